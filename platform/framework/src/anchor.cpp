@@ -1,0 +1,1 @@
+// Library anchor: keeps the target linkable while it grows.

@@ -1,0 +1,236 @@
+// Windows built from definitions, their controls and state, events, the
+// event queue and the display that shows them and answers input.
+//
+// The runtime owns the state of every open window; a display (scripted for
+// tests, Qt for people) shows that state and turns input into events. Both
+// displays see the same model, so what tests drive is what a person sees.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/values.h"
+
+namespace rt {
+
+// ---- definitions (data, in tevra/resources) ---------------------------------
+enum class Kind { Prompt, Entry, Spin, Check, Option, Radio, List, Button, Sheet, Tab, Group, String };
+
+struct ControlDef {
+  Kind kind = Kind::Prompt;
+  std::string text;     // prompts, buttons, tabs, radios, strings, groups
+  std::string label;    // "?DEP:DPTO", "?OK"; entries bound to a field default to "?" + field
+  std::string use;      // bound variable: a field "DEP:DPTO", a local "LOC:X", a queue name for lists
+  std::string picture;  // "@s2"
+  std::string tip;      // first help text (tooltip)
+  std::string msg;      // second help text (status-line message)
+  std::string format;   // list format, for lists
+  std::string icon;     // "Aceptar.ICO"
+  std::string value;    // the value a radio stores
+  bool defaultButton = false;
+  bool readOnly = false;
+  bool skip = false;    // skipped by the tab key
+  bool right = false;   // right-justified
+  bool required = false;
+  bool hidden = false;  // hidden when the window opens
+  bool disabled = false;
+  std::vector<ControlDef> children;  // sheets hold tabs, tabs and groups hold controls, options radios
+};
+
+struct WindowDef {
+  std::string resource;  // "TEVRA$TEVRA020"
+  std::string label = "P1$QUICKWINDOW";
+  std::string title;
+  std::string font = "MS Sans Serif";
+  int fontSize = 8;
+  std::string help;      // "~Registro_de_Departamentos"
+  std::vector<ControlDef> controls;
+  int statusZones = 2;
+};
+
+// A window definition registered by resource name (the module's resources).
+void registerWindowDef(const WindowDef* def);
+const WindowDef* findWindowDef(std::string_view resource);
+
+// ---- list formats -------------------------------------------------------------
+struct ListColumn {
+  int width = 0;
+  char justify = 'L';    // L, R, C, D
+  int indent = 0;
+  std::string header;    // between tildes
+  char headerJustify = 'L';
+  int headerIndent = 0;
+  std::string picture;   // between @ signs
+  bool locator = false;  // a "?" followed the column
+  bool rightBorder = false, resizable = false;
+  std::string group;     // "[...]" group header, when the column opens one
+};
+std::vector<ListColumn> parseListFormat(std::string_view format);  // throws ValueError
+
+// ---- variables a window binds by name -----------------------------------------
+// The data module registers record fields; procedures register their locals.
+class Variable {
+ public:
+  virtual ~Variable() = default;
+  virtual std::string get() const = 0;       // as text (numbers as "12.30", dates as day number)
+  virtual void set(const std::string&) = 0;  // throws ValueError when it does not fit
+  virtual int capacity() const { return 0; } // characters, 0 unlimited / not a text
+  virtual bool numeric() const { return false; }
+  virtual bool date() const { return false; }
+};
+using VariableResolver = std::function<Variable*(std::string_view name)>;
+void addVariableResolver(VariableResolver r);  // consulted in order
+Variable* findVariable(std::string_view name);
+
+// ---- events ---------------------------------------------------------------------
+enum class EventKind {
+  None,
+  Accepted,        // a control's value was accepted (entry left, button pressed)
+  NewSelection,    // a list's highlight moved
+  Selected,        // a control got the focus
+  AlertKey,        // an alerted key was pressed
+  OpenWindow,
+  CloseWindow,     // the window is asked to close
+  Completed,
+  TabChanging,
+  ScrollUp, ScrollDown, PageUp, PageDown, ScrollTop, ScrollBottom,
+  HeaderPressed,   // a list column header was clicked (column in `value`)
+  ListKey,         // a character typed in a list (for step locators), in `text`
+  Locate,          // a locator entry was accepted
+  Timer,
+};
+
+// Key codes the module alerts.
+constexpr int KeyAltF12 = 1147;
+constexpr int KeyHistory = 734;
+constexpr int KeyEnter = 13;
+constexpr int KeyEsc = 27;
+
+struct Event {
+  EventKind kind = EventKind::None;
+  int control = 0;    // control number (1-based, definition order), 0 the window
+  int key = 0;        // for AlertKey
+  int value = 0;      // row for selections, column for header clicks
+  std::string text;   // typed character for ListKey
+};
+
+// ---- the open window --------------------------------------------------------------
+struct ListRow {
+  std::vector<std::string> cells;  // as shown (pictures applied)
+};
+
+struct Control {
+  int number = 0;                  // 1-based, definition order
+  const ControlDef* def = nullptr;
+  int parent = 0;                  // number of the container, 0 for the window
+  std::string text;                // the control's caption (prompts, buttons)
+  std::string value;               // the entry's typed/shown text, a check's "1"/"0", a radio group's value
+  bool hidden = false, disabled = false, readOnly = false, skip = false;
+  int selectedTab = 0;             // sheets: 1-based number among its tabs
+  std::vector<ListColumn> columns;  // lists
+  std::vector<ListRow> rows;       // lists: the rows shown now
+  int highlighted = 0;             // lists: 1-based row, 0 none
+  std::vector<std::string> popup;  // lists: popup menu entries, empty for none
+  std::string icon;
+  bool isDefault = false;
+};
+
+class Window {
+ public:
+  explicit Window(const WindowDef& def);
+  const WindowDef& def() const { return *def_; }
+  std::string title;
+  std::vector<Control> controls;        // index = number - 1
+  std::vector<std::string> status;      // status bar zones
+  int focus = 0;
+  std::vector<int> alertedKeys;
+
+  Control* control(std::string_view label);  // case-insensitive; null when absent
+  Control& at(int number) { return controls.at(number - 1); }
+  int number(std::string_view label) const;  // 0 when absent
+
+  // Bound variables: control values in and out.
+  void display();               // variables into the controls (all)
+  void display(int number);
+  void update();                // controls into variables (all); throws ValueError
+  void update(int number);
+
+  // Events queued for this window (posted by code or by the display).
+  void post(Event e);
+  bool hasEvent() const;
+  Event take();
+
+  void alert(int key);
+  bool alerted(int key) const;
+
+  bool closed = false;
+  int opened = 0;  // nesting level when opened
+
+ private:
+  const WindowDef* def_;
+  std::vector<Event> queue_;
+};
+
+// ---- message boxes ------------------------------------------------------------------
+enum Button : int { BUTTON_OK = 1, BUTTON_YES = 2, BUTTON_NO = 4, BUTTON_ABORT = 8, BUTTON_RETRY = 16,
+                    BUTTON_IGNORE = 32, BUTTON_CANCEL = 64, BUTTON_HELP = 128 };
+enum class Icon { None, Question, Exclamation, Information, Hand };
+
+struct MessageBox {
+  std::string text;      // "|" breaks lines
+  std::string caption;
+  Icon icon = Icon::None;
+  int buttons = BUTTON_OK;
+  int defaultButton = BUTTON_OK;
+  int style = 0;
+};
+
+// ---- the display ------------------------------------------------------------------------
+class Display {
+ public:
+  virtual ~Display() = default;
+  // A window opened (top of the stack) or closed.
+  virtual void opened(Window& w) = 0;
+  virtual void closed(Window& w) = 0;
+  // The state of `w` changed: show it.
+  virtual void refresh(Window& w) = 0;
+  // Waits for the user's next event in the top window `w`; never answers
+  // EventKind::None. A scripted display that has no step left fails here.
+  virtual Event next(Window& w) = 0;
+  // Shows a message box and answers the button pressed.
+  virtual int message(const MessageBox& box) = 0;
+  // Error box of the stop routine: answers true to end the program.
+  virtual bool stop(const std::string& text) = 0;
+};
+
+void setDisplay(Display* d);
+Display& display();
+
+// Window stack of the calling thread.
+Window* topWindow();
+
+// Runtime services on the current display.
+int Message(const std::string& text, const std::string& caption = {}, Icon icon = Icon::None,
+            int buttons = BUTTON_OK, int defaultButton = BUTTON_OK, int style = 0);
+
+// The stop routine: shows `text` in an error box offering to end the program
+// or go on, and logs it. Answers when the user goes on; ending the program
+// throws rt::ProgramEnd, which the host catches to run its shutdown.
+void Stop(const std::string& text);
+struct ProgramEnd {};
+
+// The clipboard of the process.
+void SetClipboard(const std::string& text);
+std::string Clipboard();
+
+// The clock: today as a day number, and the time of day in hundredths of a
+// second. Tests and a setting may fix "today".
+std::int32_t Today();
+void setToday(std::int32_t day);  // 0 goes back to the system clock
+std::int32_t ClockTime();
+
+}  // namespace rt
