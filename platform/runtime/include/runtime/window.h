@@ -210,8 +210,12 @@ class Display {
 void setDisplay(Display* d);
 Display& display();
 
-// Window stack of the calling thread.
+// Window stack of the calling thread. openWindow builds the window from its
+// definition, pushes it, binds and displays its variables and tells the
+// display; closeWindow pops it (it must be the top one) and tells the display.
 Window* topWindow();
+Window* openWindow(const WindowDef& def);
+void closeWindow(Window* w);
 
 // Runtime services on the current display.
 int Message(const std::string& text, const std::string& caption = {}, Icon icon = Icon::None,
