@@ -1,0 +1,41 @@
+// The module's export table: every exported symbol ("TEVR:FRMDEP@F") with
+// the procedure it runs, and the module's entry points. The main program
+// finds it with dlsym("tevra_module_table").
+#pragma once
+
+class ERRORCLASS;
+class INICLASS;
+
+extern "C" {
+
+struct tevra_export {
+  const char* symbol;   // "TEVR:BRWCIU@F"
+  const char* name;     // "BRWCIU"
+  int subsystem;        // 1 catalogs .. 5 billing; 0 the entry points
+  const char* title;    // the menu text
+  void (*procedure)();  // procedures without arguments; null for the others
+};
+
+struct tevra_module {
+  const char* initSymbol;  // "TEVRA:INIT@F10ERRORCLASS8INICLASS"
+  void (*init)(ERRORCLASS* errors, INICLASS* ini);
+  const char* killSymbol;  // "TEVRA:KILL@F"
+  void (*kill)();
+  const tevra_export* exports;  // procedures, in registration order
+  int count;
+};
+
+const tevra_module* tevra_module_table();
+}
+
+namespace tevra {
+// Adds a procedure to the export table (at load, from each procedure's file).
+struct ExportProcedure {
+  ExportProcedure(const char* symbol, const char* name, int subsystem, const char* title, void (*procedure)());
+};
+// Looks a procedure up by exported symbol or by name; null when absent.
+const tevra_export* FindExport(const char* symbolOrName);
+}  // namespace tevra
+
+#define TEVRA_EXPORT(SYMBOL, NAME, SUBSYSTEM, TITLE) \
+  static const ::tevra::ExportProcedure export_##NAME(SYMBOL, #NAME, SUBSYSTEM, TITLE, &NAME)

@@ -1,0 +1,114 @@
+// The frame every window procedure of the module runs in: the procedure
+// key and rights, the update dispatch, the rights hot key (Frame), and the
+// update form built on it (FormFrame). Lists build on Frame in list.h.
+#pragma once
+
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/windowmanager.h"
+#include "kajto/kajto.h"
+#include "tevra/frame/module.h"
+
+namespace tevra {
+
+// The request and response of the calling thread, as plain numbers.
+int Request();
+void SetRequest(int request);
+int Response();
+void SetResponse(int response);
+
+// Runs a window manager as a procedure body: the answer of Run goes to
+// GLOBALRESPONSE.
+void RunProcedure(WINDOWMANAGER& wm);
+
+// Module procedures that can be called through the update dispatch.
+using ProcedureFn = void (*)();
+
+class Frame : public WINDOWMANAGER {
+ public:
+  Frame(std::string procedureKey, const rt::WindowDef& window, std::vector<std::string> rightsList,
+        std::array<int, 3> resize);
+
+  using WINDOWMANAGER::Run;
+  int Run(int number, int request) override;  // the update dispatch
+  int TakeWindowEvent() override;             // the rights hot key
+  int Kill() override;
+
+  const std::string ProcedureKey;
+  const std::vector<std::string> RightsList;
+  int RightsSum = 0;
+  KAJQUEUECTL_t KAJQUEUECTL;
+  KAJQUEUECMP_t KAJQUEUECMP;
+  std::string SCCNOEJEC = " ", SCCVER = " ";
+  TOOLBARCLASS Toolbar;
+  WINDOWRESIZECLASS Resizer;
+
+  // The procedures this one calls, by dispatch number.
+  std::vector<std::pair<int, ProcedureFn>> Calls;
+
+ protected:
+  // Form steps 1 to 6: names the procedure, takes the request, runs the
+  // framework's Init, first field, clears the request and the response and
+  // runs the rights gate. Answers non-zero to stop Init with that answer.
+  int StartInit(int& frameworkAnswer);
+  bool RightsGate();  // false: the user may not run the procedure
+  void ControlRightsLoop();
+  void InitResizer();
+  // Calls procedure `number` (GLOBALREQUEST already set); answers false
+  // when the number is unknown.
+  virtual bool CallProcedure(int number);
+  // The window's first control inside the first tab of its first sheet.
+  int FirstControlOfFirstTab() const;
+
+  gadu::RelationManager* Relation = nullptr;
+  std::array<int, 3> ResizeValues;
+};
+
+// An update form on one table.
+class FormFrame : public Frame {
+ public:
+  struct Setup {
+    std::string procedureKey;
+    const rt::WindowDef* window = nullptr;
+    std::string table;                      // "DEP": RELATE:DEP opened, ACCESS:DEP updated
+    bool openRelated = false;               // SetOpenRelated before opening
+    std::string insertText, changeText;     // "Insertando Departamentos", "Cambiando Departamentos"
+    bool requestTextInTitle = false;        // the work-type forms
+    std::vector<std::string> rightsList;
+    std::array<int, 3> resize{0, 1, 0};
+    // Field recall: the history record and the recallable controls with
+    // their field numbers.
+    gadu::Record* history = nullptr;
+    std::vector<std::pair<std::string, int>> historyFields;
+  };
+  explicit FormFrame(Setup setup);
+
+  int Init() override;
+  int Ask() override;
+  int TakeAccepted() override;
+  using Frame::Run;
+  int Run() override;
+  int Kill() override;
+
+  // The request text shown for the window's request.
+  std::string RequestText() const;
+
+ protected:
+  // The procedure's own opening code (Init step 12).
+  virtual void OpeningCode() {}
+
+  // Lookups of codes in other lists. EntryLookup answers Level::Notify when
+  // the event is consumed (the list was cancelled: the focus is back on the
+  // entry); LookupButton always refreshes.
+  int EntryLookup(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
+                  int dispatchNumber, bool required = false);
+  void LookupButton(gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber);
+
+  Setup S;
+  TOOLBARUPDATECLASS FormToolbar;
+};
+
+}  // namespace tevra
