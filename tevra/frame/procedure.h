@@ -20,6 +20,10 @@ void SetRequest(int request);
 int Response();
 void SetResponse(int response);
 
+// The calling thread's history record of a table (blank on first use in
+// the thread): the last record a form with field recall saved.
+gadu::Record& HistoryRecord(const std::string& table);
+
 // Runs a window manager as a procedure body: the answer of Run goes to
 // GLOBALRESPONSE.
 void RunProcedure(WINDOWMANAGER& wm);
