@@ -1,0 +1,314 @@
+#include "display/qt/qtdisplay.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <deque>
+#include <map>
+
+#include "display/qt/windowview.h"
+
+namespace qtd {
+
+namespace {
+
+std::string lowerTrim(const std::string& s) {
+  std::string out;
+  for (char ch : s) out += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+  return out;
+}
+
+QString boxText(const std::string& text) {
+  QString t = QString::fromStdString(text);
+  t.replace('|', '\n');
+  return t;
+}
+
+}  // namespace
+
+int standardIconFor(const std::string& iconName, const std::string& label) {
+  std::string n = lowerTrim(iconName);
+  // Drop the extension and the blanks some names carry ("Salir  2.ico").
+  if (auto dot = n.rfind('.'); dot != std::string::npos) n = n.substr(0, dot);
+  std::string key;
+  for (char ch : n)
+    if (ch != ' ') key += ch;
+  static const std::map<std::string, QStyle::StandardPixmap> icons = {
+      {"aceptar", QStyle::SP_DialogOkButton},       {"cancelar", QStyle::SP_DialogCancelButton},
+      {"insertar", QStyle::SP_FileIcon},            {"cambiar", QStyle::SP_FileDialogDetailedView},
+      {"borrar", QStyle::SP_TrashIcon},             {"seleccionar", QStyle::SP_DialogApplyButton},
+      {"salir", QStyle::SP_DialogCloseButton},      {"salir2", QStyle::SP_DialogCloseButton},
+      {"add", QStyle::SP_FileDialogNewFolder},      {"stopwtch", QStyle::SP_BrowserStop},
+      {"cbtalim", QStyle::SP_FileDialogInfoView},   {"cttalim", QStyle::SP_DirIcon},
+      {"ayuda", QStyle::SP_DialogHelpButton},       {"help", QStyle::SP_DialogHelpButton},
+      {"buscar", QStyle::SP_FileDialogContentsView}, {"imprimir", QStyle::SP_DriveNetIcon},
+  };
+  if (auto it = icons.find(key); it != icons.end()) return it->second;
+  // The help button shows the system's help icon.
+  if (key.empty() && lowerTrim(label) == "?help") return QStyle::SP_DialogHelpButton;
+  return -1;
+}
+
+class WindowView;
+
+struct QtDisplay::Impl : QObject {
+  explicit Impl(QtDisplay& d) : display(d) {
+    qApp->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+      try {
+        WindowView* a = from ? viewOfWidget(from) : nullptr;
+        WindowView* b = to ? viewOfWidget(to) : nullptr;
+        if (b) b->focusMoved(a == b ? from : nullptr, to);
+      } catch (...) {
+        // Nothing may leave a Qt handler; the model stays as it was.
+      }
+    });
+  }
+  ~Impl() override { qApp->removeEventFilter(this); }
+
+  WindowView* viewOfWidget(const QWidget* w) const {
+    if (!w) return nullptr;
+    auto* top = qobject_cast<WindowView*>(w->window());
+    if (!top) return nullptr;
+    for (const auto& [win, v] : views)
+      if (v.get() == top) return top;
+    return nullptr;
+  }
+
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::ShortcutOverride) return false;
+    auto* w = qobject_cast<QWidget*>(obj);
+    if (!w || !w->isWidgetType()) return false;
+    WindowView* v = viewOfWidget(w);
+    if (!v) return false;
+    // Each key press reaches the filter once per receiver on its way up to
+    // the window: act on it at the widget that has the focus only.
+    QWidget* focus = QApplication::focusWidget();
+    if (w != focus && (w != v || (focus && focus->window() == v))) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    try {
+      if (e->type() == QEvent::ShortcutOverride) {
+        // Keys the window takes must not become shortcuts of a widget.
+        return false;
+      }
+      return v->windowKey(w, k);
+    } catch (...) {
+      return true;
+    }
+  }
+
+  QtDisplay& display;
+  std::map<const rt::Window*, std::unique_ptr<WindowView>> views;
+  std::vector<const rt::Window*> order;  // opening order, top last
+  std::deque<std::pair<const rt::Window*, rt::Event>> queue;
+  QEventLoop* waiting = nullptr;
+  bool woken = false;
+};
+
+QtDisplay::QtDisplay() : d_(std::make_unique<Impl>(*this)) {}
+QtDisplay::~QtDisplay() = default;
+
+WindowView* QtDisplay::view(const rt::Window& w) const {
+  auto it = d_->views.find(&w);
+  return it == d_->views.end() ? nullptr : it->second.get();
+}
+
+QWidget* QtDisplay::windowOf(const rt::Window& w) const { return view(w); }
+
+QWidget* QtDisplay::widgetOf(const rt::Window& w, int number) const {
+  WindowView* v = view(w);
+  return v ? v->widgetOf(number) : nullptr;
+}
+
+QWidget* QtDisplay::topWidget() const {
+  if (d_->order.empty()) return nullptr;
+  return view(*d_->order.back());
+}
+
+void QtDisplay::opened(rt::Window& w) {
+  QWidget* under = topWidget();
+  auto v = std::make_unique<WindowView>(*this, w);
+  WindowView* raw = v.get();
+  d_->views[&w] = std::move(v);
+  d_->order.push_back(&w);
+  raw->adjustSize();
+  // Centred over the window that opened it, or on the screen.
+  QRect area = under ? under->frameGeometry()
+                     : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                         : QRect(0, 0, 1024, 768));
+  QRect g = raw->frameGeometry();
+  g.moveCenter(area.center());
+  raw->move(std::max(0, g.left()), std::max(0, g.top()));
+  raw->show();
+  raw->reactivate();
+}
+
+void QtDisplay::closed(rt::Window& w) {
+  auto it = d_->views.find(&w);
+  if (it == d_->views.end()) return;
+  std::unique_ptr<WindowView> v = std::move(it->second);
+  d_->views.erase(it);
+  std::erase(d_->order, &w);
+  std::erase_if(d_->queue, [&](const auto& p) { return p.first == &w; });
+  v->hide();
+  v.reset();
+  // With no window manager the window below gets no focus by itself.
+  if (!d_->order.empty())
+    if (WindowView* top = view(*d_->order.back())) top->reactivate();
+}
+
+void QtDisplay::refresh(rt::Window& w) {
+  if (WindowView* v = view(w)) v->sync();
+}
+
+void QtDisplay::post(rt::Window& w, const rt::Event& e) {
+  d_->queue.emplace_back(&w, e);
+  d_->woken = true;
+  if (d_->waiting) d_->waiting->quit();
+}
+
+int QtDisplay::pending() const { return static_cast<int>(d_->queue.size()); }
+
+void QtDisplay::quit() {
+  quitting_ = true;
+  if (d_->waiting) d_->waiting->quit();
+}
+
+rt::Event QtDisplay::next(rt::Window& w) {
+  for (;;) {
+    if (quitting_) {
+      rt::Event e;
+      e.kind = rt::EventKind::CloseWindow;
+      return e;
+    }
+    for (auto it = d_->queue.begin(); it != d_->queue.end(); ++it) {
+      if (it->first == &w) {
+        rt::Event e = it->second;
+        d_->queue.erase(it);
+        return e;
+      }
+    }
+    // Events of windows that are no longer on top are stale.
+    std::erase_if(d_->queue, [&](const auto& p) { return p.first != &w; });
+    if (driver_ && driver_->drive(w)) {
+      QCoreApplication::processEvents();
+      continue;
+    }
+    QEventLoop loop;
+    d_->waiting = &loop;
+    d_->woken = false;
+    loop.exec();
+    d_->waiting = nullptr;
+    // The loop ended with nothing queued: the application is ending
+    // (QCoreApplication::exit ends every loop).
+    if (!d_->woken && d_->queue.empty()) quitting_ = true;
+  }
+}
+
+namespace {
+struct ButtonSpec {
+  int bit;
+  QMessageBox::ButtonRole role;
+  const char* text;
+};
+const ButtonSpec kButtons[] = {
+    {rt::BUTTON_OK, QMessageBox::AcceptRole, "Aceptar"},     {rt::BUTTON_YES, QMessageBox::YesRole, "&Sí"},
+    {rt::BUTTON_NO, QMessageBox::NoRole, "&No"},             {rt::BUTTON_ABORT, QMessageBox::RejectRole, "&Anular"},
+    {rt::BUTTON_RETRY, QMessageBox::AcceptRole, "&Reintentar"}, {rt::BUTTON_IGNORE, QMessageBox::AcceptRole, "&Omitir"},
+    {rt::BUTTON_CANCEL, QMessageBox::RejectRole, "Cancelar"}, {rt::BUTTON_HELP, QMessageBox::HelpRole, "Ayuda"},
+};
+}  // namespace
+
+int QtDisplay::message(const rt::MessageBox& box) {
+  if (quitting_) return box.defaultButton;
+  QMessageBox mb(topWidget());
+  mb.setWindowTitle(QString::fromStdString(box.caption));
+  mb.setText(boxText(box.text));
+  mb.setTextFormat(Qt::PlainText);
+  switch (box.icon) {
+    case rt::Icon::Question: mb.setIcon(QMessageBox::Question); break;
+    case rt::Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
+    case rt::Icon::Information: mb.setIcon(QMessageBox::Information); break;
+    case rt::Icon::Hand: mb.setIcon(QMessageBox::Critical); break;
+    case rt::Icon::None: break;
+  }
+  std::map<QAbstractButton*, int> bits;
+  int buttons = box.buttons ? box.buttons : rt::BUTTON_OK;
+  QPushButton* escape = nullptr;
+  for (const auto& spec : kButtons) {
+    if (!(buttons & spec.bit)) continue;
+    QPushButton* b = mb.addButton(QString::fromUtf8(spec.text), spec.role);
+    b->setProperty("rtButton", spec.bit);
+    b->setAutoDefault(false);
+    bits[b] = spec.bit;
+    if (spec.bit == box.defaultButton) mb.setDefaultButton(b);
+    if (spec.bit == rt::BUTTON_CANCEL || (!escape && spec.bit == rt::BUTTON_NO)) escape = b;
+  }
+  if (!escape && bits.size() == 1) escape = static_cast<QPushButton*>(bits.begin()->first);
+  if (escape) mb.setEscapeButton(escape);
+  mb.setWindowModality(Qt::ApplicationModal);
+
+  QEventLoop loop;
+  QObject::connect(&mb, &QMessageBox::finished, &loop, &QEventLoop::quit);
+  mb.show();
+  mb.activateWindow();
+  if (mb.defaultButton()) mb.defaultButton()->setFocus();
+  bool driven = driver_ && driver_->answer(box, &mb);
+  if (mb.isVisible() && !quitting_) {
+    QEventLoop* saved = d_->waiting;
+    d_->waiting = nullptr;
+    (void)driven;
+    loop.exec();
+    d_->waiting = saved;
+  }
+  int answer = box.defaultButton;
+  if (auto* clicked = mb.clickedButton()) {
+    auto it = bits.find(clicked);
+    if (it != bits.end()) answer = it->second;
+  } else if (escape) {
+    answer = bits[escape];
+  }
+  mb.hide();
+  if (QWidget* top = topWidget()) static_cast<WindowView*>(top)->reactivate();
+  return answer;
+}
+
+bool QtDisplay::stop(const std::string& text) {
+  if (quitting_) return true;
+  QMessageBox mb(topWidget());
+  mb.setWindowTitle(QStringLiteral("Error"));
+  mb.setIcon(QMessageBox::Critical);
+  mb.setTextFormat(Qt::PlainText);
+  mb.setText(boxText(text));
+  QPushButton* end = mb.addButton(QStringLiteral("&Terminar el programa"), QMessageBox::DestructiveRole);
+  QPushButton* go = mb.addButton(QStringLiteral("&Continuar"), QMessageBox::AcceptRole);
+  end->setProperty("rtButton", 1);
+  go->setProperty("rtButton", 2);
+  mb.setDefaultButton(go);
+  mb.setEscapeButton(go);
+  mb.setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  QObject::connect(&mb, &QMessageBox::finished, &loop, &QEventLoop::quit);
+  mb.show();
+  rt::MessageBox spec;
+  spec.text = text;
+  spec.caption = "Error";
+  spec.icon = rt::Icon::Hand;
+  spec.buttons = rt::BUTTON_YES | rt::BUTTON_NO;  // Yes ends the program, No goes on
+  spec.defaultButton = rt::BUTTON_NO;
+  if (driver_) driver_->answer(spec, &mb);
+  if (mb.isVisible()) loop.exec();
+  bool ending = mb.clickedButton() == end;
+  mb.hide();
+  if (QWidget* top = topWidget()) static_cast<WindowView*>(top)->reactivate();
+  return ending;
+}
+
+}  // namespace qtd

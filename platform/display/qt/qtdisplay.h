@@ -1,0 +1,84 @@
+// The display for people: one Qt window per open runtime window.
+//
+// The runtime owns the event loop. Qt handlers only queue an rt::Event and
+// wake the wait in next(), which runs a QEventLoop until the queue has an
+// event for the window asked about; nested procedures nest on the C++ call
+// stack, so Qt's own loop depth stays at one.
+//
+// A QApplication must exist before the display is made. Qt stays out of
+// this header so that the host and the tests can include it cheaply.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "runtime/window.h"
+
+class QWidget;
+
+namespace qtd {
+
+class WindowView;
+
+class QtDisplay : public rt::Display {
+ public:
+  QtDisplay();
+  ~QtDisplay() override;
+  QtDisplay(const QtDisplay&) = delete;
+  QtDisplay& operator=(const QtDisplay&) = delete;
+
+  void opened(rt::Window& w) override;
+  void closed(rt::Window& w) override;
+  void refresh(rt::Window& w) override;
+  rt::Event next(rt::Window& w) override;
+  int message(const rt::MessageBox& box) override;
+  bool stop(const std::string& text) override;
+
+  // The Qt window showing `w`, null when it is not open here.
+  QWidget* windowOf(const rt::Window& w) const;
+  // The widget of control `number` of `w` (for a radio its button, for a
+  // tab its page), null when none.
+  QWidget* widgetOf(const rt::Window& w, int number) const;
+  // The top window's Qt window, null when none is open.
+  QWidget* topWidget() const;
+
+  // Called while next() waits and before a message box shows, so that a
+  // driver (a script run through real widgets) can act on the screen. The
+  // driver answers false when it has nothing more to do; next() then waits
+  // for the user as usual.
+  struct Driver {
+    virtual ~Driver() = default;
+    // The display waits for an event of `w`: drive the widgets.
+    virtual bool drive(rt::Window& w) = 0;
+    // A message box is up (the QMessageBox is `box`): press one of its
+    // buttons. Answers false to leave it to the user.
+    virtual bool answer(const rt::MessageBox& spec, QWidget* box) = 0;
+  };
+  void setDriver(Driver* d) { driver_ = d; }
+
+  // Ends every wait: next() answers CloseWindow from now on, message boxes
+  // answer their default button. Used when the program ends from inside
+  // nested windows.
+  void quit();
+  bool quitting() const { return quitting_; }
+
+  // For the window views: queue an event of `w` and wake the wait.
+  void post(rt::Window& w, const rt::Event& e);
+  // Events queued and not yet taken (tests).
+  int pending() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+  Driver* driver_ = nullptr;
+  bool quitting_ = false;
+  WindowView* view(const rt::Window& w) const;
+};
+
+// Maps an icon file named by a window definition ("Aceptar.ICO",
+// "Salir  2.ico") to a standard pixmap of the style; answers -1 when the
+// name is not known (the button shows its text only).
+int standardIconFor(const std::string& iconName, const std::string& label);
+
+}  // namespace qtd

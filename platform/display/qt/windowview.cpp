@@ -1,0 +1,723 @@
+#include "display/qt/windowview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <map>
+
+#include "display/qt/listview.h"
+#include "display/qt/qtdisplay.h"
+#include "display/qt/widgets.h"
+
+namespace qtd {
+
+namespace {
+
+using rt::Kind;
+
+const char* kControlProperty = "rtControl";
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+std::string lowerCase(std::string s) {
+  for (auto& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+bool isField(Kind k) { return k == Kind::Entry || k == Kind::Spin || k == Kind::Check || k == Kind::String; }
+
+// Characters an entry of picture `picture` shows, for its width on screen.
+int pictureChars(const std::string& picture) {
+  try {
+    rt::Picture p(picture.empty() ? "@s20" : picture);
+    int w = p.width();
+    if (w <= 0) w = 20;
+    return std::min(w, 50);
+  } catch (const rt::ValueError&) {
+    return 20;
+  }
+}
+
+bool numericPicture(const std::string& picture) {
+  try {
+    return !picture.empty() && rt::Picture(picture).kind() == rt::Picture::Kind::Number;
+  } catch (const rt::ValueError&) {
+    return false;
+  }
+}
+
+// Runtime key code of a key press: the virtual-key code with 0x100 for
+// Shift, 0x200 for Ctrl and 0x400 for Alt (Alt+F12 is 1147, Ctrl and the
+// key of code DEh, the history key, is 734). 0 for keys without a code.
+int keyCode(const QKeyEvent* e) {
+  int k = e->key();
+  int base = 0;
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+    base = 0x70 + (k - Qt::Key_F1);
+  else if (k >= Qt::Key_A && k <= Qt::Key_Z)
+    base = 0x41 + (k - Qt::Key_A);
+  else if (k >= Qt::Key_0 && k <= Qt::Key_9)
+    base = 0x30 + (k - Qt::Key_0);
+  else {
+    switch (k) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: base = 13; break;
+      case Qt::Key_Escape: base = 27; break;
+      case Qt::Key_Tab: base = 9; break;
+      case Qt::Key_Backspace: base = 8; break;
+      case Qt::Key_Space: base = 32; break;
+      case Qt::Key_PageUp: base = 0x21; break;
+      case Qt::Key_PageDown: base = 0x22; break;
+      case Qt::Key_End: base = 0x23; break;
+      case Qt::Key_Home: base = 0x24; break;
+      case Qt::Key_Left: base = 0x25; break;
+      case Qt::Key_Up: base = 0x26; break;
+      case Qt::Key_Right: base = 0x27; break;
+      case Qt::Key_Down: base = 0x28; break;
+      case Qt::Key_Insert: base = 0x2D; break;
+      case Qt::Key_Delete: base = 0x2E; break;
+      // The key right of the semicolon's on a US layout (apostrophe and
+      // quote), and what lies there on Latin layouts.
+      case Qt::Key_Apostrophe:
+      case Qt::Key_QuoteDbl:
+      case Qt::Key_Dead_Acute:
+      case Qt::Key_acute:
+      case Qt::Key_BraceLeft:
+      case Qt::Key_BracketLeft: base = 0xDE; break;
+      default: return 0;
+    }
+  }
+  Qt::KeyboardModifiers m = e->modifiers();
+  if (m & Qt::ShiftModifier) base += 0x100;
+  if (m & Qt::ControlModifier) base += 0x200;
+  if (m & Qt::AltModifier) base += 0x400;
+  return base;
+}
+
+// The row layout of one container: prompts beside their entries (paired by
+// label, "?X:PROMPT" with "?X", else by position), the small buttons and
+// strings that follow a field beside it, runs of buttons in a bar, and
+// lists, sheets and groups across the whole width.
+struct Row {
+  enum Type { Field, Buttons, Wide } type = Field;
+  int prompt = 0;
+  std::vector<int> items;
+};
+
+}  // namespace
+
+WindowView::WindowView(QtDisplay& display, rt::Window& w) : QWidget(nullptr, Qt::Dialog), display_(display), w_(w) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowModality(Qt::ApplicationModal);
+  slots_.resize(w_.controls.size());
+  build();
+  sync();
+}
+
+WindowView::~WindowView() = default;
+
+void WindowView::post(rt::EventKind kind, int control, int value, int key, std::string text) {
+  if (syncing_) return;
+  rt::Event e;
+  e.kind = kind;
+  e.control = control;
+  e.value = value;
+  e.key = key;
+  e.text = std::move(text);
+  display_.post(w_, e);
+}
+
+QWidget* WindowView::widgetOf(int number) const {
+  if (number < 1 || number > static_cast<int>(slots_.size())) return nullptr;
+  return slots_[static_cast<std::size_t>(number - 1)].widget;
+}
+
+int WindowView::controlOf(const QWidget* w) const {
+  for (const QObject* o = w; o && o != this; o = o->parent()) {
+    QVariant v = o->property(kControlProperty);
+    if (v.isValid()) return v.toInt();
+  }
+  return 0;
+}
+
+void WindowView::build() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(8, 8, 8, 0);
+  buildChildren(0, outer);
+  outer->addStretch(1);
+  status_ = new QStatusBar(this);
+  status_->setSizeGripEnabled(false);
+  int zones = std::max(1, w_.def().statusZones);
+  for (int i = 0; i < zones; ++i) {
+    auto* l = new QLabel(status_);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    status_->addWidget(l, i == 0 ? 2 : 1);
+    zones_.push_back(l);
+  }
+  outer->addWidget(status_);
+  setTabOrder();
+}
+
+void WindowView::buildChildren(int parent, QBoxLayout* into) {
+  std::vector<int> kids;
+  for (const auto& c : w_.controls)
+    if (c.parent == parent) kids.push_back(c.number);
+  auto kind = [&](int n) { return w_.at(n).def->kind; };
+  auto label = [&](int n) { return lowerCase(w_.at(n).def->label); };
+
+  std::map<int, int> fieldOfPrompt, promptOfField;
+  for (int p : kids) {
+    if (kind(p) != Kind::Prompt) continue;
+    std::string l = label(p);
+    const std::string suffix = ":prompt";
+    if (l.size() <= suffix.size() || l.compare(l.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+    std::string target = l.substr(0, l.size() - suffix.size());
+    for (int f : kids)
+      if (isField(kind(f)) && label(f) == target && !promptOfField.count(f)) {
+        fieldOfPrompt[p] = f;
+        promptOfField[f] = p;
+        break;
+      }
+  }
+  for (std::size_t i = 0; i + 1 < kids.size(); ++i) {
+    int p = kids[i], f = kids[i + 1];
+    if (kind(p) == Kind::Prompt && !fieldOfPrompt.count(p) && isField(kind(f)) && !promptOfField.count(f)) {
+      fieldOfPrompt[p] = f;
+      promptOfField[f] = p;
+    }
+  }
+
+  std::vector<Row> rows;
+  std::map<int, std::size_t> rowOf;
+  int prev = 0;
+  auto prevRow = [&](Row::Type t) -> Row* {
+    if (!prev || !rowOf.count(prev)) return nullptr;
+    Row& r = rows[rowOf[prev]];
+    return r.type == t ? &r : nullptr;
+  };
+  for (int n : kids) {
+    Kind k = kind(n);
+    if (k == Kind::Prompt) {
+      auto f = fieldOfPrompt.find(n);
+      if (f != fieldOfPrompt.end() && rowOf.count(f->second)) {
+        rows[rowOf[f->second]].prompt = n;
+        rowOf[n] = rowOf[f->second];
+      } else {
+        rows.push_back(Row{Row::Field, n, {}});
+        rowOf[n] = rows.size() - 1;
+      }
+    } else if (isField(k)) {
+      auto p = promptOfField.find(n);
+      Row* last = prevRow(Row::Field);
+      if (p != promptOfField.end() && rowOf.count(p->second)) {
+        rows[rowOf[p->second]].items.push_back(n);
+        rowOf[n] = rowOf[p->second];
+      } else if (p == promptOfField.end() && (k == Kind::String || k == Kind::Check) && last && !last->items.empty()) {
+        last->items.push_back(n);
+        rowOf[n] = rowOf[prev];
+      } else {
+        rows.push_back(Row{Row::Field, 0, {n}});
+        rowOf[n] = rows.size() - 1;
+      }
+    } else if (k == Kind::Button) {
+      QString text = withoutMnemonic(qs(w_.at(n).def->text)).trimmed();
+      Row* lastField = prevRow(Row::Field);
+      Row* lastButtons = prevRow(Row::Buttons);
+      if (text.size() <= 3 && !text.isEmpty() && lastField && !lastField->items.empty()) {
+        lastField->items.push_back(n);
+        rowOf[n] = rowOf[prev];
+      } else if (lastButtons) {
+        lastButtons->items.push_back(n);
+        rowOf[n] = rowOf[prev];
+      } else {
+        rows.push_back(Row{Row::Buttons, 0, {n}});
+        rowOf[n] = rows.size() - 1;
+      }
+    } else {
+      rows.push_back(Row{Row::Wide, 0, {n}});
+      rowOf[n] = rows.size() - 1;
+    }
+    prev = n;
+  }
+
+  QGridLayout* grid = nullptr;
+  int gridRow = 0;
+  for (const Row& r : rows) {
+    if (r.type != Row::Field) grid = nullptr;
+    if (r.type == Row::Field) {
+      if (!grid) {
+        grid = new QGridLayout;
+        grid->setColumnStretch(2, 1);
+        into->addLayout(grid);
+        gridRow = 0;
+      }
+      QLabel* promptLabel = nullptr;
+      if (r.prompt) {
+        promptLabel = static_cast<QLabel*>(buildControl(r.prompt));
+        grid->addWidget(promptLabel, gridRow, 0);
+      }
+      auto* line = new QHBoxLayout;
+      for (int n : r.items) line->addWidget(buildControl(n));
+      line->addStretch(1);
+      grid->addLayout(line, gridRow, 1, 1, 2);
+      if (promptLabel && !r.items.empty()) {
+        Slot& s = slots_[static_cast<std::size_t>(r.items.front() - 1)];
+        if (s.focus) {
+          promptLabel->setBuddy(s.focus);
+          slots_[static_cast<std::size_t>(r.prompt - 1)].buddyOf = promptLabel;
+        }
+      }
+      ++gridRow;
+    } else if (r.type == Row::Buttons) {
+      auto* line = new QHBoxLayout;
+      line->addStretch(1);
+      for (int n : r.items) line->addWidget(buildControl(n));
+      into->addLayout(line);
+    } else {
+      into->addWidget(buildControl(r.items.front()));
+    }
+  }
+}
+
+QWidget* WindowView::buildControl(int number) {
+  rt::Control& c = w_.at(number);
+  const rt::ControlDef& def = *c.def;
+  Slot& slot = slots_[static_cast<std::size_t>(number - 1)];
+  QWidget* made = nullptr;
+  QWidget* focus = nullptr;
+  const int charW = fontMetrics().averageCharWidth();
+
+  switch (def.kind) {
+    case Kind::Prompt:
+    case Kind::String: {
+      auto* l = new QLabel;
+      l->setTextFormat(Qt::PlainText);
+      if (def.kind == Kind::String && numericPicture(def.picture)) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      made = l;
+      break;
+    }
+    case Kind::Entry: {
+      auto* e = new QLineEdit;
+      int chars = pictureChars(def.picture);
+      e->setFixedWidth(charW * (chars + 1) + 14);
+      if (def.right || numericPicture(def.picture)) e->setAlignment(Qt::AlignRight);
+      if (rt::Variable* v = def.use.empty() ? nullptr : rt::findVariable(def.use))
+        if (v->capacity() > 0 && !v->numeric() && !v->date()) e->setValidator(new CapacityValidator(v->capacity(), e));
+      connect(e, &QLineEdit::textEdited, this, [this, number](const QString& t) {
+        w_.at(number).value = t.toStdString();
+        slots_[static_cast<std::size_t>(number - 1)].edited = true;
+      });
+      made = focus = e;
+      break;
+    }
+    case Kind::Spin: {
+      auto* s = new PictureSpin(def.picture);
+      int chars = pictureChars(def.picture);
+      s->setFixedWidth(charW * (chars + 1) + 34);
+      if (def.right || numericPicture(def.picture)) s->setAlignment(Qt::AlignRight);
+      auto edited = [this, number, s] {
+        w_.at(number).value = s->edit()->text().toStdString();
+        slots_[static_cast<std::size_t>(number - 1)].edited = true;
+      };
+      connect(s->edit(), &QLineEdit::textEdited, this, edited);
+      connect(s, &PictureSpin::stepped, this, edited);
+      made = focus = s;
+      break;
+    }
+    case Kind::Check: {
+      auto* b = new QCheckBox(qs(def.text));
+      connect(b, &QCheckBox::clicked, this, [this, number](bool on) {
+        w_.at(number).value.assign(1, on ? '1' : '0');
+        post(rt::EventKind::Accepted, number);
+      });
+      made = focus = b;
+      break;
+    }
+    case Kind::Option:
+    case Kind::Group: {
+      auto* g = new QGroupBox(qs(def.text));
+      auto* lay = new QVBoxLayout(g);
+      buildChildren(number, lay);
+      made = g;
+      break;
+    }
+    case Kind::Radio: {
+      auto* r = new QRadioButton(qs(def.text));
+      connect(r, &QRadioButton::clicked, this, [this, number] {
+        rt::Control& radio = w_.at(number);
+        int opt = radio.parent;
+        if (!opt) return;
+        rt::Control& option = w_.at(opt);
+        std::string v = radio.def->value;
+        if (v.empty()) {
+          v = withoutMnemonic(qs(radio.text.empty() ? radio.def->text : radio.text)).toStdString();
+          if (rt::Variable* var = option.def->use.empty() ? nullptr : rt::findVariable(option.def->use))
+            if (var->capacity() > 0) v = rt::u8cut(v, static_cast<std::size_t>(var->capacity()));
+        }
+        option.value = v;
+        post(rt::EventKind::Accepted, opt);
+      });
+      made = focus = r;
+      break;
+    }
+    case Kind::List: {
+      auto* l = new ListView(def.format);
+      ListView::Callbacks cb;
+      cb.selected = [this, number](int row) {
+        w_.at(number).highlighted = row;
+        post(rt::EventKind::NewSelection, number, row);
+      };
+      cb.choose = [this, number](int key) {
+        post(rt::EventKind::Accepted, number, w_.at(number).highlighted, key);
+      };
+      cb.typed = [this, number](const std::string& t) { post(rt::EventKind::ListKey, number, 0, 0, t); };
+      cb.scroll = [this, number](rt::EventKind k) { post(k, number); };
+      cb.header = [this, number](int col) { post(rt::EventKind::HeaderPressed, number, col); };
+      cb.popup = [this, number](int entry) {
+        // A popup entry names the action of a button of the window: it
+        // presses that button.
+        const auto& entries = w_.at(number).popup;
+        if (entry < 1 || entry > static_cast<int>(entries.size())) return;
+        QString want = withoutMnemonic(qs(entries[static_cast<std::size_t>(entry - 1)])).trimmed();
+        for (const auto& b : w_.controls) {
+          if (b.def->kind != Kind::Button || b.hidden || b.disabled) continue;
+          QString text = withoutMnemonic(qs(b.text.empty() ? b.def->text : b.text)).trimmed();
+          if (text.compare(want, Qt::CaseInsensitive) == 0) {
+            post(rt::EventKind::Accepted, b.number);
+            return;
+          }
+        }
+      };
+      l->setCallbacks(std::move(cb));
+      made = l;
+      focus = l->tree();
+      break;
+    }
+    case Kind::Button: {
+      auto* b = new QPushButton;
+      b->setAutoDefault(false);
+      int pix = standardIconFor(def.icon, def.label);
+      if (pix >= 0) b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(pix)));
+      connect(b, &QPushButton::clicked, this, [this, number] {
+        if (focused_ && focused_ != number) acceptEdited(focused_);
+        post(rt::EventKind::Accepted, number);
+      });
+      made = focus = b;
+      break;
+    }
+    case Kind::Sheet: {
+      auto* t = new QTabWidget;
+      t->setFocusPolicy(Qt::NoFocus);
+      for (const auto& tab : w_.controls) {
+        if (tab.parent != number || tab.def->kind != Kind::Tab) continue;
+        auto* page = new QWidget;
+        auto* lay = new QVBoxLayout(page);
+        Slot& ts = slots_[static_cast<std::size_t>(tab.number - 1)];
+        ts.widget = page;
+        page->setProperty(kControlProperty, tab.number);
+        buildChildren(tab.number, lay);
+        lay->addStretch(1);
+        t->addTab(page, qs(tab.def->text));
+      }
+      connect(t, &QTabWidget::currentChanged, this, [this, number](int index) {
+        if (syncing_) return;
+        post(rt::EventKind::TabChanging, number, index + 1);
+        w_.at(number).selectedTab = index + 1;
+        post(rt::EventKind::NewSelection, number, index + 1);
+      });
+      made = t;
+      break;
+    }
+    case Kind::Tab:
+      made = slot.widget;  // built with its sheet
+      break;
+  }
+  if (!made) made = new QWidget;
+  made->setProperty(kControlProperty, number);
+  if (!def.tip.empty()) made->setToolTip(qs(def.tip));
+  slot.widget = made;
+  slot.focus = focus;
+  if (focus) {
+    focus->setProperty(kControlProperty, number);
+    if (def.skip || c.skip) focus->setFocusPolicy(Qt::ClickFocus);
+  }
+  return made;
+}
+
+void WindowView::setTabOrder() {
+  QWidget* prev = nullptr;
+  for (const Slot& s : slots_) {
+    if (!s.focus) continue;
+    if (prev) QWidget::setTabOrder(prev, s.focus);
+    prev = s.focus;
+  }
+}
+
+void WindowView::acceptEdited(int number) {
+  if (number < 1 || number > static_cast<int>(slots_.size())) return;
+  Slot& s = slots_[static_cast<std::size_t>(number - 1)];
+  if (!s.edited) return;
+  s.edited = false;
+  post(rt::EventKind::Accepted, number);
+}
+
+int WindowView::defaultButton() const {
+  for (const auto& c : w_.controls) {
+    if (c.def->kind != Kind::Button || !(c.isDefault || c.def->defaultButton)) continue;
+    QWidget* b = widgetOf(c.number);
+    if (!c.hidden && !c.disabled && b && b->isVisibleTo(const_cast<WindowView*>(this)) && b->isEnabled()) return c.number;
+  }
+  return 0;
+}
+
+int WindowView::cancelButton() const {
+  for (const auto& c : w_.controls) {
+    if (c.def->kind != Kind::Button || lowerCase(c.def->label) != "?cancel") continue;
+    if (!c.hidden && !c.disabled) return c.number;
+  }
+  return 0;
+}
+
+bool WindowView::windowKey(QWidget* target, QKeyEvent* e) {
+  int code = keyCode(e);
+  int ctl = controlOf(target);
+  if (code && w_.alerted(code)) {
+    post(rt::EventKind::AlertKey, focused_ ? focused_ : ctl, 0, code);
+    return true;
+  }
+  int k = e->key();
+  bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if ((k == Qt::Key_Return || k == Qt::Key_Enter) && plain) {
+    if (ctl && w_.at(ctl).def->kind == Kind::List) return false;  // the list chooses its row
+    if (ctl && w_.at(ctl).def->kind == Kind::Button) {
+      post(rt::EventKind::Accepted, ctl);
+      return true;
+    }
+    if (focused_) acceptEdited(focused_);
+    if (int b = defaultButton()) post(rt::EventKind::Accepted, b);
+    return true;
+  }
+  if (k == Qt::Key_Escape && plain) {
+    if (int b = cancelButton())
+      post(rt::EventKind::Accepted, b);
+    else
+      post(rt::EventKind::CloseWindow, 0);
+    return true;
+  }
+  return false;
+}
+
+void WindowView::focusMoved(QWidget* from, QWidget* to) {
+  (void)from;
+  if (!to || to->window() != this) return;  // the focus left for a popup or another window
+  int n = controlOf(to);
+  if (!n || n == focused_) return;
+  int before = focused_;
+  focused_ = n;
+  w_.focus = n;
+  slots_[static_cast<std::size_t>(n - 1)].edited = false;
+  focusMessage_ = w_.at(n).def->msg;
+  syncStatus();
+  if (syncing_) return;
+  if (before) acceptEdited(before);
+  post(rt::EventKind::Selected, n);
+}
+
+void WindowView::closeEvent(QCloseEvent* e) {
+  if (display_.quitting()) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  post(rt::EventKind::CloseWindow, 0);
+}
+
+void WindowView::reactivate() {
+  raise();
+  activateWindow();
+  if (focused_) {
+    if (QWidget* f = slots_[static_cast<std::size_t>(focused_ - 1)].focus) {
+      ++syncing_;
+      f->setFocus(Qt::ActiveWindowFocusReason);
+      --syncing_;
+    }
+  }
+}
+
+void WindowView::syncStatus() {
+  for (std::size_t i = 0; i < zones_.size(); ++i) {
+    std::string text = i < w_.status.size() ? w_.status[i] : std::string();
+    if (i == 0 && rt::trim(text).empty()) text = focusMessage_;
+    QString q = qs(text);
+    if (zones_[i]->text() != q) zones_[i]->setText(q);
+  }
+}
+
+void WindowView::syncControl(rt::Control& c) {
+  Slot& s = slots_[static_cast<std::size_t>(c.number - 1)];
+  QWidget* w = s.widget;
+  if (!w) return;
+  const rt::ControlDef& def = *c.def;
+  if (def.kind == Kind::Tab) {
+    if (auto* tabs = c.parent ? qobject_cast<QTabWidget*>(widgetOf(c.parent)) : nullptr) {
+      int i = tabs->indexOf(w);
+      if (i >= 0) {
+        tabs->setTabVisible(i, !c.hidden);
+        tabs->setTabEnabled(i, !c.disabled);
+        QString t = qs(c.text.empty() ? def.text : c.text);
+        if (tabs->tabText(i) != t) tabs->setTabText(i, t);
+      }
+    }
+    return;
+  }
+  if (w->isHidden() != c.hidden) w->setVisible(!c.hidden);
+  if (w->isEnabled() == c.disabled) w->setEnabled(!c.disabled);
+  QString caption = qs(c.text.empty() ? def.text : c.text);
+  switch (def.kind) {
+    case Kind::Prompt: {
+      auto* l = static_cast<QLabel*>(w);
+      QString t = s.buddyOf ? caption : withoutMnemonic(caption);
+      if (s.buddyOf) l->setTextFormat(Qt::PlainText);
+      if (l->text() != t) l->setText(t);
+      break;
+    }
+    case Kind::String: {
+      auto* l = static_cast<QLabel*>(w);
+      QString t = def.use.empty() ? withoutMnemonic(caption) : qs(c.value);
+      if (l->text() != t) l->setText(t);
+      break;
+    }
+    case Kind::Entry: {
+      auto* e = static_cast<QLineEdit*>(w);
+      QString v = qs(c.value);
+      if (e->text() != v) {
+        e->setText(v);
+        s.edited = false;
+      }
+      if (e->isReadOnly() != c.readOnly) e->setReadOnly(c.readOnly);
+      e->setFocusPolicy(c.skip || def.skip ? Qt::ClickFocus : Qt::StrongFocus);
+      break;
+    }
+    case Kind::Spin: {
+      auto* sp = static_cast<PictureSpin*>(w);
+      QString v = qs(c.value);
+      if (sp->edit()->text() != v) {
+        sp->edit()->setText(v);
+        s.edited = false;
+      }
+      if (sp->isReadOnly() != c.readOnly) sp->setReadOnly(c.readOnly);
+      break;
+    }
+    case Kind::Check: {
+      auto* b = static_cast<QCheckBox*>(w);
+      std::string v = rt::trim(c.value);
+      bool on = !v.empty() && v != "0";
+      if (b->isChecked() != on) b->setChecked(on);
+      if (b->text() != caption) b->setText(caption);
+      break;
+    }
+    case Kind::Option:
+    case Kind::Group: {
+      auto* g = static_cast<QGroupBox*>(w);
+      if (g->title() != caption) g->setTitle(caption);
+      break;
+    }
+    case Kind::Radio: {
+      auto* r = static_cast<QRadioButton*>(w);
+      if (r->text() != caption) r->setText(caption);
+      if (c.parent) {
+        std::string v = rt::clip(w_.at(c.parent).value);
+        bool on;
+        if (!def.value.empty())
+          on = !v.empty() && rt::clip(def.value) == v;
+        else
+          on = !v.empty() && withoutMnemonic(caption).toStdString().rfind(v, 0) == 0;
+        if (r->isChecked() != on) {
+          r->setAutoExclusive(false);
+          r->setChecked(on);
+          r->setAutoExclusive(true);
+        }
+      }
+      break;
+    }
+    case Kind::List:
+      static_cast<ListView*>(w)->show(c);
+      break;
+    case Kind::Button: {
+      auto* b = static_cast<QPushButton*>(w);
+      if (b->text() != caption) b->setText(caption);
+      b->setDefault(c.isDefault || def.defaultButton);
+      if (!c.icon.empty() && c.icon != def.icon) {
+        int pix = standardIconFor(c.icon, def.label);
+        b->setIcon(pix >= 0 ? style()->standardIcon(static_cast<QStyle::StandardPixmap>(pix)) : QIcon());
+      }
+      break;
+    }
+    case Kind::Sheet: {
+      auto* t = static_cast<QTabWidget*>(w);
+      int want = c.selectedTab - 1;
+      if (want >= 0 && want < t->count() && t->currentIndex() != want) t->setCurrentIndex(want);
+      break;
+    }
+    case Kind::Tab:
+      break;
+  }
+}
+
+void WindowView::sync() {
+  ++syncing_;
+  QString title = qs(w_.title.empty() ? w_.def().title : w_.title);
+  if (windowTitle() != title) setWindowTitle(title);
+  for (auto& c : w_.controls) syncControl(c);
+  // The model moved the focus (a refused entry, a select): follow it, with
+  // the tab that holds the control brought to the front.
+  int want = w_.focus;
+  if (want >= 1 && want <= static_cast<int>(slots_.size()) && want != focused_) {
+    for (int p = w_.at(want).parent, child = want; p; child = p, p = w_.at(p).parent) {
+      if (w_.at(p).def->kind == Kind::Sheet)
+        if (auto* tabs = qobject_cast<QTabWidget*>(widgetOf(p))) {
+          int i = tabs->indexOf(widgetOf(child));
+          if (i >= 0 && tabs->currentIndex() != i) {
+            tabs->setCurrentIndex(i);
+            w_.at(p).selectedTab = i + 1;
+          }
+        }
+    }
+    if (QWidget* f = slots_[static_cast<std::size_t>(want - 1)].focus) {
+      f->setFocus(Qt::OtherFocusReason);
+      focused_ = want;
+      slots_[static_cast<std::size_t>(want - 1)].edited = false;
+      focusMessage_ = w_.at(want).def->msg;
+    }
+  }
+  if (!shownOnce_ && !focused_) {
+    for (const Slot& s : slots_) {
+      if (s.focus && (s.focus->focusPolicy() & Qt::TabFocus) && s.focus->isEnabled()) {
+        s.focus->setFocus(Qt::OtherFocusReason);
+        focused_ = controlOf(s.focus);
+        w_.focus = focused_;
+        focusMessage_ = w_.at(focused_).def->msg;
+        break;
+      }
+    }
+  }
+  shownOnce_ = true;
+  syncStatus();
+  --syncing_;
+}
+
+}  // namespace qtd

@@ -1,0 +1,77 @@
+// One open runtime window on screen: the widgets built from its controls,
+// laid out in definition order, and the translation of input into events.
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "runtime/window.h"
+
+class QLabel;
+class QBoxLayout;
+class QStatusBar;
+class QKeyEvent;
+
+namespace qtd {
+
+class QtDisplay;
+class ListView;
+
+class WindowView : public QWidget {
+  Q_OBJECT
+ public:
+  WindowView(QtDisplay& display, rt::Window& w);
+  ~WindowView() override;
+
+  rt::Window& model() { return w_; }
+  const rt::Window& model() const { return w_; }
+  // Shows the model's state; keeps the user's focus unless the model moved it.
+  void sync();
+  QWidget* widgetOf(int number) const;
+  // The control whose widget is `w` or holds it, 0 for none.
+  int controlOf(const QWidget* w) const;
+  // Gives the keyboard back to this window (after a message box, or when a
+  // window above it closed).
+  void reactivate();
+
+  // Keys that mean something to the window before the focused widget sees
+  // them; answers true when taken.
+  bool windowKey(QWidget* target, QKeyEvent* e);
+  // The application's focus moved from `from` to `to` (either may be in
+  // another window or null).
+  void focusMoved(QWidget* from, QWidget* to);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  struct Slot {
+    QWidget* widget = nullptr;  // what the control shows as
+    QWidget* focus = nullptr;   // what takes the keyboard, null for none
+    QLabel* buddyOf = nullptr;  // a prompt paired with an entry
+    bool edited = false;        // typed into since it last took the focus
+  };
+  void post(rt::EventKind kind, int control, int value = 0, int key = 0, std::string text = {});
+  void build();
+  void buildChildren(int parent, QBoxLayout* into);
+  QWidget* buildControl(int number);
+  void acceptEdited(int number);
+  int defaultButton() const;
+  int cancelButton() const;
+  void syncControl(rt::Control& c);
+  void syncStatus();
+  void setTabOrder();
+
+  QtDisplay& display_;
+  rt::Window& w_;
+  std::vector<Slot> slots_;  // index = control number - 1
+  QStatusBar* status_ = nullptr;
+  std::vector<QLabel*> zones_;
+  std::string focusMessage_;
+  int focused_ = 0;   // the control that has the keyboard, as this view saw it
+  int syncing_ = 0;   // >0 while the view changes widgets itself
+  bool shownOnce_ = false;
+};
+
+}  // namespace qtd
