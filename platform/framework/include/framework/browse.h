@@ -1,0 +1,282 @@
+// Browse lists: the view manager, the browse object of a list and the list
+// queue it fills.
+//
+// A list reads only the rows it shows, by key, from the row it stands on
+// (keyset pages through gadu::View), in both directions; it never counts
+// or reads a whole table. Each sort order has a key, optionally a locator,
+// a step object and a range (the rows of the parent row highlighted in
+// another list). A new selection loads the highlighted row into the record
+// buffers of every table of the view; an empty list clears its primary
+// table's buffer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "framework/locators.h"
+#include "framework/popup.h"
+#include "framework/windowmanager.h"
+#include "gadu/files.h"
+
+// The queue a list control shows: the queue fields in column order, then any
+// fields carried unshown, then MARK and VIEWPOSITION. Values are kept in the
+// text form of stored values (numbers as "12.30", dates as day numbers).
+class ListQueue {
+ public:
+  struct Row {
+    std::vector<std::string> fields;
+    std::uint8_t MARK = 0;
+    std::string VIEWPOSITION;  // the row's position in the view
+  };
+  ListQueue() = default;
+  explicit ListQueue(std::vector<std::string> fieldNames) : Fields(std::move(fieldNames)) {}
+
+  std::vector<std::string> Fields;  // names in queue order ("DEP:DPTO", "LOC:DESCRIPCION")
+  std::vector<Row> rows;
+
+  std::size_t Records() const { return rows.size(); }
+  void Free() { rows.clear(); }
+  int fieldIndex(std::string_view name) const;  // -1 when absent; case-insensitive
+  // The value of a field in row `row` (1-based).
+  const std::string& Get(std::size_t row, std::string_view field) const;
+};
+
+// Directions of reading.
+enum : int { FillForward = 1, FillBackward = 2 };
+
+class VIEWMANAGER {
+ public:
+  VIEWMANAGER() = default;
+  virtual ~VIEWMANAGER();
+  VIEWMANAGER(const VIEWMANAGER&) = delete;
+  VIEWMANAGER& operator=(const VIEWMANAGER&) = delete;
+
+  // ---- virtual operations, in slot order ----------------------------------
+  virtual void Destruct();
+  virtual void AppendOrder(const std::string& order);
+  // Puts the sort order's record filters on the view; lists with an SQL
+  // filter set it here before calling this one.
+  virtual void ApplyFilter();
+  virtual void ApplyOrder();
+  // Puts the sort order's range on the view: answers true when the range
+  // values differ from those of the last reading.
+  virtual bool ApplyRange();
+  virtual void Close();
+  virtual void Close(bool force);
+  virtual void ClearFilesRecord();  // the primary table's buffer blank
+  virtual bool GetFreeElementAscending();
+  virtual std::string GetFreeElementName();  // "DEP:DPTO": the first key field after the range
+  virtual int GetFreeElementPosition();      // 1-based component of the key
+  virtual void Kill();
+  virtual int Next();      // the row after the highlighted one into the buffers
+  virtual int Open();
+  virtual int Previous();  // the row before the highlighted one into the buffers
+  // Primes the primary record for an insert: blank, with the range fields
+  // taken from the parent's buffer.
+  virtual int PrimeRecord(bool suppressClear = false);
+  virtual void Reset(bool force);
+  virtual void Reset();
+  virtual void RestoreBuffers();
+  virtual void SaveBuffers();
+  virtual void SetFilter(const std::string& expression);  // record filter of the sort order
+  virtual void SetFilter(const std::string& expression, const std::string& id);
+  virtual void SetOrder(const std::string& keyName);      // the sort order's key
+  virtual bool SetSort(int order);                        // answers true when the order changed
+  // A row as read: answers Benign to keep it. The base one runs the sort
+  // order's record filters (see SetFilter).
+  virtual int ValidateRecord(const gadu::ViewRow& row);
+
+  // ---- non-virtual --------------------------------------------------------
+  void Init(gadu::View& view, gadu::RelationManager& relation);
+  // Adds a sort order on `key`; answers its number (1 for the first).
+  int AddSortOrder(const gadu::Key& key);
+  // The last added sort order shows only the rows whose `childField` holds
+  // the parent's code (the relation between the two tables).
+  void AddRange(gadu::Field& childField, gadu::RelationManager& child, gadu::RelationManager& parent);
+  // A fixed range: the field equals `value`.
+  void AddRange(gadu::Field& childField, const std::string& value);
+
+  // The SQL condition ("A." names the primary table). Answers Benign, or
+  // gadu::Err::Sql as a number when the driver refuses it (the text of the
+  // refusal is in SqlError()); the filter then stays set: callers clear it.
+  int SetSqlFilter(const std::string& condition);
+  const std::string& SqlFilter() const { return sqlFilter_; }
+  const std::string& SqlError() const { return sqlError_; }
+
+  gadu::View* View = nullptr;
+  gadu::RelationManager* Relation = nullptr;  // of the primary table
+  int Order = 0;                              // the sort order in use, 1-based
+
+  struct RangeLink {
+    int childField = -1;   // index in the primary table
+    std::string parentTable;
+    int parentField = -1;  // index in the parent table, -1: fixed value
+    std::string value;
+  };
+  struct SortOrder {
+    std::string key;                 // key of the primary table
+    STEPCLASS* step = nullptr;
+    LOCATORCLASS* locator = nullptr;
+    std::vector<RangeLink> range;
+    std::map<std::string, std::string> filters;  // id -> record filter expression
+    std::string appended;
+  };
+  std::vector<SortOrder> Orders;
+  SortOrder* Current();
+
+  // Values of the range of the current order, from the parent's buffer.
+  std::vector<std::pair<std::string, std::string>> RangeValues();
+
+ protected:
+  gadu::Record& primary() const;
+  // Runs a view read, reporting a driver error through the window's error
+  // manager (when given) and answering what was read.
+  std::vector<gadu::ViewRow> read(const std::function<std::vector<gadu::ViewRow>()>& f);
+  virtual void ReportReadError(const std::string& text);
+
+  std::string sqlFilter_;
+  std::string sqlError_;
+  std::vector<std::pair<std::string, std::string>> appliedRange_;
+  bool rangeApplied_ = false;
+  std::string appliedKey_;
+  std::vector<std::unique_ptr<gadu::Record>> saved_;
+  std::vector<std::string> viewTables_;  // prefixes of the tables of a row, as read
+  std::string cursor_;                   // Next / Previous
+  std::string lastReadError_;
+  struct CompiledFilter;
+  std::vector<std::shared_ptr<const CompiledFilter>> compiled_;
+  int compiledOrder_ = -1;
+  int filterVersion_ = 0, compiledVersion_ = -1;
+  bool screening_ = false;
+};
+
+class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
+ public:
+  BROWSECLASS();
+  ~BROWSECLASS() override;
+
+  // ---- the WINDOWCOMPONENT interface ------------------------------------------
+  void Kill() override;
+  void Reset(bool force) override;  // re-reads: sort order, range, filters, rows
+  bool ResetRequired() override;
+  void SetAlerts() override;
+  int TakeEvent() override;
+  void Update() override;
+  void UpdateWindow() override;
+
+  // ---- operations of the browse ---------------------------------------------
+  virtual int Ask(int request);        // Insert, Change, Delete through the update dispatch
+  virtual int AskRecord(int request);  // the dispatch itself: the window manager's Run
+  virtual int Fetch(int direction);    // reads the rows before or after the page; answers how many
+  virtual void InitSort(int order);
+  virtual void NotifyUpdateError();
+  virtual void ResetFromAsk(int& request, int& response);
+  virtual void ResetFromBuffer();  // on the row of the primary buffer, by the order's key values
+  virtual void ResetFromFile();    // on the row of the primary buffer, by its identity
+  virtual void ResetFromView();    // the same page again, from its first row
+  virtual void ResetQueue(bool force);
+  // Picks the sort order and sets it; tabbed lists map their tab here.
+  virtual bool ResetSort(bool force);
+  virtual void ScrollEnd(rt::EventKind kind);   // ScrollTop / ScrollBottom
+  virtual void ScrollOne(rt::EventKind kind);   // ScrollUp / ScrollDown
+  virtual void ScrollPage(rt::EventKind kind);  // PageUp / PageDown
+  // The queue row of the row being put into the list: the base one takes
+  // every queue field from its source.
+  virtual void SetQueueRecord();
+  using VIEWMANAGER::SetSort;
+  virtual bool SetSort(int order, bool force);  // answers true when it re-read
+  virtual void SetUsePopup();
+  virtual bool TakeAcceptedLocator();
+  virtual bool TakeKey();
+  virtual bool TakeLocate(const std::vector<std::string>& keyValues, bool nocase);
+  virtual void TakeNewSelection();
+  virtual void TakeScroll(rt::EventKind kind);
+  virtual void TakeVCRScroll(int vcr);
+  virtual void UpdateBuffer();      // the highlighted row into the buffers (or clear them)
+  virtual void UpdateViewRecord();  // the highlighted row read again and loaded
+
+  // ---- non-virtual ------------------------------------------------------------
+  void Init(int listControl, gadu::View& view, ListQueue& queue, gadu::RelationManager& relation,
+            WINDOWMANAGER& wm);
+  int AddSortOrder(STEPCLASS* step, const gadu::Key& key);
+  void AddLocator(LOCATORCLASS& locator);  // for the last added sort order
+  // Queue fields in queue order: a table field (its value in the row read)
+  // or a computed value (read while the row is in the buffers).
+  void AddField(gadu::Field& tableField, const std::string& queueField = {});
+  void AddField(std::function<std::string()> value, const std::string& queueField);
+  void AddToolbarTarget(TOOLBARCLASS& toolbar);
+  // Called once the window is open: shows or hides the Select button and
+  // builds the popup menu.
+  void WindowOpened();
+
+  // ---- fields the frame sets ----------------------------------------------------
+  bool USEPOPUP = true;
+  bool EDITVIAPOPUP = true;
+  int SELECTCONTROL = 0;
+  bool HIDESELECT = false;
+  int INSERTCONTROL = 0, CHANGECONTROL = 0, DELETECONTROL = 0;
+  int ASKPROCEDURE = 0;
+  struct ToolbarItemT {
+    int HelpButton = 0;
+  } TOOLBARITEM;
+  POPUPCLASS* POPUP = nullptr;  // null: no popup menu
+
+  int ListControl = 0;
+  ListQueue* Q = nullptr;
+  WINDOWMANAGER* WM = nullptr;
+  std::size_t LinesPerPage = 20;  // rows the list shows
+  // Set by lists whose queue fields need the row in the record buffers
+  // (SetQueueRecord overrides, computed fields).
+  bool LoadRowsForQueue = false;
+
+  // The highlighted row (1-based in the page), 0 when the list is empty.
+  int Selected() const { return selected_; }
+  std::size_t Rows() const { return page_.size(); }
+  const gadu::ViewRow* Highlighted() const;
+  // The row being put into the queue by SetQueueRecord.
+  const gadu::ViewRow* RowBeingQueued() const { return queuing_; }
+  bool Selecting() const;  // the window runs for selection (request 4)
+  // The key values a locator searches for: the range values of the leading
+  // key fields, then `freeValue`.
+  std::vector<std::string> LocateValues(const std::string& freeValue);
+
+ protected:
+  // Replaces the page by `rows` (in order) and highlights `highlight`.
+  void setPage(std::vector<gadu::ViewRow> rows, int highlight);
+  void fillFromStart();
+  void fillFromEnd();
+  // A page with the row at `position` (or the next one when it is gone) in
+  // line `line`.
+  void fillAround(const std::string& position, int line);
+  void queueRow(std::size_t i);
+  std::vector<std::string> keyValuesOf(const gadu::Record& rec) const;
+  void applyAll();
+  std::vector<int> tabState() const;
+  void doSelect();
+
+  std::vector<gadu::ViewRow> page_;
+  int selected_ = 0;
+  const gadu::ViewRow* queuing_ = nullptr;
+  struct Source {
+    std::string table;  // a field of a table of the view ...
+    int field = -1;
+    bool text = false;
+    int slot = -1;      // ... found in the row's records (cached)
+    std::function<std::string()> value;  // or a computed value
+  };
+  std::vector<Source> sources_;
+  std::vector<rt::Picture> pictures_;
+  bool pagesChanged_ = true;
+  bool opened_ = false;
+  bool started_ = false;
+  std::vector<int> tabs_;
+  POPUPCLASS ownPopup_;
+  std::size_t queuingIndex_ = 0;
+  std::size_t fetchCount_ = 0;
+  std::vector<gadu::ViewRow> fetched_;
+};
