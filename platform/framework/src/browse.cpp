@@ -308,24 +308,17 @@ void BROWSECLASS::ResetFromView() {
 }
 
 void BROWSECLASS::ResetFromFile() {
-  gadu::Record& rec = primary();
-  std::int64_t id = rec.rowId;
-  auto values = keyValuesOf(rec);
-  const gadu::KeyDef* k = primary().def().key(Current()->key);
-  bool nocase = k && k->nocase;
-  auto rows = read([&] { return View->locate(values, LinesPerPage, nocase); });
-  // Rows with equal keys follow in identity order: look past a page of them.
-  for (int pages = 0; pages < 64 && !rows.empty(); ++pages) {
-    auto it = std::find_if(rows.begin(), rows.end(), [&](const gadu::ViewRow& r) { return r.records.front()->rowId == id; });
-    if (it != rows.end()) {
-      fillAround(it->position, std::max(selected_, 1));
-      return;
-    }
-    if (keyValuesOf(*rows.back().records.front()) != values) break;
-    std::string from = rows.back().position;
-    rows = read([&] { return View->page(from, true, LinesPerPage); });
+  std::string position;
+  try {
+    position = View->position(primary());
+  } catch (const std::exception& e) {
+    ReportReadError(e.what());
   }
-  ResetFromBuffer();
+  if (position.empty()) {
+    ResetFromBuffer();
+    return;
+  }
+  fillAround(position, std::max(selected_, 1));
 }
 
 void BROWSECLASS::ResetFromBuffer() {
@@ -624,6 +617,13 @@ void BROWSECLASS::Kill() {
 }
 
 void BROWSECLASS::SetAlerts() {}
+
+void BROWSECLASS::ReportReadError(const std::string& text) {
+  VIEWMANAGER::ReportReadError(text);
+  // The view reports through its table's error sink when it has one.
+  if (Relation && Relation->file().errors()) return;
+  if (WM && WM->Errors) WM->Errors->report(Level::Notify, text);
+}
 
 void BROWSECLASS::Update() { UpdateBuffer(); }
 

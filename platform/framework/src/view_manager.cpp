@@ -373,13 +373,18 @@ int VIEWMANAGER::SetSqlFilter(const std::string& condition) {
   if (!View) return Level::Benign;
   View->setSqlFilter(condition);
   if (rt::trim(condition).empty()) return Level::Benign;
-  // The driver sees the condition at the first reading: try one row.
+  // The driver sees the condition at the first reading: try one row. The
+  // caller reports a refusal as it sees fit, so the table's error sink is
+  // kept out of it.
+  gadu::ErrorSink* sink = Relation ? Relation->file().errors() : nullptr;
+  if (sink) Relation->file().SetErrors(nullptr);
   try {
     View->page({}, true, 1);
     if (!View->errorText().empty()) sqlError_ = View->errorText();
   } catch (const std::exception& e) {
     sqlError_ = e.what();
   }
+  if (sink) Relation->file().SetErrors(sink);
   return sqlError_.empty() ? Level::Benign : static_cast<int>(gadu::Err::Sql);
 }
 

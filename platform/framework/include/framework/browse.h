@@ -248,6 +248,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
  protected:
   // Replaces the page by `rows` (in order) and highlights `highlight`.
   void setPage(std::vector<gadu::ViewRow> rows, int highlight);
+  void ReportReadError(const std::string& text) override;
   void fillFromStart();
   void fillFromEnd();
   // A page with the row at `position` (or the next one when it is gone) in

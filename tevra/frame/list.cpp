@@ -1,0 +1,228 @@
+#include "tevra/frame/list.h"
+
+#include <map>
+#include <stdexcept>
+
+namespace tevra {
+
+namespace {
+
+bool right(const char* name) {
+  gadu::Field* f = gadu::findField(name);
+  return f && f->n() != 0;
+}
+
+gadu::Field& fieldNamed(const std::string& name) {
+  gadu::Field* f = gadu::findField(name);
+  if (!f) throw std::logic_error("campo desconocido: " + name);
+  return *f;
+}
+
+}  // namespace
+
+gadu::View& ThreadView(const std::string& procedureKey, std::size_t list, const ListSpec& spec) {
+  thread_local std::map<std::string, std::unique_ptr<gadu::View>> views;
+  auto& v = views[procedureKey + "#" + std::to_string(list)];
+  if (!v) {
+    v = std::make_unique<gadu::View>(spec.table);
+    for (const auto& j : spec.joins) v->addJoin(j);
+  }
+  return *v;
+}
+
+// ---- a list of the window --------------------------------------------------------------
+
+ListFrame::List::List(ListFrame& frame, const ListSpec& spec) : Spec(spec), frame_(frame) {
+  if (spec.lines) LinesPerPage = spec.lines;
+  if (spec.setQueueRecord) LoadRowsForQueue = true;
+}
+
+bool ListFrame::List::ResetSort(bool force) {
+  if (Spec.sheet.empty() || !frame_.Window) return BROWSECLASS::ResetSort(force);
+  rt::Control* sheet = frame_.Window->control(Spec.sheet);
+  int tab = sheet ? sheet->selectedTab : 0;
+  int order = Spec.otherOrder;
+  for (auto [t, o] : Spec.tabOrders)
+    if (t == tab) order = o;
+  return SetSort(order, force);
+}
+
+void ListFrame::List::ApplyFilter() {
+  if (Spec.sqlFilter) {
+    std::string text = Spec.sqlFilter();
+    if (rt::clip(text) != rt::clip(SqlFilter())) {
+      if (rt::clip(text).empty()) {
+        SetSqlFilter({});
+      } else if (SetSqlFilter(text) != Level::Benign) {
+        SetSqlFilter({});
+        rt::Stop(text);
+      }
+    }
+  }
+  BROWSECLASS::ApplyFilter();
+}
+
+void ListFrame::List::SetQueueRecord() {
+  if (Spec.setQueueRecord) Spec.setQueueRecord();
+  BROWSECLASS::SetQueueRecord();
+}
+
+// ---- the window ------------------------------------------------------------------------
+
+ListFrame::ListFrame(Setup setup)
+    : Frame(setup.procedureKey, *setup.window, setup.rightsList, setup.resize), S(std::move(setup)) {
+  WindowDef = S.window;
+  for (const auto& spec : S.lists) Lists.push_back(std::make_unique<List>(*this, spec));
+}
+
+ListFrame::~ListFrame() = default;
+
+int ListFrame::Init() {
+  // 1. Procedure name, request, the framework's Init, first field, error
+  // manager, toolbar, request and response cleared, the rights gate.
+  int answer = Level::Benign;
+  if (int stop = StartInit(answer)) return stop;
+  // 2.
+  if (int close = Control("?Close")) AddItem(close, RequestCancelled);
+  // 3.
+  Relation = &gadu::relate(S.table);
+  if (S.openRelated) Relation->SetOpenRelated();
+  Relation->Open();
+  FilesOpened = true;
+  Primary = Relation;
+  // 4.
+  for (std::size_t i = 0; i < Lists.size(); ++i) {
+    List& b = *Lists[i];
+    const ListSpec& spec = S.lists[i];
+    gadu::View& view = ThreadView(ProcedureKey, i, spec);
+    view.setSqlFilter({});
+    view.setRecordFilter(nullptr);
+    view.clearRange();
+    if (!spec.select.empty()) {
+      b.SELECTCONTROL = Control(spec.select);
+      b.HIDESELECT = true;
+    }
+    gadu::RelationManager& rm = gadu::relate(spec.table);
+    rm.file().SetErrors(Errors);
+    b.Init(Control(spec.list), view, b.Queue, rm, *this);
+    if (REQUEST != ViewRecord) {
+      b.INSERTCONTROL = spec.insert.empty() ? 0 : Control(spec.insert);
+      b.CHANGECONTROL = spec.change.empty() ? 0 : Control(spec.change);
+      b.DELETECONTROL = spec.remove.empty() ? 0 : Control(spec.remove);
+    }
+  }
+  // 5. and 6.
+  Open();
+  for (auto& b : Lists) b->WindowOpened();
+  // 7.
+  if (Window) Window->alert(rt::KeyAltF12);
+  if (S.updateButtons) {
+    ShowUpdateButtons();
+    if (Window) Window->alert(5);
+  }
+  // 8.
+  ControlRightsLoop();
+  // 9.
+  for (std::size_t i = 0; i < Lists.size(); ++i) {
+    List& b = *Lists[i];
+    const ListSpec& spec = S.lists[i];
+    for (const auto& o : spec.orders) {
+      STEPCLASS* step = nullptr;
+      if (o.step[0] || o.step[1]) {
+        b.Steps.push_back(std::make_unique<STEPSTRINGCLASS>());
+        b.Steps.back()->Init(o.step[0], o.step[1]);
+        step = b.Steps.back().get();
+      }
+      gadu::Record& rec = gadu::relate(spec.table).file().record();
+      b.AddSortOrder(step, gadu::Key(&rec, o.key));
+      if (!o.rangeField.empty())
+        b.AddRange(fieldNamed(o.rangeField), gadu::relate(spec.table), gadu::relate(o.rangeParent));
+      if (!o.recordFilter.empty()) b.SetFilter(o.recordFilter);
+      if (o.locator != Locator::None) {
+        if (o.locator == Locator::Entry)
+          b.Locators.push_back(std::make_unique<ENTRYLOCATORCLASS>());
+        else
+          b.Locators.push_back(std::make_unique<STEPLOCATORCLASS>());
+        LOCATORCLASS& loc = *b.Locators.back();
+        b.AddLocator(loc);
+        int control = o.locator == Locator::Entry ? Control(o.locatorControl) : 0;
+        loc.Init(control, fieldNamed(o.locatorField), o.caseRule, b);
+      }
+    }
+    // The sort orders were added to the order in use: start at the first.
+    b.InitSort(1);
+    for (const auto& f : spec.fields) {
+      if (f.value)
+        b.AddField(f.value, f.name);
+      else
+        b.AddField(fieldNamed(f.name), f.name);
+    }
+  }
+  // 10.
+  InitResizer();
+  // 11.
+  for (std::size_t i = 0; i < Lists.size(); ++i) {
+    List& b = *Lists[i];
+    b.ASKPROCEDURE = S.lists[i].dispatch;
+    if (S.lists[i].toolbar) {
+      b.AddToolbarTarget(Toolbar);
+      b.TOOLBARITEM.HelpButton = Control("?Help");
+    }
+  }
+  // 12.
+  SetAlerts();
+  if (S.updateButtons) BrowseRightsEpilogue();
+  OpeningCode();
+  // The lists show their first rows before the window waits for input.
+  for (auto& b : Lists) {
+    b->Reset(true);
+    b->UpdateWindow();
+  }
+  if (Window) Window->display();
+  return answer;
+}
+
+int ListFrame::Kill() { return Frame::Kill(); }
+
+void ListFrame::ShowUpdateButtons() {
+  if (!Window || RightsSum <= 0) return;
+  const bool rights[3] = {right("KAJ:A_ADI"), right("KAJ:A_MOD"), right("KAJ:A_BOR")};
+  for (const auto& spec : S.lists) {
+    const std::string* labels[3] = {&spec.insert, &spec.change, &spec.remove};
+    for (int k = 0; k < 3; ++k) {
+      if (labels[k]->empty()) continue;
+      if (rt::Control* c = Window->control(*labels[k])) c->hidden = !rights[k];
+    }
+  }
+}
+
+void ListFrame::BrowseRightsEpilogue() {
+  if (!Window) return;
+  const bool add = right("KAJ:A_ADI"), mod = right("KAJ:A_MOD"), del = right("KAJ:A_BOR");
+  auto hidden = [&](const std::string& label) {
+    if (label.empty()) return false;
+    rt::Control* c = Window->control(label);
+    return c && c->hidden;
+  };
+  bool insertHidden = false, changeHidden = false, deleteHidden = false;
+  for (const auto& spec : S.lists) {
+    insertHidden = insertHidden || hidden(spec.insert);
+    changeHidden = changeHidden || hidden(spec.change);
+    deleteHidden = deleteHidden || hidden(spec.remove);
+  }
+  const bool anyHidden = insertHidden || changeHidden || deleteHidden;
+  const bool anyZero = !add || !mod || !del;
+  for (auto& b : Lists) {
+    if (RightsSum > 0) {
+      if (!add) b->INSERTCONTROL = 0;
+      if (!mod) b->CHANGECONTROL = 0;
+      if (!del) b->DELETECONTROL = 0;
+    }
+    if (anyHidden || anyZero) b->POPUP = nullptr;
+    if (insertHidden) b->INSERTCONTROL = 0;
+    if (changeHidden) b->CHANGECONTROL = 0;
+    if (deleteHidden) b->DELETECONTROL = 0;
+  }
+}
+
+}  // namespace tevra
