@@ -18,6 +18,9 @@
 class ERRORCLASS;  // the framework's error manager (platform/framework)
 
 namespace gadu {
+namespace db {
+class DbError;
+}
 
 // Severity levels answered by file-manager operations.
 enum Level : int { Benign = 0, Fatal = 3, Notify = 5 };
@@ -93,13 +96,34 @@ class FileManager {
   // SQL text sent as the Parts give it ("SELECT * FROM ESE  WHERE ..."):
   // a SELECT fills the record by column position on each Next(); other
   // statements run at once. Answers Benign, or Fatal with errorText().
+  // Driver errors are not reported through the error sink: the caller
+  // decides (the Parts copy the statement and call the stop routine).
   int Sql(const std::string& text);
+  // The current row of the last Sql() query as texts (NULL as empty), and
+  // its column names: the "result buffer" for statements whose columns are
+  // not this table's.
+  const std::vector<std::string>& resultColumns() const;
+  const std::vector<std::string>& resultRow() const;
 
   Err errorCode() const { return err_; }
   const std::string& errorText() const { return errText_; }
   void setError(Err e, std::string text = {});
 
+  // Forgets opens, positions, error sink and errors (a fresh database for
+  // the thread; see gadu::resetThread).
+  void resetState();
+
  private:
+  int fetch(const Key& key, bool report);
+  int insert(bool report);
+  int update(bool report);
+  int remove(bool report);
+  int step(bool forward);
+  void deliver(bool forward);
+  int sqlNext();
+  int fail(Err e, const std::string& text, int level, bool report);
+  int failDb(const db::DbError& e, bool report);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   std::string prefix_;
@@ -140,14 +164,33 @@ RelationManager& relate(std::string_view prefix);  // the calling thread's
 
 // ---- views: what lists read --------------------------------------------
 // A view reads pages of rows of a primary table (and joined tables) in the
-// order of a key, from a position, never more than asked, by keyset.
+// order of a key of the primary table, from a position, never more than
+// asked, by keyset (WHERE (key..., id) > (...) ORDER BY key..., id LIMIT n):
+// a page costs the same at any depth of a table of any size.
+//
+// In SQL the primary table is named A and the joins B, C... in the order
+// they were added; a SQL filter names columns as "A.FIELD" (or B., C.).
+//
+//   gadu::View v("CIU");
+//   v.setOrder("CIULLAVE1");
+//   v.setRange({{"DPTO", "05"}});                // CIU:DPTO = '05'
+//   auto first = v.page("", true, 20);           // the first 20 rows
+//   auto next = v.page(first.back().position, true, 20);  // the 20 after them
+//   auto prev = v.page(first.front().position, false, 20); // the ones before, nearest first
+//   auto at = v.locate({"05", "bog"}, 20, true); // first row >= the values, case ignored
+//   gadu::View::load(at.front());                // into the thread's CIU buffer
+//
+// Errors (a SQL filter the driver refuses, say) answer no rows, keep the
+// driver's text with the statement in errorText(), and are reported through
+// the primary table's file manager's error sink.
 struct ViewJoin {
   std::string table;                                      // "CTT"
   std::vector<std::pair<std::string, std::string>> on;    // {primary field, joined field}
-  bool inner = false;
+  bool inner = false;                                     // false: LEFT JOIN
 };
 
-// One row as read: the whole rows of the primary and joined tables.
+// One row as read: the whole rows of the primary and joined tables. A
+// joined table without a matching row comes back blank, with rowId 0.
 struct ViewRow {
   std::vector<std::unique_ptr<Record>> records;  // primary first, then joins; detached copies
   std::string position;                           // opaque key position (VIEWPOSITION)
@@ -155,30 +198,42 @@ struct ViewRow {
 
 class View {
  public:
-  explicit View(std::string primary);
+  explicit View(std::string primary);  // throws std::invalid_argument for a table without definition
   ~View();
   void addJoin(ViewJoin j);
-  void setOrder(const std::string& keyName);          // a key of the primary table
-  void setRange(std::vector<std::pair<std::string, std::string>> fieldEqualsValue);  // field = value
+  // A key of the primary table (names without prefix, "CIULLAVE1"); empty:
+  // the order rows were added in. Throws std::invalid_argument when unknown.
+  void setOrder(const std::string& keyName);
+  // Only rows whose fields equal the values ("DPTO" or "CIU:DPTO").
+  void setRange(std::vector<std::pair<std::string, std::string>> fieldEqualsValue);
   void clearRange();
-  // SQL condition in which "A." names the primary table; spliced as given.
+  // SQL condition in which "A." names the primary table; spliced as given
+  // (values in it must come through the SQL-literal function). "" for none.
   void setSqlFilter(std::string condition);
-  // A record filter run on each row read (true keeps it).
+  // A record filter run on each row read (true keeps it); pages still hold
+  // `n` kept rows when there are so many.
   void setRecordFilter(std::function<bool(const ViewRow&)> keep);
 
-  // Pages. `from` is a position answered earlier (or empty for the start /
-  // end); `n` rows at most. forward=false reads backwards (rows come back
-  // in descending order). inclusive includes the row at `from`.
+  // Pages. `from` is a position answered earlier (empty: the start, or the
+  // end when reading backwards); `n` rows at most. forward=false reads
+  // backwards (rows come nearest first, in descending order). inclusive
+  // includes the row at `from` when it is still there.
   std::vector<ViewRow> page(const std::string& from, bool forward, std::size_t n, bool inclusive = false);
-  // First row whose order key is >= the given values of its components
-  // (case rule of the key); the rows from there on.
+  // The first row whose order key is >= the given values of its leading
+  // components, and the rows after it (n in all). A key with nocase, or
+  // nocase = true, compares the values ignoring case (on a key that orders
+  // by case, nocase puts the values in capitals, as a locator does).
   std::vector<ViewRow> locate(const std::vector<std::string>& keyValues, std::size_t n, bool nocase);
-  // Reloads one row by its position (after a change); empty when gone.
+  // Reloads one row by its position (after a change); empty when gone. The
+  // row's position may have changed with its key.
   std::optional<ViewRow> reload(const std::string& position);
+  // The position a record (of the primary table) has in this view's order.
+  std::string position(const Record& r) const;
   // Copies a row into the thread's record buffers of its tables.
   static void load(const ViewRow& row);
 
-  // Last driver error, with the statement (SQL filter refused, say).
+  // Last driver error, with the statement (SQL filter refused, say); empty
+  // after a successful read.
   const std::string& errorText() const;
 
  private:
@@ -196,13 +251,23 @@ namespace gadu {
 void setDatabase(std::string uri);
 const std::string& database();
 bool onPostgres();
+// Drops the calling thread's connection, forgets every file manager's
+// opens, positions and error sink and clears the record buffers: the next
+// access opens gadu::database() anew. Tests call it between databases.
+void resetThread();
 
 // A write transaction on the calling thread's connection: commits when
-// commit() is called, rolls back when it leaves scope without. Nested
-// transactions join the outermost one.
+// commit() is called, rolls back when it leaves scope without (an exception
+// leaving the scope rolls back). Nested transactions join the outermost one:
+// an inner one left without commit() makes the outermost commit() roll
+// everything back and throw. Transaction(true) nested in another sets a
+// savepoint instead, so a failure undoes only its own part (the file
+// managers write that way inside an open transaction).
+// BEGIN IMMEDIATE on SQLite: the write lock is taken at the start.
 class Transaction {
  public:
   Transaction();
+  explicit Transaction(bool savepoint);
   ~Transaction();
   void commit();
   Transaction(const Transaction&) = delete;

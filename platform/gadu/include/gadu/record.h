@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,7 @@ class TableDef {
   std::string prefix;   // "DEP"; also the SQL table name
   std::vector<FieldDef> fields;
   std::vector<KeyDef> keys;
+  bool group = false;   // a group of variables (GLO, KAJ): no SQL table
   int fieldIndex(std::string_view name) const;  // -1 when absent; case-insensitive
   const KeyDef* key(std::string_view name) const;
 };
@@ -86,6 +89,9 @@ class Field {
   rt::Decimal dec() const;
   bool blank() const;         // empty text or zero
   bool operator==(std::string_view text) const;  // compares clipped
+  bool operator==(const char* text) const { return *this == std::string_view(text); }
+  bool operator==(std::int64_t n) const;         // numbers (a text is read as a number)
+  bool operator==(int n) const { return *this == static_cast<std::int64_t>(n); }
 
  private:
   Record* owner_;
@@ -109,7 +115,13 @@ class Record {
  public:
   const Field& at(std::size_t i) const { return fields_[i]; }
   Field* field(std::string_view name);  // without prefix, case-insensitive
-  void clear();                         // all fields blank / zero
+  const Field* field(std::string_view name) const;
+  void clear();                         // all fields blank / zero; rowId and rowVersion 0
+
+  // Records shared by all threads (the application globals) lock on every
+  // access of a field; thread-local records never lock.
+  std::mutex* sharedLock() const { return lock_.get(); }
+  void makeShared() { lock_ = std::make_unique<std::mutex>(); }
 
   // Row identity and version, kept with the buffer (see the file manager).
   std::int64_t rowId = 0;
@@ -128,6 +140,7 @@ class Record {
 
  private:
   const TableDef* def_;
+  std::unique_ptr<std::mutex> lock_;
   std::vector<Slot> slots_;
   std::vector<Field> fields_;
   std::size_t next_ = 0;
@@ -154,9 +167,26 @@ struct TableEntry {
   Record& (*record)() = nullptr;       // the calling thread's buffer
 };
 void registerTable(const std::string& prefix, TableEntry entry);
-const TableEntry* findTable(std::string_view prefix);  // case-insensitive
-std::vector<std::string> tableNames();                 // every registered prefix
-Field* findField(std::string_view qualified);          // "DEP:DPTO", thread's buffer
+const TableEntry* findTable(std::string_view prefix);  // case-insensitive; tables only
+// The 393 tables of the data module in their order, then any other
+// registered table.
+std::vector<std::string> tableNames();
+// Groups of variables (GLO, KAJ; def->group is true): found by findField
+// like records, never tables.
+void registerGroup(const std::string& prefix, TableEntry entry);
+// A single variable by its full name ("GLOBALREQUEST", "GLO:NV_AUT"): the
+// accessor answers the calling thread's instance (or the process's one).
+void registerVariable(const std::string& name, Field& (*accessor)());
+// A field of a record or group, or a variable, by the name window
+// definitions use: "DEP:DPTO", "GLO:ANO", "KAJ:A_ADI", "GLOBALREQUEST".
+// Case-insensitive; null when unknown.
+Field* findField(std::string_view qualified);
+inline Field* findVariable(std::string_view name) { return findField(name); }
+
+// The case-ignoring form of a text that keys with nocase order and compare
+// by: ASCII letters and the Latin-1 letters (á, ñ, ü...) in capitals. The
+// databases use the same function (tv_fold), so both engines agree.
+std::string fold(std::string_view text);
 
 }  // namespace gadu
 

@@ -1,0 +1,194 @@
+// The small driver interface of the data module.
+//
+// Two drivers sit behind it, each on its engine's own C API: SQLite
+// (sqlite3, a file or an in-memory database) and PostgreSQL (libpq, a server
+// named by a connection URI). Everything that differs between the two
+// engines in the SQL we generate lives in Dialect.
+//
+// Usage:
+//   db::Connection& c = db::connection();          // the calling thread's
+//   db::Statement& s = c.prepare("SELECT NOMBRE FROM DEP WHERE DPTO = ?");
+//   db::Run run(s);                                 // resets the statement at scope end
+//   s.bindText(0, "05");
+//   while (s.step()) use(s.getText(0));
+//
+// Statements are written with "?" placeholders (numbered from 0 when bound);
+// the PostgreSQL driver turns them into $1, $2... Statements obtained through
+// prepare() are prepared once per connection and kept: the same text answers
+// the same statement. Driver failures throw db::DbError.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/values.h"
+
+namespace gadu::db {
+
+enum class Engine { SQLite, PostgreSQL };
+
+// A statement or connection the driver refused.
+class DbError : public std::runtime_error {
+ public:
+  enum class Kind {
+    Other,
+    Unique,      // a unique index already holds the value
+    Busy,        // the database is locked / serialization failure
+    Connection,  // the connection could not be opened or was lost
+  };
+  DbError(Kind kind, int code, const std::string& text, std::string sql = {})
+      : std::runtime_error(text), kind(kind), code(code), sql(std::move(sql)) {}
+  Kind kind;
+  int code;         // the engine's own code (SQLite result code; SQLSTATE as a number-ish hash on PostgreSQL)
+  std::string sql;  // the statement, when there was one
+};
+
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  const std::string& sql() const { return sql_; }
+
+  // Parameters, numbered from 0 in the order of their "?".
+  virtual void bindNull(int i) = 0;
+  virtual void bindInt(int i, std::int64_t v) = 0;
+  virtual void bindReal(int i, double v) = 0;
+  virtual void bindText(int i, std::string_view v) = 0;
+  virtual void bindDecimal(int i, const rt::Decimal& v) = 0;  // exact where the engine is
+
+  // The first call after binding runs the statement; each call answers
+  // whether a row is there to read. Throws DbError when refused.
+  virtual bool step() = 0;
+  // Ready to bind and run again (keeps nothing of the last run).
+  virtual void reset() = 0;
+
+  virtual int columnCount() const = 0;
+  virtual std::string columnName(int c) const = 0;
+  virtual bool isNull(int c) const = 0;
+  virtual std::int64_t getInt(int c) const = 0;
+  virtual double getReal(int c) const = 0;
+  virtual std::string_view getText(int c) const = 0;  // valid until the next step
+  virtual rt::Decimal getDecimal(int c, int decimals) const = 0;
+  // Rows changed by the last run of an INSERT, UPDATE or DELETE.
+  virtual std::int64_t affected() const = 0;
+
+ protected:
+  std::string sql_;
+};
+
+// Resets a statement when it leaves scope, so a cached statement never holds
+// a read open and is always ready for the next caller.
+class Run {
+ public:
+  explicit Run(Statement& s) : s_(s) {}
+  ~Run() {
+    try {
+      s_.reset();
+    } catch (...) {
+    }
+  }
+  Run(const Run&) = delete;
+  Run& operator=(const Run&) = delete;
+
+ private:
+  Statement& s_;
+};
+
+// What differs between the engines in the SQL the data module writes.
+class Dialect {
+ public:
+  virtual ~Dialect() = default;
+  virtual Engine engine() const = 0;
+  // An identifier as the generated SQL writes it; unquoted names written by
+  // the application resolve to the same object on both engines.
+  virtual std::string ident(std::string_view name) const = 0;
+  // Column type of a text holding `chars` characters, ordered by code point.
+  virtual std::string textType(int chars) const = 0;
+  virtual std::string realType() const = 0;
+  virtual std::string decimalType(int digits, int decimals) const = 0;
+  // The hidden row-identity column, primary key, assigned by the database.
+  virtual std::string idColumn() const = 0;
+  // An integer column whose value the database assigns when it is left out.
+  virtual std::string identityColumn(const std::string& name) const = 0;
+  // Expression of a date key component that orders "no date" first.
+  virtual std::string dateKeyExpr(const std::string& column) const = 0;
+  // The value bound for "no date" in a date key component.
+  virtual std::string noDateKeyValue() const = 0;
+  // Statement that opens a write transaction.
+  virtual std::string beginWrite() const = 0;
+  // The expression the case-ignoring keys order by (see gadu::fold).
+  std::string foldExpr(const std::string& column) const { return "tv_fold(" + column + ")"; }
+};
+
+// One connection to the database; one per thread (connection()).
+class Connection {
+ public:
+  virtual ~Connection();
+  Engine engine() const { return dialect().engine(); }
+  virtual const Dialect& dialect() const = 0;
+
+  // Prepared once on this connection and kept for its lifetime.
+  Statement& prepare(const std::string& sql);
+  // Prepared for one use (application SQL texts); not kept.
+  virtual std::unique_ptr<Statement> prepareNew(const std::string& sql) = 0;
+  // Runs SQL text that answers no rows (may hold several statements).
+  virtual void exec(const std::string& sql) = 0;
+  // A text as an SQL literal, quoted for this connection.
+  virtual std::string literal(std::string_view text) = 0;
+  // The engine's last error message on this connection.
+  virtual std::string lastError() const = 0;
+
+  // Transactions, counted: the outermost begin() opens a write transaction,
+  // inner ones join it (or set a savepoint when asked). See gadu::Transaction.
+  void begin(bool savepoint = false);
+  void commit();
+  void rollback();
+  int depth() const { return static_cast<int>(levels_.size()); }
+  bool inTransaction() const { return !levels_.empty(); }
+
+  // A number no other connection of this process has: caches keyed by it
+  // never confuse a reopened connection with an old one.
+  std::uint64_t serial() const { return serial_; }
+
+  // Tables whose schema this connection has checked (schema.cpp).
+  bool schemaChecked(const std::string& prefix) const { return checked_.count(prefix) > 0; }
+  void markSchemaChecked(const std::string& prefix);
+  // Physical column names of a checked table, in table order.
+  std::unordered_map<std::string, std::vector<std::string>> physicalColumns;
+
+ protected:
+  Connection();
+  void dropStatements() { cache_.clear(); }
+  virtual std::unique_ptr<Statement> prepareKept(const std::string& sql) { return prepareNew(sql); }
+
+ private:
+  struct Level {
+    bool savepoint;
+    bool failed = false;
+  };
+  std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+  std::vector<Level> levels_;
+  bool rollbackOnly_ = false;
+  std::set<std::string> checked_;
+  std::vector<std::string> checkedInTx_;  // forgotten again when the transaction rolls back
+  std::vector<std::size_t> savepointMarks_;  // checkedInTx_.size() when each inner level began
+  std::uint64_t serial_;
+};
+
+// Opens a connection: "sqlite:PATH", a plain path, "sqlite::memory:" or
+// ":memory:" (SQLite); "postgresql://..." or "postgres://..." (PostgreSQL).
+std::unique_ptr<Connection> open(const std::string& uri);
+std::unique_ptr<Connection> openSqlite(const std::string& path);
+std::unique_ptr<Connection> openPostgres(const std::string& uri);
+
+// The calling thread's connection to gadu::database(), opened on first use.
+Connection& connection();
+// Closes the calling thread's connection (the next connection() opens anew).
+void closeConnection();
+
+}  // namespace gadu::db

@@ -1,0 +1,187 @@
+// Connections: the base class (statement cache, transactions), opening by
+// URI, the calling thread's connection and the process-wide database name.
+#include "gadu/db.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "gadu/files.h"
+
+namespace gadu {
+namespace {
+std::mutex databaseMutex;
+std::string& databaseName() {
+  static std::string name = "sqlite::memory:";
+  return name;
+}
+}  // namespace
+
+void setDatabase(std::string uri) {
+  std::lock_guard<std::mutex> g(databaseMutex);
+  databaseName() = std::move(uri);
+}
+
+const std::string& database() {
+  std::lock_guard<std::mutex> g(databaseMutex);
+  thread_local std::string copy;
+  copy = databaseName();
+  return copy;
+}
+
+bool onPostgres() { return db::connection().engine() == db::Engine::PostgreSQL; }
+
+Transaction::Transaction() : Transaction(false) {}
+
+Transaction::Transaction(bool savepoint) {
+  db::connection().begin(savepoint);
+  outer_ = db::connection().depth() == 1;
+}
+
+Transaction::~Transaction() {
+  if (done_) return;
+  try {
+    db::connection().rollback();
+  } catch (...) {
+  }
+}
+
+void Transaction::commit() {
+  if (done_) return;
+  done_ = true;
+  db::connection().commit();
+}
+
+namespace db {
+namespace {
+std::atomic<std::uint64_t> nextSerial{1};
+
+bool startsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
+
+struct ThreadConnection {
+  std::unique_ptr<Connection> conn;
+  ~ThreadConnection() { conn.reset(); }
+};
+thread_local ThreadConnection threadConnection;
+
+void control(Connection& c, const std::string& sql) {
+  if (c.engine() == Engine::SQLite) {
+    Statement& s = c.prepare(sql);
+    Run r(s);
+    s.step();
+  } else {
+    c.exec(sql);
+  }
+}
+}  // namespace
+
+Connection::Connection() : serial_(nextSerial++) {}
+Connection::~Connection() = default;
+
+Statement& Connection::prepare(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) return *it->second;
+  auto st = prepareKept(sql);
+  Statement& ref = *st;
+  cache_.emplace(sql, std::move(st));
+  return ref;
+}
+
+void Connection::markSchemaChecked(const std::string& prefix) {
+  if (checked_.insert(prefix).second && inTransaction()) checkedInTx_.push_back(prefix);
+}
+
+namespace {
+void forgetChecked(std::set<std::string>& checked, std::vector<std::string>& inTx, std::size_t keep) {
+  while (inTx.size() > keep) {
+    checked.erase(inTx.back());
+    inTx.pop_back();
+  }
+}
+}  // namespace
+
+// Savepoint levels remember how many schema checks preceded them, so a
+// rollback forgets the checks whose tables it undid.
+void Connection::begin(bool savepoint) {
+  if (levels_.empty()) {
+    control(*this, dialect().beginWrite());
+    rollbackOnly_ = false;
+    checkedInTx_.clear();
+    levels_.push_back(Level{false});
+    return;
+  }
+  if (savepoint) control(*this, "SAVEPOINT tv_sp" + std::to_string(levels_.size()));
+  Level l{savepoint};
+  l.failed = false;
+  levels_.push_back(l);
+  // the count of checks at this level is kept in savepointMarks_
+  savepointMarks_.push_back(checkedInTx_.size());
+}
+
+void Connection::commit() {
+  if (levels_.empty()) return;
+  Level l = levels_.back();
+  levels_.pop_back();
+  if (!levels_.empty()) {
+    savepointMarks_.pop_back();
+    if (l.savepoint) control(*this, "RELEASE SAVEPOINT tv_sp" + std::to_string(levels_.size()));
+    return;
+  }
+  if (rollbackOnly_) {
+    try {
+      control(*this, "ROLLBACK");
+    } catch (...) {
+    }
+    forgetChecked(checked_, checkedInTx_, 0);
+    throw DbError(DbError::Kind::Other, 0,
+                  "La transacción se anuló porque una de sus operaciones falló; no se guardó nada");
+  }
+  try {
+    control(*this, "COMMIT");
+  } catch (...) {
+    try {
+      control(*this, "ROLLBACK");
+    } catch (...) {
+    }
+    forgetChecked(checked_, checkedInTx_, 0);
+    throw;
+  }
+  checkedInTx_.clear();
+}
+
+void Connection::rollback() {
+  if (levels_.empty()) return;
+  Level l = levels_.back();
+  levels_.pop_back();
+  if (!levels_.empty()) {
+    std::size_t mark = savepointMarks_.back();
+    savepointMarks_.pop_back();
+    if (l.savepoint) {
+      std::string n = "tv_sp" + std::to_string(levels_.size());
+      control(*this, "ROLLBACK TO SAVEPOINT " + n);
+      control(*this, "RELEASE SAVEPOINT " + n);
+      forgetChecked(checked_, checkedInTx_, mark);
+    } else {
+      rollbackOnly_ = true;
+    }
+    return;
+  }
+  forgetChecked(checked_, checkedInTx_, 0);
+  control(*this, "ROLLBACK");
+}
+
+std::unique_ptr<Connection> open(const std::string& uri) {
+  if (startsWith(uri, "postgresql://") || startsWith(uri, "postgres://")) return openPostgres(uri);
+  if (uri == "sqlite::memory:" || uri == ":memory:") return openSqlite(":memory:");
+  if (startsWith(uri, "sqlite:")) return openSqlite(uri.substr(7));
+  return openSqlite(uri);
+}
+
+Connection& connection() {
+  if (!threadConnection.conn) threadConnection.conn = open(database());
+  return *threadConnection.conn;
+}
+
+void closeConnection() { threadConnection.conn.reset(); }
+
+}  // namespace db
+}  // namespace gadu

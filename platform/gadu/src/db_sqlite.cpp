@@ -1,0 +1,214 @@
+// SQLite driver on the sqlite3 C API.
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstring>
+
+#include "gadu/db.h"
+#include "gadu/record.h"
+
+namespace gadu::db {
+namespace {
+
+DbError::Kind kindOf(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return DbError::Kind::Busy;
+    case SQLITE_CONSTRAINT:
+      if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) return DbError::Kind::Unique;
+      return DbError::Kind::Other;
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+      return DbError::Kind::Connection;
+    default:
+      return DbError::Kind::Other;
+  }
+}
+
+class SqliteDialect final : public Dialect {
+ public:
+  Engine engine() const override { return Engine::SQLite; }
+  std::string ident(std::string_view name) const override { return "\"" + std::string(name) + "\""; }
+  std::string textType(int chars) const override { return "VARCHAR(" + std::to_string(chars) + ")"; }
+  std::string realType() const override { return "REAL"; }
+  std::string decimalType(int digits, int decimals) const override {
+    return "NUMERIC(" + std::to_string(digits) + "," + std::to_string(decimals) + ")";
+  }
+  std::string idColumn() const override { return "TV_ID INTEGER PRIMARY KEY AUTOINCREMENT"; }
+  std::string identityColumn(const std::string& name) const override { return name + " INTEGER NOT NULL DEFAULT 0"; }
+  std::string dateKeyExpr(const std::string& column) const override { return "COALESCE(" + column + ",'')"; }
+  std::string noDateKeyValue() const override { return ""; }
+  std::string beginWrite() const override { return "BEGIN IMMEDIATE"; }
+};
+
+const SqliteDialect& dialectInstance() {
+  static SqliteDialect d;
+  return d;
+}
+
+class SqliteStatement final : public Statement {
+ public:
+  SqliteStatement(sqlite3* db, const std::string& sql) : db_(db) {
+    sql_ = sql;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st_, &tail);
+    if (rc != SQLITE_OK) throw DbError(kindOf(rc), rc, sqlite3_errmsg(db), sql);
+    if (!st_) throw DbError(DbError::Kind::Other, 0, "sentencia vacía", sql);
+    while (tail && *tail && std::strchr(" \t\r\n;", *tail)) ++tail;
+    if (tail && *tail) rest_ = tail;  // further statements of the same text
+  }
+  ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+  void bindNull(int i) override { check(sqlite3_bind_null(st_, i + 1)); }
+  void bindInt(int i, std::int64_t v) override { check(sqlite3_bind_int64(st_, i + 1, v)); }
+  void bindReal(int i, double v) override { check(sqlite3_bind_double(st_, i + 1, v)); }
+  void bindText(int i, std::string_view v) override {
+    check(sqlite3_bind_text(st_, i + 1, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
+  }
+  void bindDecimal(int i, const rt::Decimal& v) override {
+    if (v.decimals() == 0)
+      bindInt(i, v.units());
+    else
+      bindReal(i, v.toDouble());
+  }
+
+  bool step() override {
+    int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+      affected_ = sqlite3_changes64(db_);
+      if (!rest_.empty()) runRest();
+      return false;
+    }
+    int ext = sqlite3_extended_errcode(db_);
+    std::string msg = sqlite3_errmsg(db_);
+    sqlite3_reset(st_);
+    throw DbError(kindOf(ext), ext, msg, sql_);
+  }
+  void reset() override { sqlite3_reset(st_); }
+
+  int columnCount() const override { return sqlite3_column_count(st_); }
+  std::string columnName(int c) const override {
+    const char* n = sqlite3_column_name(st_, c);
+    return n ? n : "";
+  }
+  bool isNull(int c) const override { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
+  std::int64_t getInt(int c) const override { return sqlite3_column_int64(st_, c); }
+  double getReal(int c) const override { return sqlite3_column_double(st_, c); }
+  std::string_view getText(int c) const override {
+    const unsigned char* t = sqlite3_column_text(st_, c);
+    if (!t) return {};
+    return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st_, c))};
+  }
+  rt::Decimal getDecimal(int c, int decimals) const override {
+    switch (sqlite3_column_type(st_, c)) {
+      case SQLITE_NULL:
+        return rt::Decimal::fromUnits(0, decimals);
+      case SQLITE_INTEGER:
+        return rt::Decimal(sqlite3_column_int64(st_, c)).rescaled(decimals);
+      case SQLITE_FLOAT:
+        return rt::Decimal::fromDouble(sqlite3_column_double(st_, c), decimals);
+      default:
+        try {
+          return rt::Decimal::parse(rt::trim(getText(c))).rescaled(decimals);
+        } catch (const rt::ValueError&) {
+          return rt::Decimal::fromUnits(0, decimals);
+        }
+    }
+  }
+  std::int64_t affected() const override { return affected_; }
+
+ private:
+  void check(int rc) {
+    if (rc != SQLITE_OK) throw DbError(kindOf(rc), rc, sqlite3_errmsg(db_), sql_);
+  }
+  void runRest() {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, rest_.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+      std::string msg = err ? err : sqlite3_errmsg(db_);
+      sqlite3_free(err);
+      throw DbError(kindOf(rc), rc, msg, sql_);
+    }
+    affected_ = sqlite3_changes64(db_);
+  }
+
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+  std::string rest_;
+  std::int64_t affected_ = 0;
+};
+
+// tv_fold(text): the text with its letters in capitals, as gadu::fold.
+void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const unsigned char* t = sqlite3_value_text(argv[0]);
+  int n = sqlite3_value_bytes(argv[0]);
+  std::string f = gadu::fold(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)));
+  sqlite3_result_text(ctx, f.data(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
+}
+
+class SqliteConnection final : public Connection {
+ public:
+  explicit SqliteConnection(const std::string& path) {
+    bool memory = path == ":memory:";
+    int rc = sqlite3_open_v2(path.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string msg = db_ ? sqlite3_errmsg(db_) : "sin memoria";
+      sqlite3_close_v2(db_);
+      db_ = nullptr;
+      throw DbError(DbError::Kind::Connection, rc, "No se pudo abrir la base de datos " + path + ": " + msg);
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 15000);
+    sqlite3_create_function_v2(db_, "tv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               foldFunction, nullptr, nullptr, nullptr);
+    try {
+      if (!memory) exec("PRAGMA journal_mode=WAL");
+      exec("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+      sqlite3_close_v2(db_);
+      throw;
+    }
+  }
+  ~SqliteConnection() override {
+    dropStatements();
+    sqlite3_close_v2(db_);
+  }
+  const Dialect& dialect() const override { return dialectInstance(); }
+  std::unique_ptr<Statement> prepareNew(const std::string& sql) override {
+    return std::make_unique<SqliteStatement>(db_, sql);
+  }
+  void exec(const std::string& sql) override {
+    char* err = nullptr;
+    int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+      std::string msg = err ? err : sqlite3_errmsg(db_);
+      sqlite3_free(err);
+      throw DbError(kindOf(sqlite3_extended_errcode(db_)), rc, msg, sql);
+    }
+  }
+  std::string literal(std::string_view text) override {
+    std::string out = "'";
+    for (char c : text) {
+      if (c == '\'') out += '\'';
+      out += c;
+    }
+    return out + "'";
+  }
+  std::string lastError() const override { return sqlite3_errmsg(db_); }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> openSqlite(const std::string& path) { return std::make_unique<SqliteConnection>(path); }
+
+}  // namespace gadu::db

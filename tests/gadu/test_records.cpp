@@ -1,0 +1,94 @@
+// Records, fields, the registry and the globals (no database).
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/globals.h"
+
+TEST(Field, TooLongTextIsRefusedAndSetCutCuts) {
+  DEP.clear();
+  DEP.DPTO = "05";
+  EXPECT_THROW(DEP.DPTO = "051", rt::ValueError);  // CSTRING(3) holds two characters
+  EXPECT_EQ(DEP.DPTO.str(), "05");                  // untouched by the refused value
+  DEP.DPTO = "ñú";                                   // characters, not bytes
+  EXPECT_EQ(DEP.DPTO.str(), "ñú");
+  DEP.DPTO = "7  ";                                  // trailing blanks do not count
+  EXPECT_EQ(DEP.DPTO.clip(), "7");
+  DEP.DPTO.setCut("ÁÉÍ");
+  EXPECT_EQ(DEP.DPTO.str(), "ÁÉ");
+}
+
+TEST(Field, StringsArePaddedAndNumbersConvert) {
+  GLO.ANO = "26";
+  EXPECT_EQ(GLO.ANO.str(), "26  ");
+  EXPECT_TRUE(GLO.ANO == "26");
+  GLO.SALARIO = "1500000.50";
+  EXPECT_DOUBLE_EQ(GLO.SALARIO.real(), 1500000.5);
+  EXPECT_THROW(GLO.SALARIO = "mil", rt::ValueError);
+  KAJ.A_ADI = 1;
+  EXPECT_TRUE(KAJ.A_ADI == 1);
+  EXPECT_THROW(KAJ.A_ADI = 256, rt::ValueError);  // a BYTE holds 0..255
+  GLO.FECHA = "2026-02-28";
+  EXPECT_EQ(GLO.FECHA.n(), rt::dayNumber(2026, 2, 28));
+}
+
+TEST(Registry, FindsFieldsGroupsAndVariablesByName) {
+  DEP.DPTO = "11";
+  ASSERT_NE(gadu::findField("DEP:DPTO"), nullptr);
+  EXPECT_EQ(gadu::findField("dep:dpto")->clip(), "11");
+  EXPECT_EQ(gadu::findField("GLO:ANO"), &GLO.ANO);
+  EXPECT_EQ(gadu::findField("KAJ:A_VERONLY"), &KAJ.A_VERONLY);
+  EXPECT_EQ(gadu::findField("GLOBALREQUEST"), &GLOBALREQUEST);
+  EXPECT_EQ(gadu::findField("DEP:NADA"), nullptr);
+  EXPECT_EQ(gadu::findField("NADA:DPTO"), nullptr);
+}
+
+TEST(Registry, TheTablesInTheirOrderEachWithAFileManager) {
+  std::vector<std::string> names = gadu::tableNames();
+  ASSERT_GE(names.size(), 393u);
+  EXPECT_EQ(names.front(), "EXLS");
+  EXPECT_EQ(names[392], "EBB");
+  EXPECT_EQ(std::set<std::string>(names.begin(), names.begin() + 393).size(), 393u);
+  for (std::size_t i = 0; i < 393; ++i) EXPECT_EQ(gadu::access(names[i]).prefix(), names[i]);
+  // a table without definition holds its error sink and refuses the rest
+  gadu::FileManager& exls = gadu::access("EXLS");
+  EXPECT_EQ(exls.def(), nullptr);
+  EXPECT_EQ(exls.TryInsert(), gadu::Notify);
+  EXPECT_EQ(exls.errorCode(), gadu::Err::NotOpen);
+  EXPECT_EQ(&ACCESS_DEP, &gadu::access("dep"));
+  EXPECT_THROW(gadu::access("NOEXISTE"), std::invalid_argument);
+}
+
+TEST(Globals, SharedByAllThreadsWhileRequestsArePerThread) {
+  GLOBALREQUEST = 4;
+  GLO.USUARIO = "ANA";
+  std::thread t([] {
+    EXPECT_TRUE(GLOBALREQUEST == 0);  // each thread has its own
+    GLOBALREQUEST = 1;
+    EXPECT_TRUE(GLO.USUARIO == "ANA");  // one for the process
+    GLO.USUARIO = "LUIS";
+  });
+  t.join();
+  EXPECT_TRUE(GLOBALREQUEST == 4);
+  EXPECT_TRUE(GLO.USUARIO == "LUIS");
+}
+
+TEST(Globals, ConcurrentWritersNeverLeaveAMixedValue) {
+  const std::string a(60, 'a'), b(60, 'b');
+  std::vector<std::thread> ts;
+  for (int k = 0; k < 4; ++k)
+    ts.emplace_back([&, k] {
+      for (int i = 0; i < 2000; ++i) {
+        KAJ.CNFOPCION = (k + i) % 2 ? a : b;
+        std::string seen = KAJ.CNFOPCION.str();
+        EXPECT_TRUE(seen == a || seen == b);
+      }
+    });
+  for (auto& t : ts) t.join();
+}
+
+TEST(Fold, CapitalsOfAsciiAndLatinLetters) {
+  EXPECT_EQ(gadu::fold("añejo Ñandú ümlaut ÿ ÷ 1a"), "AÑEJO ÑANDÚ ÜMLAUT Ÿ ÷ 1A");
+}
