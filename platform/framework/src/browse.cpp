@@ -268,15 +268,16 @@ void BROWSECLASS::ResetQueue(bool force) {
       fillFromStart();
       return;
     }
-    std::int64_t id = h->records.front()->rowId;
-    auto values = keyValuesOf(*h->records.front());
-    const gadu::KeyDef* k = primary().def().key(Current()->key);
-    auto rows = read([&] { return View->locate(values, LinesPerPage, k && k->nocase); });
-    auto it = std::find_if(rows.begin(), rows.end(), [&](const gadu::ViewRow& r) { return r.records.front()->rowId == id; });
-    if (it == rows.end())
+    std::string position;
+    try {
+      position = View->position(*h->records.front());
+    } catch (const std::exception& e) {
+      ReportReadError(e.what());
+    }
+    if (position.empty())
       fillFromStart();
     else
-      fillAround(it->position, 1);
+      fillAround(position, 1);
   } else if (force) {
     ResetFromView();
   }
