@@ -68,6 +68,7 @@ struct ListColumn {
   bool locator = false;  // a "?" followed the column
   bool rightBorder = false, resizable = false;
   std::string group;     // "[...]" group header, when the column opens one
+  int groupColumns = 0;  // columns of that group (on the column that opens it)
 };
 std::vector<ListColumn> parseListFormat(std::string_view format);  // throws ValueError
 
@@ -81,10 +82,54 @@ class Variable {
   virtual int capacity() const { return 0; } // characters, 0 unlimited / not a text
   virtual bool numeric() const { return false; }
   virtual bool date() const { return false; }
+  // Stores a value cut to the capacity on purpose (option groups store the
+  // chosen radio's text cut to their field).
+  virtual void setCut(const std::string& v);
 };
+// Names are looked up case-insensitively: first the locals the calling
+// thread registered (class Locals below), then the resolvers added here in
+// order, then the fields of the data module ("DEP:DPTO", "GLOBALREQUEST").
 using VariableResolver = std::function<Variable*(std::string_view name)>;
-void addVariableResolver(VariableResolver r);  // consulted in order
-Variable* findVariable(std::string_view name);
+int addVariableResolver(VariableResolver r);  // answers an id for removeVariableResolver
+void removeVariableResolver(int id);
+Variable* findVariable(std::string_view name);  // null when nobody knows the name
+
+// The variable of a data-module field, by name ("DEP:DPTO"); null when the
+// data module has no such field. Texts longer than the field's capacity and
+// numbers that are not numbers or do not fit are refused with a ValueError
+// naming the field; nothing is cut.
+Variable* fieldVariable(std::string_view name);
+
+// A procedure's locals, registered by name ("LOC:NOMBRE") for the calling
+// thread while the object lives. Later registrations of a name hide earlier
+// ones until they end, so nested procedures may reuse names.
+class Locals {
+ public:
+  Locals() = default;
+  ~Locals();
+  Locals(const Locals&) = delete;
+  Locals& operator=(const Locals&) = delete;
+  // A text of at most `capacity` characters (0: any length); a longer value
+  // is refused.
+  void add(std::string name, std::string& text, int capacity = 0);
+  void add(std::string name, std::int32_t& number);  // whole numbers (and dates: date = true)
+  void add(std::string name, std::int32_t& number, bool date);
+  void add(std::string name, double& number);
+  void add(std::string name, Decimal& number, int digits, int decimals);
+  // Any variable given by its two accessors.
+  void add(std::string name, std::function<std::string()> get, std::function<void(const std::string&)> set,
+           int capacity = 0, bool numeric = false);
+  // A fixed-width text of the module (anything with str() and assignment
+  // from a text that throws ValueError when it does not fit).
+  template <class T>
+  void addText(std::string name, T& text, int capacity) {
+    add(std::move(name), [&text] { return text.str(); }, [&text](const std::string& v) { text = v; }, capacity);
+  }
+
+ private:
+  std::vector<std::unique_ptr<Variable>> owned_;
+  std::vector<std::string> names_;
+};
 
 // ---- events ---------------------------------------------------------------------
 enum class EventKind {
@@ -109,6 +154,9 @@ constexpr int KeyAltF12 = 1147;
 constexpr int KeyHistory = 734;
 constexpr int KeyEnter = 13;
 constexpr int KeyEsc = 27;
+// In Event::key of an Accepted event on a list: the row was chosen (double
+// click, or Enter on the list). The row is in Event::value.
+constexpr int KeyMouseLeft2 = 2050;
 
 struct Event {
   EventKind kind = EventKind::None;
@@ -116,6 +164,7 @@ struct Event {
   int key = 0;        // for AlertKey
   int value = 0;      // row for selections, column for header clicks
   std::string text;   // typed character for ListKey
+  bool shift = false; // Shift was held (header clicks)
 };
 
 // ---- the open window --------------------------------------------------------------
@@ -137,6 +186,10 @@ struct Control {
   std::vector<std::string> popup;  // lists: popup menu entries, empty for none
   std::string icon;
   bool isDefault = false;
+  // Added after the first draft:
+  std::string label;               // the label it answers to: its own, or "?" and its variable
+  Variable* variable = nullptr;    // bound variable, null when none (or unknown)
+  std::string tip, msg;            // the two help texts (tooltip, status-line message)
 };
 
 class Window {
@@ -169,6 +222,25 @@ class Window {
 
   bool closed = false;
   int opened = 0;  // nesting level when opened
+
+  // Added after the first draft:
+  const Control* control(std::string_view label) const;
+  // Hidden: its own hidden flag or a container's (the tab a sheet shows
+  // does not count). Enabled likewise. On screen: visible and on the
+  // selected tab of every sheet it sits in.
+  bool visible(int number) const;
+  bool enabled(int number) const;
+  bool onScreen(int number) const;
+  // The text a person sees in the control: an entry's value, a prompt's or
+  // button's text.
+  std::string shown(int number) const;
+  int defaultButton() const;              // first control marked default, 0 none
+  std::vector<int> children(int number) const;  // direct children, in order
+  void setStatus(int zone, std::string text);   // 1-based zone
+  void unalert(int key);
+  void clearEvents();
+  std::size_t pendingEvents() const { return queue_.size(); }
+  int response = 0;  // what the window's procedure answered, when it says (transcripts)
 
  private:
   const WindowDef* def_;
@@ -207,8 +279,13 @@ class Display {
   virtual bool stop(const std::string& text) = 0;
 };
 
-void setDisplay(Display* d);
+void setDisplay(Display* d);  // null: the default display (below)
 Display& display();
+// The default display, used while none is set: message boxes go to standard
+// error and answer their default button, the stop routine goes on, and
+// waiting for an event fails (std::logic_error): nobody could answer it.
+Display& headlessDisplay();
+bool hasDisplay();  // whether a display other than the default is set
 
 // Window stack of the calling thread. openWindow builds the window from its
 // definition, pushes it, binds and displays its variables and tells the
@@ -216,6 +293,10 @@ Display& display();
 Window* topWindow();
 Window* openWindow(const WindowDef& def);
 void closeWindow(Window* w);
+int windowCount();                 // windows open on the calling thread
+Window* windowAt(int level);       // 1 the first opened; null out of range
+// Posts an event to the top window of the calling thread (none: ignored).
+void post(Event e);
 
 // Runtime services on the current display.
 int Message(const std::string& text, const std::string& caption = {}, Icon icon = Icon::None,
@@ -226,15 +307,36 @@ int Message(const std::string& text, const std::string& caption = {}, Icon icon 
 // throws rt::ProgramEnd, which the host catches to run its shutdown.
 void Stop(const std::string& text);
 struct ProgramEnd {};
+// Where the stop routine logs besides standard error (appends; "" none).
+// Default: $TEVRA_LOG, else nothing.
+void setLogFile(std::string path);
+const std::string& logFile();
+// Writes one line with a time stamp to standard error and the log file.
+void logLine(const std::string& text);
 
 // The clipboard of the process.
 void SetClipboard(const std::string& text);
 std::string Clipboard();
+// A display may keep the system clipboard: set and get go through it.
+void setClipboardHandler(std::function<void(const std::string&)> set, std::function<std::string()> get);
 
 // The clock: today as a day number, and the time of day in hundredths of a
 // second. Tests and a setting may fix "today".
+// Without setToday, the setting TEVRA_TODAY=YYYY-MM-DD (environment) fixes
+// it; otherwise the system's local date.
 std::int32_t Today();
-void setToday(std::int32_t day);  // 0 goes back to the system clock
+void setToday(std::int32_t day);  // 0 goes back to the setting or the system clock
 std::int32_t ClockTime();
+
+// ---- per-thread data ------------------------------------------------------------
+// One instance of T per thread, built on first use.
+template <class T>
+T& perThread() {
+  thread_local T t;
+  return t;
+}
+// Runs `f` when the calling thread ends (after its procedures returned), in
+// reverse order of registration.
+void atThreadExit(std::function<void()> f);
 
 }  // namespace rt
