@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gadu/db.h"
 #include "gadu/files.h"
 
 namespace gadu_test {

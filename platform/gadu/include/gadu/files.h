@@ -46,7 +46,6 @@ class ErrorSink {
   virtual int report(int level, const std::string& what) = 0;
 };
 
-struct Connection;  // one per thread (gadu/db.h)
 
 // File manager of one table on the calling thread.
 class FileManager {
