@@ -15,10 +15,10 @@
 namespace tevra {
 
 // The request and response of the calling thread, as plain numbers.
-int Request();
-void SetRequest(int request);
-int Response();
-void SetResponse(int response);
+int GlobalRequest();
+void SetGlobalRequest(int request);
+int GlobalResponse();
+void SetGlobalResponse(int response);
 
 // The calling thread's history record of a table (blank on first use in
 // the thread): the last record a form with field recall saved.

@@ -1,0 +1,250 @@
+#include "tevra/frame/procedure.h"
+
+#include <map>
+#include <memory>
+
+#include "gadu/tables/globals.h"
+
+namespace tevra {
+
+
+// ---- request and response -------------------------------------------------------
+
+gadu::Record& HistoryRecord(const std::string& table) {
+  thread_local std::map<std::string, std::unique_ptr<gadu::Record>> records;
+  auto& r = records[table];
+  if (!r) r = std::make_unique<gadu::Record>(gadu::access(table).record().def());
+  return *r;
+}
+
+void RunProcedure(WINDOWMANAGER& wm) {
+  int answer = wm.Run();
+  SetGlobalResponse(answer);
+}
+
+// ---- Frame -------------------------------------------------------------------------
+
+Frame::Frame(std::string procedureKey, const rt::WindowDef& window, std::vector<std::string> rightsList,
+             std::array<int, 3> resize)
+    : ProcedureKey(std::move(procedureKey)), RightsList(std::move(rightsList)), ResizeValues(resize) {
+  WindowDef = &window;
+}
+
+int Frame::FirstControlOfFirstTab() const {
+  if (!WindowDef) return 0;
+  auto flat = FlattenControls(*WindowDef);
+  int sheet = 0, tab = 0;
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    int n = static_cast<int>(i + 1);
+    const auto& c = flat[i];
+    if (!sheet && c.def->kind == rt::Kind::Sheet) {
+      sheet = n;
+    } else if (sheet && !tab && c.def->kind == rt::Kind::Tab && c.parent == sheet) {
+      tab = n;
+    } else if (tab && c.parent == tab) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+int Frame::StartInit(int& frameworkAnswer) {
+  if (ERRORCLASS* e = ActiveErrorManager()) e->SetProcedureName(ProcedureKey);
+  REQUEST = GlobalRequest();
+  frameworkAnswer = WINDOWMANAGER::Init();
+  if (frameworkAnswer != Level::Benign) return frameworkAnswer;
+  FirstField = FirstControlOfFirstTab();
+  Errors = ActiveErrorManager();
+  AddItem(Toolbar);
+  SetGlobalRequest(0);
+  SetGlobalResponse(0);
+  if (!RightsGate()) return Level::Fatal;
+  return Level::Benign;
+}
+
+bool Frame::RightsGate() {
+  KAJ.PROCESO = ProcedureKey;
+  if (!O_VERIFI(ProcedureKey, KAJ.APLICACION.str(), KAJ.USUARIO.str())) return false;
+  RightsSum = static_cast<int>(KAJ.A_ADI.n() + KAJ.A_MOD.n() + KAJ.A_BOR.n() + KAJ.A_VERONLY.n());
+  return true;
+}
+
+void Frame::ControlRightsLoop() {
+  KAJQUEUECTL.Free();
+  std::string rules = LEERSPR(ProcedureKey, KAJ.APLICACION.str());
+  bool haveRules = !rules.empty() && rules[0] == '1';
+  for (const std::string& label : RightsList) {
+    KAJQUEUECTL.Add(label);
+    if (!haveRules) continue;
+    std::string rule = rt::pad(LEERSCC(KAJ.GRUPO.str(), label, ProcedureKey, KAJ.APLICACION.str()), 2);
+    SCCNOEJEC = rule.substr(0, 1);
+    SCCVER = rule.substr(1, 1);
+    int n = Control(label);
+    if (!n || !Window) continue;
+    rt::Control& c = Window->at(n);
+    if (SCCNOEJEC == "1") {
+      if (SCCVER == "D" || SCCVER == "d")
+        c.disabled = true;
+      else
+        c.hidden = true;
+    } else if (SCCNOEJEC == "2") {
+      if (SCCVER != " " && REQUEST == ChangeRecord) c.disabled = true;
+    }
+  }
+}
+
+void Frame::InitResizer() {
+  Resizer.Init(ResizeValues[0], ResizeValues[1], ResizeValues[2]);
+  Resizer.SetParentDefaults();
+  AddItem(Resizer);
+}
+
+int Frame::Run(int number, int request) {
+  if (RightsSum == 0) request = ViewRecord;
+  WINDOWMANAGER::Run(number, request);
+  if (REQUEST == ViewRecord) return RequestCancelled;
+  SetGlobalRequest(request);
+  if (!CallProcedure(number)) return RequestCancelled;
+  return GlobalResponse();
+}
+
+bool Frame::CallProcedure(int number) {
+  for (auto [n, fn] : Calls) {
+    if (n == number && fn) {
+      fn();
+      return true;
+    }
+  }
+  return false;
+}
+
+int Frame::TakeWindowEvent() {
+  int answer = WINDOWMANAGER::TakeWindowEvent();
+  if (EVENT() != rt::EventKind::AlertKey || KEYCODE() != rt::KeyAltF12) return answer;
+  int button = rt::Message("Define Seguridad en TEVRA| para el Procedimiento :| ? " + ProcedureKey,
+                           "TEVRA VERSION " + rt::clip(KAJ.CNFOPCION.str()), rt::Icon::Information,
+                           rt::BUTTON_YES | rt::BUTTON_CANCEL, rt::BUTTON_CANCEL, 2);
+  if (button != rt::BUTTON_YES) return Level::Notify;
+  KAJ.PROCESO = ProcedureKey;
+  if (!O_VERIFI("KAJ045", KAJ.APLICACION.str(), KAJ.USUARIO.str())) return Level::Notify;
+  KAJ045(KAJQUEUECTL, KAJQUEUECMP);
+  return answer;
+}
+
+int Frame::Kill() {
+  int answer = WINDOWMANAGER::Kill();
+  if (answer != Level::Benign) return answer;
+  if (FilesOpened && Relation) Relation->Close();
+  FilesOpened = false;
+  if (ERRORCLASS* e = ActiveErrorManager()) e->SetProcedureName();
+  return Level::Benign;
+}
+
+// ---- FormFrame ------------------------------------------------------------------
+
+FormFrame::FormFrame(Setup setup)
+    : Frame(setup.procedureKey, *setup.window, setup.rightsList, setup.resize), S(std::move(setup)) {}
+
+int FormFrame::Init() {
+  int answer = Level::Benign;
+  if (int stop = StartInit(answer)) return stop;                       // steps 1 to 6
+  if (S.history) {                                                      // step 7
+    HistoryKey = rt::KeyHistory;
+    gadu::Record& rec = gadu::access(S.table).record();
+    AddHistoryFile(rec, *S.history);
+    for (const auto& [label, field] : S.historyFields) AddHistoryField(Control(label), field);
+  }
+  AddUpdateFile(gadu::access(S.table));                                 // step 8
+  AddItem(Control("?Cancel"), RequestCancelled);
+  Relation = &gadu::relate(S.table);                                    // step 9
+  if (S.openRelated) Relation->SetOpenRelated();
+  Relation->Open();
+  FilesOpened = true;
+  Primary = Relation;
+  if (REQUEST == ViewRecord && !BatchProcessing) {                      // step 10
+    ActionsSet.Insert = ActionsSet.Change = ActionsSet.Delete = 1;
+    ActionsSet.Cancel = 0;
+    OkControl = 0;
+  } else {
+    ActionsSet.Change = 2;
+    OkControl = Control("?OK");
+    if (PrimeUpdate() != Level::Benign) return Level::Notify;
+  }
+  Open();                                                               // step 11
+  OpeningCode();                                                        // step 12
+  Window->alert(rt::KeyAltF12);                                         // step 13
+  ControlRightsLoop();                                                  // step 14
+  InitResizer();                                                        // step 15
+  if (S.history) {                                                      // step 16
+    FormToolbar.HelpButton = Control("?Help");
+    AddItem(FormToolbar);
+  }
+  SetAlerts();                                                          // step 17
+  return answer;
+}
+
+std::string FormFrame::RequestText() const {
+  switch (REQUEST) {
+    case ViewRecord: return "View Record";
+    case InsertRecord: return S.insertText;
+    case ChangeRecord: return S.changeText;
+    default: return {};
+  }
+}
+
+int FormFrame::Ask() {
+  if (Window) {
+    std::string text = rt::u8cut(RequestText(), 39);
+    if (S.requestTextInTitle) {
+      Window->title = text;
+    } else {
+      if (Window->status.size() < 2) Window->status.resize(2);
+      Window->status[1] = text;
+    }
+  }
+  return WINDOWMANAGER::Ask();
+}
+
+int FormFrame::TakeAccepted() {
+  int answer = WINDOWMANAGER::TakeAccepted();
+  if (ACCEPTED() && ACCEPTED() == Control("?OK")) {
+    Update();
+    if (REQUEST == ViewRecord && !BatchProcessing) Post(rt::EventKind::CloseWindow);
+  }
+  return answer;
+}
+
+int FormFrame::Run() {
+  int answer = WINDOWMANAGER::Run();
+  if (REQUEST == ViewRecord) return RequestCancelled;
+  return answer;
+}
+
+int FormFrame::Kill() { return Frame::Kill(); }
+
+int FormFrame::EntryLookup(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
+                           int dispatchNumber, bool required) {
+  if (!formField.blank() || required) {
+    lookedUpField = formField;
+    gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
+    if (file.TryFetch(key) != Level::Benign) {
+      if (Run(dispatchNumber, SelectRecord) == RequestCompleted) {
+        formField = lookedUpField;
+      } else {
+        Select(entry);
+        return Level::Notify;
+      }
+    }
+  }
+  if (Window) Window->display();
+  return Level::Benign;
+}
+
+void FormFrame::LookupButton(gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber) {
+  Update();
+  lookedUpField = formField;
+  if (Run(dispatchNumber, SelectRecord) == RequestCompleted) formField = lookedUpField;
+  Reset(true);
+}
+
+}  // namespace tevra
