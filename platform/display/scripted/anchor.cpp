@@ -1,1 +1,0 @@
-// Library anchor: keeps the target linkable while it grows.
