@@ -1,0 +1,572 @@
+// Browse lists through the scripted display, on SQLite and PostgreSQL: a
+// window of departments and their cities (two linked lists), and a window
+// of works with two sort orders on tabs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/scripted.h"
+#include "framework/browse.h"
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/works.h"
+#include "support/dbtest.h"
+
+namespace {
+
+using rt::ControlDef;
+using rt::Kind;
+
+ControlDef control(Kind kind, std::string label, std::string text = {}, std::string use = {}) {
+  ControlDef c;
+  c.kind = kind;
+  c.label = std::move(label);
+  c.text = std::move(text);
+  c.use = std::move(use);
+  return c;
+}
+ControlDef list(std::string label, std::string format) {
+  ControlDef c = control(Kind::List, std::move(label));
+  c.format = std::move(format);
+  return c;
+}
+ControlDef entry(std::string field, std::string picture) {
+  ControlDef c = control(Kind::Entry, "?" + field, {}, field);
+  c.picture = std::move(picture);
+  return c;
+}
+ControlDef button(std::string label, std::string text) { return control(Kind::Button, std::move(label), std::move(text)); }
+ControlDef tab(std::string text, std::vector<ControlDef> children) {
+  ControlDef c = control(Kind::Tab, {}, std::move(text));
+  c.children = std::move(children);
+  return c;
+}
+ControlDef sheet(std::string label, std::vector<ControlDef> tabs) {
+  ControlDef c = control(Kind::Sheet, std::move(label));
+  c.children = std::move(tabs);
+  return c;
+}
+
+const rt::WindowDef& citiesWindow() {
+  static const rt::WindowDef def = [] {
+    rt::WindowDef d;
+    d.resource = "TEST$CITIES";
+    d.title = "Ciudades";
+    d.controls = {
+        list("?BROWSE:1", "23L(3)|M~Código~L(0)@s2@?85L|M~Nombre~@s30@"),
+        sheet("?CURRENTTAB", {tab("Departamento", {entry("DEP:DPTO", "@s2")})}),
+        button("?Select:2", "&Seleccionar"),
+        button("?Insert:3", "&Insertar"),
+        button("?Change:3", "&Cambiar"),
+        button("?Delete:3", "&Borrar"),
+        sheet("?SHEET2", {tab("Ciudades", {entry("CIU:CIUDAD", "@s5")})}),
+        list("?LIST", "27L(3)|M~Ciudad~L(1)@s5@?120L(1)|M~Nombre~@s30@"),
+        button("?Insert", "Ins&ertar"),
+        button("?Change", "Ca&mbiar"),
+        button("?Delete", "Bor&rar"),
+        button("?Close", " Salir"),
+    };
+    return d;
+  }();
+  return def;
+}
+
+const rt::WindowDef& worksWindow() {
+  static const rt::WindowDef def = [] {
+    rt::WindowDef d;
+    d.resource = "TEST$WORKS";
+    d.title = "Obras";
+    d.controls = {
+        list("?BROWSE:1", "40L|M~Obra~@s20@80L|M~Descripcion~@s40@"),
+        sheet("?CURRENTTAB", {tab("Por Obra", {entry("OBR:CDG_OBR", "@s6")}),
+                              tab("Por Descripcion", {entry("OBR:DSC_OBR", "@s40")})}),
+        button("?Refresh", "Releer"),
+        button("?Close", " Salir"),
+    };
+    return d;
+  }();
+  return def;
+}
+
+// What the update forms do when the list calls them: the test says.
+using Form = std::function<int(int number, int request)>;
+
+// A list window as the module's frame builds one, driven through the
+// window manager's update dispatch.
+class CitiesWindow : public WINDOWMANAGER {
+ public:
+  explicit CitiesWindow(int request, Form form = {}) : form_(std::move(form)) {
+    WindowDef = &citiesWindow();
+    REQUEST = request;
+  }
+  int Init() override {
+    int rc = WINDOWMANAGER::Init();
+    AddItem(Control("?Close"), RequestCancelled);
+    RELATE_CIU.SetOpenRelated();
+    RELATE_CIU.Open();
+    depView = std::make_unique<gadu::View>("DEP");
+    cityView = std::make_unique<gadu::View>("CIU");
+    deps.SELECTCONTROL = Control("?Select:2");
+    deps.HIDESELECT = true;
+    deps.Init(Control("?BROWSE:1"), *depView, depQueue, RELATE_DEP, *this);
+    cities.Init(Control("?LIST"), *cityView, cityQueue, RELATE_CIU, *this);
+    if (REQUEST != ViewRecord) {
+      deps.INSERTCONTROL = Control("?Insert:3");
+      deps.CHANGECONTROL = Control("?Change:3");
+      deps.DELETECONTROL = Control("?Delete:3");
+      cities.INSERTCONTROL = Control("?Insert");
+      cities.CHANGECONTROL = Control("?Change");
+      cities.DELETECONTROL = Control("?Delete");
+    }
+    Open();
+    deps.WindowOpened();
+    cities.WindowOpened();
+    deps.LinesPerPage = cities.LinesPerPage = lines;
+    deps.AddSortOrder(nullptr, DEP.DEPLLAVE);
+    deps.AddLocator(depLocator);
+    depLocator.Init(Control("?DEP:DPTO"), DEP.DPTO, 0, deps);
+    deps.AddField(DEP.DPTO);
+    deps.AddField(DEP.NOMBRE);
+    cities.AddSortOrder(nullptr, CIU.CIULLAVE1);
+    cities.AddRange(CIU.DPTO, RELATE_CIU, RELATE_DEP);
+    cities.AddLocator(cityLocator);
+    cityLocator.Init(Control("?CIU:CIUDAD"), CIU.CIUDAD, 0, cities);
+    cities.AddField(CIU.CIUDAD);
+    cities.AddField(CIU.NOMBRE);
+    cities.AddField(CIU.DPTO);
+    deps.ASKPROCEDURE = 1;
+    cities.ASKPROCEDURE = 2;
+    deps.Reset(true);
+    cities.Reset(true);
+    deps.UpdateWindow();
+    cities.UpdateWindow();
+    Window->display();
+    return rc;
+  }
+  int Kill() override {
+    int rc = WINDOWMANAGER::Kill();
+    RELATE_CIU.Close();
+    return rc;
+  }
+  using WINDOWMANAGER::Run;
+  int Run(int number, int request) override {
+    calls.emplace_back(number, request);
+    if (REQUEST == ViewRecord) return RequestCancelled;
+    return form_ ? form_(number, request) : RequestCancelled;
+  }
+
+  std::size_t lines = 20;
+  std::vector<std::pair<int, int>> calls;
+  std::unique_ptr<gadu::View> depView, cityView;
+  ListQueue depQueue, cityQueue;
+  BROWSECLASS deps, cities;
+  ENTRYLOCATORCLASS depLocator, cityLocator;
+
+ private:
+  Form form_;
+};
+
+// Works: order 1 by description, order 2 by code; the second tab shows
+// order 1, any other tab order 2. Both locators ignore case.
+class WorksList : public BROWSECLASS {
+ public:
+  bool ResetSort(bool force) override {
+    rt::Control* s = WM->Window->control("?CURRENTTAB");
+    return SetSort(s && s->selectedTab == 2 ? 1 : 2, force);
+  }
+};
+
+class WorksWindow : public WINDOWMANAGER {
+ public:
+  explicit WorksWindow(std::size_t lines = 20, bool stepLocator = false) : lines_(lines), step_(stepLocator) {
+    WindowDef = &worksWindow();
+    REQUEST = 0;
+  }
+  // "?Refresh" runs this, then re-reads the list as after an update.
+  std::function<void()> onRefresh;
+  int TakeAccepted() override {
+    int rc = WINDOWMANAGER::TakeAccepted();
+    if (ACCEPTED() == Control("?Refresh")) {
+      if (onRefresh) onRefresh();
+      works.Reset(true);
+    }
+    return rc;
+  }
+  int Init() override {
+    int rc = WINDOWMANAGER::Init();
+    AddItem(Control("?Close"), RequestCancelled);
+    RELATE_OBR.Open();
+    view = std::make_unique<gadu::View>("OBR");
+    works.Init(Control("?BROWSE:1"), *view, queue, RELATE_OBR, *this);
+    Open();
+    works.WindowOpened();
+    works.LinesPerPage = lines_;
+    works.AddSortOrder(nullptr, OBR.OBRLLAVE1);
+    if (step_) {
+      works.AddLocator(stepByDescription);
+      stepByDescription.Init(0, OBR.DSC_OBR, 1, works);
+    } else {
+      works.AddLocator(byDescription);
+      byDescription.Init(Control("?OBR:DSC_OBR"), OBR.DSC_OBR, 1, works);
+    }
+    works.AddSortOrder(nullptr, OBR.OBRLLAVE);
+    works.AddLocator(byCode);
+    byCode.Init(Control("?OBR:CDG_OBR"), OBR.CDG_OBR, 1, works);
+    works.AddField(OBR.CDG_OBR);
+    works.AddField(OBR.DSC_OBR);
+    works.Reset(true);
+    works.UpdateWindow();
+    Window->display();
+    return rc;
+  }
+  int Kill() override {
+    int rc = WINDOWMANAGER::Kill();
+    RELATE_OBR.Close();
+    return rc;
+  }
+
+  std::unique_ptr<gadu::View> view;
+  ListQueue queue;
+  WorksList works;
+  ENTRYLOCATORCLASS byDescription, byCode;
+  STEPLOCATORCLASS stepByDescription;
+
+ private:
+  std::size_t lines_;
+  bool step_;
+};
+
+void addDepartment(const std::string& code, const std::string& name) {
+  ACCESS_DEP.PrimeRecord();
+  DEP.DPTO = code;
+  DEP.NOMBRE = name;
+  ASSERT_EQ(ACCESS_DEP.TryInsert(), gadu::Benign) << ACCESS_DEP.errorText();
+}
+void addCity(const std::string& code, const std::string& dpto, const std::string& name) {
+  ACCESS_CIU.PrimeRecord();
+  CIU.CIUDAD = code;
+  CIU.DPTO = dpto;
+  CIU.NOMBRE = name;
+  ASSERT_EQ(ACCESS_CIU.TryInsert(), gadu::Benign) << ACCESS_CIU.errorText();
+}
+void addWork(const std::string& code, const std::string& description) {
+  ACCESS_OBR.PrimeRecord();
+  OBR.CDG_OBR = code;
+  OBR.DSC_OBR = description;
+  ASSERT_EQ(ACCESS_OBR.TryInsert(), gadu::Benign) << ACCESS_OBR.errorText();
+}
+
+// Runs a window under a script; answers the window's response. A script
+// failure fails the test with the script's own account of it.
+int runScript(WINDOWMANAGER& wm, const std::string& script) {
+  display::ScriptedDisplay d;
+  d.load(script);
+  display::DisplayScope scope(d);
+  int response = -1;
+  try {
+    response = wm.Run();
+    d.runTopLevel();
+  } catch (const display::ScriptFailure& f) {
+    ADD_FAILURE() << f.what() << "\n" << d.transcript().text();
+  }
+  return response;
+}
+
+class BrowseTest : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ACCESS_DEP.Open();
+    ACCESS_CIU.Open();
+    ACCESS_OBR.Open();
+    addDepartment("05", "Antioquia");
+    addDepartment("08", "Atlántico");
+    addDepartment("11", "Bogotá");
+    addDepartment("13", "Bolívar");
+    addCity("05001", "05", "Medellín");
+    addCity("05088", "05", "Bello");
+    addCity("08001", "08", "Barranquilla");
+    addCity("13001", "13", "Cartagena");
+  }
+  void TearDown() override {
+    ACCESS_OBR.Close();
+    ACCESS_CIU.Close();
+    ACCESS_DEP.Close();
+    DbTest::TearDown();
+  }
+};
+
+TEST_P(BrowseTest, ViewModeShowsTheButtonsButTheyDoNothingAndHidesSelect) {
+  CitiesWindow w(ViewRecord);
+  int response = runScript(w, R"(
+    expect rows ?BROWSE:1 4
+    expect hidden ?Select:2
+    expect visible ?Insert:3
+    press ?Insert:3
+    press ?Change:3
+    press ?Delete
+    choose ?BROWSE:1 2
+    expect rows ?BROWSE:1 4
+    press ?Close
+  )");
+  EXPECT_EQ(response, RequestCancelled);
+  EXPECT_TRUE(w.calls.empty());
+}
+
+TEST_P(BrowseTest, SelectModeClosedAnswersTwoAndSelectAnswersOneWithTheRowInTheBuffers) {
+  {
+    CitiesWindow w(SelectRecord);
+    EXPECT_EQ(runScript(w, "expect visible ?Select:2\nselect ?BROWSE:1 3\npress ?Close\n"), RequestCancelled);
+  }
+  CitiesWindow w(SelectRecord);
+  EXPECT_EQ(runScript(w, "select ?BROWSE:1 3\npress ?Select:2\n"), RequestCompleted);
+  EXPECT_EQ(DEP.DPTO.clip(), "11");
+  EXPECT_EQ(DEP.NOMBRE.clip(), "Bogotá");
+  EXPECT_TRUE(w.calls.empty());
+}
+
+TEST_P(BrowseTest, AnEntryLocatorBetweenTwoKeysLandsOnTheNextRow) {
+  CitiesWindow w(ChangeRecord);
+  runScript(w, R"(
+    type ?DEP:DPTO "09"
+    expect highlighted ?BROWSE:1 3
+    expect row ?BROWSE:1 3 "11|Bogotá"
+    type ?DEP:DPTO "99"
+    expect highlighted ?BROWSE:1 4
+    press ?Close
+  )");
+  EXPECT_EQ(DEP.DPTO.clip(), "13");  // the highlighted row is in the buffer
+}
+
+TEST_P(BrowseTest, ALinkedListFollowsItsParentAndIsEmptyUnderAParentWithoutChildren) {
+  CitiesWindow w(ChangeRecord);
+  runScript(w, R"(
+    expect rows ?LIST 2
+    expect row ?LIST 1 "05001|Medellín"
+    expect row ?LIST 2 "05088|Bello"
+    select ?BROWSE:1 2
+    expect rows ?LIST 1
+    expect row ?LIST 1 "08001|Barranquilla"
+    select ?BROWSE:1 3
+    expect rows ?LIST 0
+    press ?Close
+  )");
+  // An empty list leaves its table's buffer blank.
+  EXPECT_TRUE(CIU.CIUDAD.blank());
+  EXPECT_EQ(CIU.rowId, 0);
+}
+
+TEST_P(BrowseTest, InsertThroughALinkedListPrimesTheParentCodeAndHighlightsTheNewRow) {
+  std::string primedDpto;
+  CitiesWindow w(ChangeRecord, [&](int number, int request) {
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(request, InsertRecord);
+    primedDpto = CIU.DPTO.clip();
+    CIU.CIUDAD = "11001";
+    CIU.NOMBRE = "Bogotá D.C.";
+    return ACCESS_CIU.Insert() == gadu::Benign ? RequestCompleted : RequestCancelled;
+  });
+  runScript(w, R"(
+    select ?BROWSE:1 3
+    expect rows ?LIST 0
+    press ?Insert
+    expect rows ?LIST 1
+    expect row ?LIST 1 "11001|Bogotá D.C."
+    expect highlighted ?LIST 1
+    press ?Close
+  )");
+  EXPECT_EQ(primedDpto, "11");
+  ASSERT_EQ(w.calls.size(), 1u);
+}
+
+TEST_P(BrowseTest, ChangeByEnterAndDoubleClickDispatchesTheHighlightedRow) {
+  std::vector<std::string> seen;
+  CitiesWindow w(ChangeRecord, [&](int number, int request) {
+    seen.push_back(std::to_string(number) + ":" + std::to_string(request) + ":" + DEP.DPTO.clip());
+    return RequestCancelled;
+  });
+  runScript(w, R"(
+    choose ?BROWSE:1 2
+    select ?BROWSE:1 4
+    key ?BROWSE:1 Enter
+    press ?Delete:3
+    press ?Close
+  )");
+  EXPECT_EQ(seen, (std::vector<std::string>{"1:2:08", "1:2:13", "1:3:13"}));
+}
+
+TEST_P(BrowseTest, CaseRuleOneFindsLowerAndUpperCaseAlike) {
+  addWork("W1", "aaa");
+  addWork("W2", "ABC");
+  addWork("W3", "abd");
+  addWork("W4", "zzz");
+  for (const char* typed : {"abc", "ABC", "aBc"}) {
+    WorksWindow w;
+    runScript(w, std::string("tab ?CURRENTTAB 2\ntype ?OBR:DSC_OBR \"") + typed +
+                     "\"\nexpect highlighted ?BROWSE:1 2\nexpect row ?BROWSE:1 2 \"W2|ABC\"\npress ?Close\n");
+  }
+}
+
+TEST_P(BrowseTest, TheSecondTabSortsByOrderOneAndTheFirstByOrderTwo) {
+  addWork("A1", "zeta");
+  addWork("B2", "alfa");
+  addWork("C3", "media");
+  WorksWindow w;
+  runScript(w, R"(
+    expect row ?BROWSE:1 1 "A1|zeta"
+    expect row ?BROWSE:1 3 "C3|media"
+    tab ?CURRENTTAB 2
+    expect row ?BROWSE:1 1 "B2|alfa"
+    expect row ?BROWSE:1 2 "C3|media"
+    expect row ?BROWSE:1 3 "A1|zeta"
+    tab ?CURRENTTAB 1
+    expect row ?BROWSE:1 1 "A1|zeta"
+    press ?Close
+  )");
+}
+
+// Paging on a key with equal values: pages of three over eight works, five
+// of them with the same description, order by identity within them.
+class BrowsePagingTest : public BrowseTest {
+ protected:
+  void SetUp() override {
+    BrowseTest::SetUp();
+    addWork("K1", "alfa");
+    for (const char* code : {"K2", "K3", "K4", "K5", "K6"}) addWork(code, "igual");
+    addWork("K7", "omega");
+    addWork("K8", "zeta");
+  }
+};
+
+TEST_P(BrowsePagingTest, PagesAcrossEqualKeysBothWaysAndAtTheEnds) {
+  WorksWindow w(3);
+  runScript(w, R"(
+    tab ?CURRENTTAB 2
+    expect rows ?BROWSE:1 3
+    expect row ?BROWSE:1 1 "K1|alfa"
+    expect row ?BROWSE:1 3 "K3|igual"
+    key ?BROWSE:1 PgDn
+    expect row ?BROWSE:1 1 "K4|igual"
+    expect row ?BROWSE:1 3 "K6|igual"
+    key ?BROWSE:1 PgDn
+    expect rows ?BROWSE:1 3
+    expect row ?BROWSE:1 1 "K6|igual"
+    expect row ?BROWSE:1 3 "K8|zeta"
+    key ?BROWSE:1 PgDn
+    expect row ?BROWSE:1 1 "K6|igual"
+    expect highlighted ?BROWSE:1 3
+    key ?BROWSE:1 PgUp
+    expect row ?BROWSE:1 1 "K3|igual"
+    expect row ?BROWSE:1 3 "K5|igual"
+    key ?BROWSE:1 Home
+    expect row ?BROWSE:1 1 "K1|alfa"
+    expect highlighted ?BROWSE:1 1
+    key ?BROWSE:1 Up
+    expect row ?BROWSE:1 1 "K1|alfa"
+    key ?BROWSE:1 End
+    expect row ?BROWSE:1 3 "K8|zeta"
+    expect highlighted ?BROWSE:1 3
+    key ?BROWSE:1 Down
+    expect row ?BROWSE:1 3 "K8|zeta"
+    key ?BROWSE:1 Up
+    key ?BROWSE:1 Up
+    key ?BROWSE:1 Up
+    expect row ?BROWSE:1 1 "K5|igual"
+    expect highlighted ?BROWSE:1 1
+    press ?Close
+  )");
+}
+
+// Another user adds a row before the page and deletes one above it: the
+// page stays on its rows, and paging up finds the new row.
+TEST_P(BrowsePagingTest, RowsAddedOrRemovedAboveThePageKeepThePageAndPagingUpFindsThem) {
+  WorksWindow w(3);
+  w.onRefresh = [] {
+    tevra::test::otherUser([] {
+      ACCESS_OBR.Open();
+      addWork("K0", "aaaa");
+      OBR.CDG_OBR = "K2";
+      ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+      ASSERT_EQ(ACCESS_OBR.TryDelete(), gadu::Benign);
+      ACCESS_OBR.Close();
+    });
+  };
+  runScript(w, R"(
+    tab ?CURRENTTAB 2
+    key ?BROWSE:1 PgDn
+    expect row ?BROWSE:1 1 "K4|igual"
+    press ?Refresh
+    expect rows ?BROWSE:1 3
+    expect row ?BROWSE:1 1 "K4|igual"
+    expect row ?BROWSE:1 3 "K6|igual"
+    key ?BROWSE:1 PgUp
+    expect row ?BROWSE:1 1 "K0|aaaa"
+    expect row ?BROWSE:1 2 "K1|alfa"
+    expect row ?BROWSE:1 3 "K3|igual"
+    press ?Close
+  )");
+}
+
+TEST_P(BrowseTest, ARecordFilterAndARefusedSqlFilter) {
+  addWork("F1", "uno");
+  addWork("F2", "dos");
+  addWork("F3", "tres");
+  WorksWindow w;
+  display::ScriptedDisplay d;
+  display::DisplayScope scope(d);
+  ASSERT_EQ(w.Init(), Level::Benign);
+  w.works.SetFilter("(obr:cdg_obr <> 'F2')");
+  w.works.ResetQueue(true);
+  EXPECT_EQ(w.queue.Records(), 2u);
+  EXPECT_EQ(w.works.SetSqlFilter("A.DSC_OBR = 'tres'"), Level::Benign);
+  w.works.ResetQueue(true);
+  ASSERT_EQ(w.queue.Records(), 1u);
+  EXPECT_EQ(w.queue.Get(1, "OBR:CDG_OBR"), "F3");
+  // A condition the driver refuses is answered, not shown as an empty list
+  // without a word.
+  EXPECT_EQ(w.works.SetSqlFilter("A.NO_SUCH_COLUMN = 1"), static_cast<int>(gadu::Err::Sql));
+  EXPECT_FALSE(w.works.SqlError().empty());
+  w.works.SetSqlFilter("");
+  w.works.ResetQueue(true);
+  EXPECT_EQ(w.queue.Records(), 2u);
+  w.Kill();
+}
+
+TEST_P(BrowseTest, AStepLocatorMovesToTheFirstRowFromTheTypedCharacter) {
+  addWork("S1", "alfa");
+  addWork("S2", "Beta");
+  addWork("S3", "delta");
+  WorksWindow w(20, true);
+  runScript(w, R"(
+    tab ?CURRENTTAB 2
+    listkey ?BROWSE:1 "c"
+    expect highlighted ?BROWSE:1 3
+    listkey ?BROWSE:1 "b"
+    expect highlighted ?BROWSE:1 2
+    press ?Close
+  )");
+}
+
+TEVRA_DB_TEST_SUITE(BrowseTest);
+TEVRA_DB_TEST_SUITE(BrowsePagingTest);
+
+TEST(ListQueueTest, FieldsByNameIgnoringCase) {
+  ListQueue q({"DEP:DPTO", "DEP:NOMBRE"});
+  q.rows.push_back({{"05", "Antioquia"}, 0, "p"});
+  EXPECT_EQ(q.Get(1, "dep:nombre"), "Antioquia");
+  EXPECT_THROW(q.Get(2, "DEP:DPTO"), std::out_of_range);
+  EXPECT_THROW(q.Get(1, "DEP:PAIS"), std::out_of_range);
+}
+
+TEST(StepStringTest, PlacesTheThumbByTheFirstCharacter) {
+  STEPSTRINGCLASS s;
+  s.Init(9, 3);
+  EXPECT_EQ(s.GetPercentile(""), 0);
+  EXPECT_EQ(s.GetPercentile("0abc"), 0);
+  EXPECT_EQ(s.GetPercentile("zeta"), 100);
+  EXPECT_LT(s.GetPercentile("b"), s.GetPercentile("m"));
+}
+
+}  // namespace
