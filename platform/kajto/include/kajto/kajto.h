@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,12 +52,14 @@ struct Rights {
 
 // The store behind the services. Users belong to one group of four
 // characters; groups hold rights per procedure key and rules per control.
+// A store answers for the application it was opened for (KAJ:APLICACION).
 class Store {
  public:
   virtual ~Store() = default;
   virtual std::string groupOf(std::string_view user) = 0;          // "" unknown user
   virtual bool isAdministrator(std::string_view user) = 0;
   virtual bool rights(std::string_view group, std::string_view procedureKey, Rights& out) = 0;  // false: none stored
+  // Whether the procedure has control rules; an empty group asks for any group.
   virtual bool hasControlRules(std::string_view group, std::string_view procedureKey) = 0;
   virtual std::string controlRule(std::string_view group, std::string_view procedureKey, std::string_view label) = 0;
 };
@@ -65,5 +68,83 @@ class Store {
 // control has a rule.
 void setStore(Store* store);
 Store* store();
+
+// The group of administrators. Administrators may run every procedure for
+// which their group has no rights stored, and only they change rights.
+inline constexpr const char* AdminGroup = "ADMI";
+
+// A change of users or rights that was refused (not an administrator, a
+// value that does not fit): the message says why; nothing was written.
+class Refused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct UserRow {
+  std::string user, group;
+  bool administrator = false;
+};
+struct RightsRow {
+  std::string group, procedureKey;
+  Rights rights;
+};
+struct RuleRow {
+  std::string group, procedureKey, label;
+  std::string rule;  // SCCNOEJEC and SCCVER; two blanks: no rule
+};
+
+// The store on the module's tables (KUSR, KGRP, KDER, KCTL) of the
+// database of gadu::database(), for one application. Every thread reads
+// and writes through its own connection and record buffers.
+class Database : public Store {
+ public:
+  explicit Database(std::string application);
+  const std::string& application() const { return application_; }
+
+  std::string groupOf(std::string_view user) override;
+  bool isAdministrator(std::string_view user) override;
+  bool rights(std::string_view group, std::string_view procedureKey, Rights& out) override;
+  bool hasControlRules(std::string_view group, std::string_view procedureKey) override;
+  std::string controlRule(std::string_view group, std::string_view procedureKey, std::string_view label) override;
+
+  // Administration. Each change is made by `actor` and refused (Refused)
+  // unless `actor` is an administrator; each runs in one transaction.
+  // Groups are upper-cased; a group named for the first time is created.
+  void addUser(std::string_view actor, std::string_view user, std::string_view group);
+  void setRights(std::string_view actor, std::string_view group, std::string_view procedureKey, const Rights& r);
+  // `rule` is two characters; two blanks remove the rule.
+  void setControlRule(std::string_view actor, std::string_view group, std::string_view procedureKey,
+                      std::string_view label, std::string_view rule);
+  void setControlRules(std::string_view actor, const std::vector<RuleRow>& rules);
+
+  std::vector<UserRow> users();
+  std::vector<RightsRow> allRights();
+  std::vector<RuleRow> rules(std::string_view procedureKey = {});  // all procedures when empty
+
+  // On a database without administrators, makes `owner` the first one (in
+  // the group ADMI). Answers true when it did.
+  bool bootstrap(std::string_view owner);
+
+ private:
+  void requireAdministrator(std::string_view actor);
+  void ensureGroup(const std::string& group, bool administrator);
+  std::string application_;
+};
+
+// The application code: the setting TEVRA_APLICACION, "TEVRA" when unset.
+std::string applicationSetting();
+// The user of this run: the operating-system account on the embedded
+// database, the authenticated role (current_user) on PostgreSQL.
+std::string currentUser();
+// The account that created the database: the owner of the SQLite file (the
+// running account for an in-memory database), the owner of the database on
+// PostgreSQL.
+std::string databaseOwner();
+
+// The host's start: opens the rights of KAJ:APLICACION (applicationSetting)
+// on gadu::database(), makes the database's creator its first
+// administrator, installs the store and fills KAJ:APLICACION, KAJ:USUARIO
+// (`user`, or currentUser() when empty) and KAJ:GRUPO. Answers the store.
+Database& start(std::string user = {});
 
 }  // namespace kajto
