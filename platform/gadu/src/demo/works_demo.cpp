@@ -237,8 +237,8 @@ void fillWorks() {
   contractor("71234567", "GOMEZ PEREZ JUAN CARLOS", "CARRERA 50 # 45-12", "6042345678",
              day(2025, 2, 3), std::string(works::kVatSimplificado).c_str(),
              std::string(works::kRatingExcelente).c_str());
-  contractor("900456789", "CONSTRUCCIONES EL ROBLE Y ASOCIADOS LIMITADA",
-             "AVENIDA CALLE 26 # 68-91 BODEGA 4 PARQUE INDUSTRIAL", "6013456789", day(2024, 8, 1),
+  contractor("900456789", "CONSTRUCCIONES EL ROBLE Y ASOCIADOS",
+             "AVENIDA CALLE 26 # 68-91 BODEGA 4", "6013456789", day(2024, 8, 1),
              std::string(works::kVatComun).c_str(), std::string(works::kRatingBueno).c_str());
   work("OB-001", "EDIFICIO LOS PINOS", "CALLE 10 SUR # 48-30", "05001", "800123456", "PEP-001",
        day(2026, 1, 5));
@@ -292,9 +292,9 @@ void fillWorks() {
   if (access("SBCT").TryFetch(SBCT.SBCTLLAVE5) != Benign) throw std::runtime_error("demo SBCT");
   prime("SMR");
   workers::copyWorkerByName(SMR, SBCT);
-  SMR.EPS = "EPS01";
-  SMR.AFP = "AFP01";
-  SMR.ARP = "ARP01";
+  SMR.EPS = "10";
+  SMR.AFP = "20";
+  SMR.ARP = "30";
   SMR.DSC_OBR = "CENTRO COMERCIAL LA SABANA";
   add("SMR");
 
@@ -330,9 +330,9 @@ void fillWorks() {
     const char* entity;
     const char* entityName;
   } services[] = {
-      {"01", "Salud", socialsecurity::kServiceHealth, 0, "EPS01", "EPS VIDA SANA"},
-      {"02", "Pensiones", socialsecurity::kServicePensions, 0, "AFP01", "FONDO DE PENSIONES FUTURO"},
-      {"03", "Riesgos Profesionales", socialsecurity::kServiceRisks, 1, "ARP01",
+      {"01", "Salud", socialsecurity::kServiceHealth, 0, "10", "EPS VIDA SANA"},
+      {"02", "Pensiones", socialsecurity::kServicePensions, 0, "20", "FONDO DE PENSIONES FUTURO"},
+      {"03", "Riesgos Profesionales", socialsecurity::kServiceRisks, 1, "30",
        "ADMINISTRADORA DE RIESGOS PROTECCION LABORAL"}};
   for (const auto& s : services) {
     prime("SER");
@@ -413,9 +413,9 @@ void fillWorks() {
     EMP.EMPLEADO = p->employee;
     if (access("EMP").TryFetch(EMP.EMPLLAVE) != Benign) throw std::runtime_error("demo EMP");
     const double salary = static_cast<double>(p->salary);
-    affiliation("EPS01", p->contractor, "01", *p, salary, "");
-    affiliation("AFP01", p->contractor, "02", *p, salary, "");
-    affiliation("ARP01", p->contractor, "03", *p, salary, "5");
+    affiliation("10", p->contractor, "01", *p, salary, "");
+    affiliation("20", p->contractor, "02", *p, salary, "");
+    affiliation("30", p->contractor, "03", *p, salary, "5");
   }
 
   tx.commit();
