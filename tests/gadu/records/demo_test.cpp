@@ -1,5 +1,6 @@
 // The demo rows: added whole on both engines, and consistent with each other.
 #include "gadu/tables/billing.h"
+#include "gadu/tables/catalogs.h"
 #include "gadu/tables/demo.h"
 #include "gadu/tables/socialsecurity.h"
 #include "gadu/tables/workers.h"
@@ -13,6 +14,7 @@ using records_test::countRows;
 class RecordsDemo : public tevra::test::DbTest {};
 
 TEST_P(RecordsDemo, RowsAreConsistent) {
+  ASSERT_NO_THROW(gadu::demo::fillCatalogs());
   ASSERT_NO_THROW(gadu::demo::fillWorks());
   EXPECT_EQ(countRows("OBR"), 2);
   EXPECT_EQ(countRows("CTT"), 2);
@@ -36,6 +38,14 @@ TEST_P(RecordsDemo, RowsAreConsistent) {
   EXPECT_EQ(countRows("ESE", "SUCURSAL NOT IN (SELECT SUCURSAL FROM SUC)"), 0);
   EXPECT_EQ(countRows("NVS", "CNSCAT NOT IN (SELECT CNSCAT FROM CAT)"), 0);
   EXPECT_GT(countRows("NVS"), 0);
+  // The codes the catalogs' demo holds: clients, cities, work types, trades;
+  // the mirror rows carry the department of the system-variables city.
+  EXPECT_EQ(countRows("OBR", "IDF_CLI NOT IN (SELECT IDF_CLI FROM CLI)"), 0);
+  EXPECT_EQ(countRows("OBR", "CIU_OBR NOT IN (SELECT CIUDAD FROM CIU)"), 0);
+  EXPECT_EQ(countRows("OBR", "TIP_OBR NOT IN (SELECT TIP_OBR FROM TIO)"), 0);
+  EXPECT_EQ(countRows("CTT", "CDG_OFC NOT IN (SELECT CDG_OFC FROM OFC)"), 0);
+  EXPECT_EQ(countRows("SBCT", "CDG_OFC NOT IN (SELECT CDG_OFC FROM OFC)"), 0);
+  EXPECT_EQ(countRows("SUC", "DPTO = '05' AND CIUDAD = '05001'"), 2);
   EXPECT_EQ(countRows("SMR"), 1);
   // The alias points at the first registration of the person.
   EXPECT_EQ(countRows("SBCT", "CODIGOEMP = '98765432_001' AND CNSSBCT_OR = "

@@ -30,7 +30,7 @@ void add(std::string_view prefix) {
 std::int64_t day(int y, int m, int d) { return rt::dayNumber(y, m, d); }
 
 void contractor(const char* id, const char* name, const char* address, const char* phone,
-                std::int64_t entry, const char* vat, const char* rating) {
+                std::int64_t entry, const char* vat, const char* rating, const char* trade) {
   prime("CTT");
   CTT.IDF_CTR = id;
   CTT.APL_NMB = name;
@@ -40,15 +40,18 @@ void contractor(const char* id, const char* name, const char* address, const cha
   CTT.FCH_NCM = day(1975, 6, 14);
   CTT.REG_IVA = vat;
   CTT.CLF_CTR = rating;
+  CTT.CDG_OFC = trade;
+  CTT.CDG_RFT = "03";
   add("CTT");
   if (works::saveContractorBranch() != Benign)
     throw std::runtime_error("demo SUC: " + access("SUC").errorText());
 }
 
-void work(const char* code, const char* description, const char* address, const char* city,
-          const char* client, const char* pep, std::int64_t start) {
+void work(const char* code, const char* type, const char* description, const char* address,
+          const char* city, const char* client, const char* pep, std::int64_t start) {
   prime("OBR");
   OBR.CDG_OBR = code;
+  OBR.TIP_OBR = type;
   OBR.DSC_OBR = description;
   OBR.DRC_OBR = address;
   OBR.CIU_OBR = city;
@@ -65,7 +68,8 @@ void work(const char* code, const char* description, const char* address, const 
   add("AGO");
 }
 
-void assignment(const char* work, const char* contractor, std::int64_t value, const char* rating) {
+void assignment(const char* work, const char* contractor, std::int64_t value, const char* rating,
+                const char* trade) {
   prime("COB");
   COB.CDG_OBR = work;
   COB.IDF_CTR = contractor;
@@ -73,6 +77,7 @@ void assignment(const char* work, const char* contractor, std::int64_t value, co
   COB.FCH_INI = day(2026, 1, 5);
   COB.FCH_FNL = day(2026, 12, 18);
   COB.CLF_CTR = rating;
+  COB.CDG_OFC = trade;
   add("COB");
 }
 
@@ -86,6 +91,7 @@ struct Person {
   std::int64_t salary;
   std::int64_t entry;
   std::int64_t withdrawal;
+  const char* trade;
 };
 
 void worker(const Person& p) {
@@ -105,6 +111,8 @@ void worker(const Person& p) {
   SBCT.TP_CL = VSF.TP_CL.clip();
   SBCT.SLR_MNS = rt::Decimal(p.salary);
   SBCT.CDG_CCF = "01";
+  SBCT.CDG_OFC = p.trade;
+  if (p.withdrawal > 0) SBCT.CDG_CDS = "TC";
   SBCT.FCH_CMF = p.entry;
   SBCT.BANCO = "07";
   SBCT.SUCURSAL = "01";
@@ -236,28 +244,29 @@ void fillWorks() {
   // Contractors (each with its branch mirror row) and works.
   contractor("71234567", "GOMEZ PEREZ JUAN CARLOS", "CARRERA 50 # 45-12", "6042345678",
              day(2025, 2, 3), std::string(works::kVatSimplificado).c_str(),
-             std::string(works::kRatingExcelente).c_str());
+             std::string(works::kRatingExcelente).c_str(), "ALB");
   contractor("900456789", "CONSTRUCCIONES EL ROBLE Y ASOCIADOS",
              "AVENIDA CALLE 26 # 68-91 BODEGA 4", "6013456789", day(2024, 8, 1),
-             std::string(works::kVatComun).c_str(), std::string(works::kRatingBueno).c_str());
-  work("OB-001", "EDIFICIO LOS PINOS", "CALLE 10 SUR # 48-30", "05001", "800123456", "PEP-001",
+             std::string(works::kVatComun).c_str(), std::string(works::kRatingBueno).c_str(),
+             "ELE");
+  work("OB-001", "A", "EDIFICIO LOS PINOS", "CALLE 10 SUR # 48-30", "05001", "800123456", "PEP-001",
        day(2026, 1, 5));
-  work("OB-002", "CENTRO COMERCIAL LA SABANA", "AUTOPISTA NORTE # 170-20", "11001", "800123456",
+  work("OB-002", "P", "CENTRO COMERCIAL LA SABANA", "AUTOPISTA NORTE # 170-20", "11001", "860000002",
        "PEP-002", day(2026, 1, 12));
-  assignment("OB-001", "71234567", 180000000, "E");
-  assignment("OB-001", "900456789", 450000000, "B");
-  assignment("OB-002", "900456789", 320000000, "B");
+  assignment("OB-001", "71234567", 180000000, "E", "ALB");
+  assignment("OB-001", "900456789", 450000000, "B", "ELE");
+  assignment("OB-002", "900456789", 320000000, "B", "ELE");
 
   // Workers on those assignments, with their payroll employees. The same
   // person on two works of one contractor is an alias.
   const Person maria{"1017123456", "1017123456", "LOPEZ RUIZ", "MARIA FERNANDA", "OB-001",
-                     "71234567", 1800000, day(2026, 1, 13), 0};
+                     "71234567", 1800000, day(2026, 1, 13), 0, "ALB"};
   const Person jose{"98765432", "98765432", "RESTREPO ÑUSTES", "JOSE DAVID", "OB-001",
-                    "900456789", 1423500, day(2026, 1, 8), 0};
+                    "900456789", 1423500, day(2026, 1, 8), 0, "AYU"};
   const Person joseAlias{"98765432", "98765432_001", "RESTREPO ÑUSTES", "JOSE DAVID", "OB-002",
-                         "900456789", 1423500, day(2026, 1, 20), 0};
+                         "900456789", 1423500, day(2026, 1, 20), 0, "AYU"};
   const Person luis{"80111222", "80111222", "MARTINEZ", "LUIS ALBERTO", "OB-002", "900456789",
-                    1500000, day(2026, 1, 12), day(2026, 1, 30)};
+                    1500000, day(2026, 1, 12), day(2026, 1, 30), "ELE"};
   for (const Person* p : {&maria, &jose, &joseAlias, &luis}) {
     OBR.clear();
     OBR.CDG_OBR = p->work;
