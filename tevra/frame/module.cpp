@@ -13,6 +13,8 @@ namespace tevra {
 SharedText<20> GLO_NV_AUT;
 SharedText<100> GLO_RIUDATE;
 
+constexpr std::size_t kModuleTables = 393;  // the data module's tables
+
 namespace {
 
 bool initFlag = false;
@@ -56,8 +58,11 @@ bool Killed() { return killFlag; }
 
 void TEVRA_INIT(ERRORCLASS* errors, INICLASS* ini) {
   // The calling thread's file managers of every table of the data module.
+  // The data module lists its 393 tables first, in their order.
+  std::vector<std::string> names = gadu::tableNames();
+  if (names.size() > tevra::kModuleTables) names.resize(tevra::kModuleTables);
   std::vector<gadu::FileManager*> files;
-  for (const std::string& name : gadu::tableNames()) files.push_back(&gadu::access(name));
+  for (const std::string& name : names) files.push_back(&gadu::access(name));
   if (tevra::initFlag) return;
   tevra::initFlag = true;
   if (errors) tevra::ActiveErrorManager() = errors;

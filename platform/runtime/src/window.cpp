@@ -78,6 +78,12 @@ void registerWindowDef(const WindowDef* def) {
   v.push_back(def);
 }
 
+void unregisterWindowDef(const WindowDef* def) {
+  std::lock_guard<std::mutex> lock(defsLock());
+  auto& v = defs();
+  v.erase(std::remove(v.begin(), v.end(), def), v.end());
+}
+
 const WindowDef* findWindowDef(std::string_view resource) {
   std::lock_guard<std::mutex> lock(defsLock());
   for (auto* d : defs())

@@ -55,6 +55,8 @@ struct WindowDef {
 // A window definition registered by resource name (the module's resources).
 void registerWindowDef(const WindowDef* def);
 const WindowDef* findWindowDef(std::string_view resource);
+// Forgets a definition (a module being unloaded takes its windows along).
+void unregisterWindowDef(const WindowDef* def);
 
 // ---- list formats -------------------------------------------------------------
 struct ListColumn {
