@@ -2,6 +2,7 @@
 #include "gadu/tables/works.h"
 
 #include "gadu/tables/billing.h"
+#include "gadu/tables/catalogs.h"
 #include "runtime/values.h"
 
 namespace {
@@ -68,26 +69,15 @@ int saveContractorBranch() {
   SUC.clear();
   SUC.SUCURSAL = CTT.IDF_CTR.clip();
   const bool found = sucFile.TryFetch(SUC.SUCLLAVE) == Benign;
-  if (!found) {
-    SUC.clear();
-    SUC.rowId = 0;
-  }
+  if (!found) SUC.clear();
 
   // The department of the system-variables city; blank when the city is
-  // not in CIU. The city table belongs to the catalogs and is reached by
-  // name, so this file needs no more of it than its key and two fields.
-  std::string department;
+  // not in CIU.
   const std::string city = VSF.CIUDAD.clip();
-  if (const TableEntry* ciu = findTable("CIU"); ciu && ciu->record) {
-    Record& rec = ciu->record();
-    rec.clear();
-    if (Field* code = rec.field("CIUDAD")) *code = city;
-    if (ciuFile.TryFetch(Key(&rec, "CIULLAVE")) == Benign) {
-      if (Field* dpto = rec.field("DPTO")) department = dpto->clip();
-    } else {
-      rec.clear();
-    }
-  }
+  CIU.clear();
+  CIU.CIUDAD = city;
+  if (ciuFile.TryFetch(CIU.CIULLAVE) != Benign) CIU.clear();
+  const std::string department = CIU.DPTO.clip();
 
   fillBranchFromContractor(SUC, CTT, city, department);
   const int level = found ? sucFile.TryUpdate() : sucFile.TryInsert();

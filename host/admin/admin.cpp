@@ -1,0 +1,169 @@
+#include "host/admin/admin.h"
+
+#include <iomanip>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "gadu/db.h"
+#include "gadu/files.h"
+#include "kajto/kajto.h"
+
+namespace host {
+namespace {
+
+const char* const kUsage =
+    "Uso:\n"
+    "  tevra users add NOMBRE GRUPO\n"
+    "  tevra rights set GRUPO CLAVE run=1 add=1 change=1 delete=1 view=0\n"
+    "  tevra rights control GRUPO CLAVE CONTROL REGLA   (REGLA de dos caracteres, por ejemplo 1D)\n"
+    "  tevra rights list\n"
+    "Opciones: --database URI; --user NOMBRE (solo en la base SQLite)\n";
+
+struct Usage {
+  std::string text;
+};
+
+struct Command {
+  std::vector<std::string> words;
+  std::optional<std::string> database, user;
+};
+
+Command parse(int argc, char** argv) {
+  Command c;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto option = [&](const char* name, std::optional<std::string>& into) {
+      std::string n = name;
+      if (a == n) {
+        if (i + 1 >= argc) throw Usage{"Falta el valor de " + n};
+        if (into) throw Usage{n + " aparece dos veces"};
+        into = argv[++i];
+        return true;
+      }
+      if (a.rfind(n + "=", 0) == 0) {
+        if (into) throw Usage{n + " aparece dos veces"};
+        into = a.substr(n.size() + 1);
+        return true;
+      }
+      return false;
+    };
+    if (option("--database", c.database) || option("--user", c.user)) continue;
+    if (a.rfind("--", 0) == 0) throw Usage{"Opción desconocida: " + a};
+    c.words.push_back(a);
+  }
+  return c;
+}
+
+bool flag(const std::string& v, const std::string& name) {
+  if (v == "1") return true;
+  if (v == "0") return false;
+  throw Usage{"El valor de " + name + " debe ser 0 o 1: '" + v + "'"};
+}
+
+kajto::Rights parseRights(const std::vector<std::string>& args) {
+  std::map<std::string, std::optional<bool>> seen{
+      {"run", {}}, {"add", {}}, {"change", {}}, {"delete", {}}, {"view", {}}};
+  for (const std::string& a : args) {
+    auto eq = a.find('=');
+    std::string name = a.substr(0, eq);
+    if (eq == std::string::npos || !seen.count(name))
+      throw Usage{"Derecho no válido: '" + a + "' (se esperan run=, add=, change=, delete=, view=)"};
+    if (seen[name]) throw Usage{"El derecho " + name + " aparece dos veces"};
+    seen[name] = flag(a.substr(eq + 1), name);
+  }
+  for (const auto& [name, v] : seen)
+    if (!v) throw Usage{"Falta el derecho " + name + "=0|1"};
+  return kajto::Rights{*seen["run"], *seen["add"], *seen["change"], *seen["delete"], *seen["view"]};
+}
+
+void list(kajto::Database& db, std::ostream& out) {
+  out << "Usuarios\n";
+  for (const auto& u : db.users())
+    out << "  " << std::left << std::setw(31) << u.user << std::setw(5) << u.group
+        << (u.administrator ? "administrador" : "") << "\n";
+  out << "Derechos de la aplicación " << db.application() << " (run add change delete view)\n";
+  for (const auto& r : db.allRights())
+    out << "  " << std::left << std::setw(5) << r.group << std::setw(26) << r.procedureKey << r.rights.run << " "
+        << r.rights.add << " " << r.rights.change << " " << r.rights.erase << " " << r.rights.viewOnly << "\n";
+  out << "Reglas de los controles\n";
+  for (const auto& r : db.rules())
+    out << "  " << std::left << std::setw(5) << r.group << std::setw(26) << r.procedureKey << std::setw(42) << r.label
+        << "'" << r.rule << "'\n";
+}
+
+}  // namespace
+
+int adminMain(int argc, char** argv, const std::string& defaultDatabase) {
+  return adminMain(argc, argv, std::cout, std::cerr, defaultDatabase);
+}
+
+int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const std::string& defaultDatabase) {
+  if (argc < 2) return -1;
+  std::string first = argv[1];
+  if (first != "users" && first != "rights") return -1;
+  Command cmd;
+  try {
+    cmd = parse(argc, argv);
+    const auto& w = cmd.words;
+    bool known = (w.size() == 4 && w[0] == "users" && w[1] == "add") ||
+                 (w.size() == 9 && w[0] == "rights" && w[1] == "set") ||
+                 (w.size() == 6 && w[0] == "rights" && w[1] == "control") ||
+                 (w.size() == 2 && w[0] == "rights" && w[1] == "list");
+    if (!known) throw Usage{"Orden no reconocida"};
+    if (w[1] == "set") parseRights({w.begin() + 4, w.end()});
+    std::string database = cmd.database ? *cmd.database : defaultDatabase;
+    if (database.empty()) throw Usage{"Indique la base de datos con --database URI"};
+    if (gadu::database() != database) {
+      gadu::setDatabase(database);
+      gadu::resetThread();
+    }
+  } catch (const Usage& u) {
+    err << "tevra: " << u.text << "\n" << kUsage;
+    return 2;
+  }
+
+  const auto& w = cmd.words;
+  try {
+    std::string actor;
+    if (gadu::onPostgres()) {
+      if (cmd.user) {
+        err << "tevra: en PostgreSQL el usuario es el rol autenticado; --user no se admite\n";
+        return 2;
+      }
+      actor = kajto::currentUser();
+    } else {
+      actor = cmd.user ? *cmd.user : kajto::currentUser();
+    }
+    kajto::Database db(kajto::applicationSetting());
+    db.bootstrap(kajto::databaseOwner());
+    if (w[0] == "users") {
+      db.addUser(actor, w[2], w[3]);
+      out << "Usuario " << w[2] << " en el grupo " << w[3] << "\n";
+    } else if (w[1] == "set") {
+      db.setRights(actor, w[2], w[3], parseRights({w.begin() + 4, w.end()}));
+      out << "Derechos del grupo " << w[2] << " en " << w[3] << " guardados\n";
+    } else if (w[1] == "control") {
+      db.setControlRule(actor, w[2], w[3], w[4], w[5]);
+      out << "Regla '" << w[5] << "' del grupo " << w[2] << " para " << w[4] << " en " << w[3] << " guardada\n";
+    } else {
+      if (!db.isAdministrator(actor))
+        throw kajto::Refused("El usuario '" + actor + "' no es administrador: solo un administrador consulta los derechos");
+      list(db, out);
+    }
+    return 0;
+  } catch (const Usage& u) {
+    err << "tevra: " << u.text << "\n" << kUsage;
+    return 2;
+  } catch (const kajto::Refused& e) {
+    err << "tevra: " << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    err << "tevra: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace host
