@@ -1,6 +1,184 @@
-// The application's main program (placeholder until the host lands).
-#include <cstdio>
-int main() {
-  std::puts("TEVRA");
-  return 0;
+// tevra: the application's main program. Reads its settings, opens the
+// database, finds the user, loads the module, calls TEVRA:INIT, runs a
+// script through the scripted display or hands over to the Qt screen, and
+// calls TEVRA:KILL.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "gadu/db.h"
+#include "gadu/files.h"
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/demo.h"
+#include "host/admin/admin.h"
+#include "host/module.h"
+#include "host/scriptrun.h"
+#include "host/settings.h"
+#include "kajto/kajto.h"
+#include "runtime/window.h"
+#ifdef TEVRA_WITH_QT
+#include "host/qt/qthost.h"
+#endif
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kFailed = 1;
+
+// Every table of the data module, created where missing.
+void buildSchema() {
+  for (const auto& name : gadu::tableNames()) {
+    const gadu::TableEntry* t = gadu::findTable(name);
+    if (!t || !t->def || t->def->group) continue;
+    gadu::FileManager& f = gadu::access(name);
+    if (f.Open() == gadu::Benign) f.Close();
+  }
+}
+
+// The database of the settings; on the default file's first run, with the
+// demo rows.
+bool openDatabase(const host::Settings& s) {
+  namespace fs = std::filesystem;
+  bool firstRun = false;
+  if (s.defaultDatabase) {
+    std::error_code ec;
+    fs::create_directories(fs::path(s.database).parent_path(), ec);
+    if (ec) {
+      std::cerr << "tevra: cannot create the data folder " << fs::path(s.database).parent_path().string() << ": "
+                << ec.message() << "\n";
+      return false;
+    }
+    firstRun = !fs::exists(s.database);
+  }
+  gadu::setDatabase(s.database);
+  try {
+    gadu::db::connection();
+    if (s.create || firstRun) buildSchema();
+    if (firstRun) {
+      gadu::demo::fillCatalogs();
+      gadu::demo::fillWorks();
+      std::cerr << "tevra: created " << s.database << " with demo data\n";
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "tevra: cannot open the database " << s.database << ": " << e.what() << "\n";
+    if (firstRun) {
+      std::error_code ec;
+      gadu::db::closeConnection();
+      fs::remove(s.database, ec);  // a half-made first database is not left behind
+    }
+    return false;
+  }
+  return true;
+}
+
+#ifdef TEVRA_WITH_QT
+int runScreen(const host::Settings& s, host::Module& m, const std::string& user, int argc, char** argv) {
+  host::Screen& screen = host::screen();
+  screen.module = m.table();
+  screen.user = user;
+  screen.database = s.database;
+  screen.script = s.script;
+  screen.transcript = s.transcript;
+  screen.screenshots = s.screenshots;
+  screen.open = s.run;
+  return host::runQt(argc, argv);
+}
+#endif
+
+int runScripted(const host::Settings& s, host::Module& m) {
+  std::vector<display::Step> steps;
+  try {
+    steps = display::loadScript(s.script);
+  } catch (const display::ScriptError& e) {
+    std::cerr << "tevra: " << e.what() << "\n";
+    return kUsage;
+  }
+  if (!s.run.empty()) steps.insert(steps.begin(), host::callStep(s.run, s.request));
+  std::ofstream file;
+  if (!s.transcript.empty()) {
+    file.open(s.transcript);
+    if (!file) {
+      std::cerr << "tevra: cannot write the transcript " << s.transcript << "\n";
+      return kUsage;
+    }
+  }
+  std::ostream& out = s.transcript.empty() ? std::cout : file;
+  m.init();
+  int code = host::runScript(std::move(steps), host::moduleCaller(m), out, std::cerr);
+  m.kill();
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  {
+    const char* env = std::getenv("TEVRA_DATABASE");
+    std::string fallback = env && *env ? env : host::dataFolder() + "/tevra.db";
+    int admin = host::adminMain(argc, argv, fallback);
+    if (admin >= 0) return admin;
+  }
+  host::Settings s;
+  try {
+    s = host::readSettings(argc, argv);
+  } catch (const host::UsageError& e) {
+    std::cerr << "tevra: " << e.what() << "\n" << "Run tevra --help for the options.\n";
+    return kUsage;
+  }
+  if (s.help) {
+    std::cout << host::usage();
+    return 0;
+  }
+  if (!s.today.empty()) {
+    try {
+      rt::setToday(rt::fromIsoDate(s.today));
+    } catch (const rt::ValueError&) {
+      std::cerr << "tevra: today's date is written YYYY-MM-DD, not '" << s.today << "'\n";
+      return kUsage;
+    }
+  }
+  if (!s.log.empty()) rt::setLogFile(s.log);
+
+  bool scripted = !s.script.empty() && s.display != "qt";
+  if (!scripted && !s.create) {
+#ifdef TEVRA_WITH_QT
+    if (!host::screenAvailable()) {
+      std::cerr << "tevra: no screen to show windows on (neither DISPLAY nor QT_QPA_PLATFORM is set); run it under "
+                   "xvfb-run, or with QT_QPA_PLATFORM=offscreen, or run a script with --script FILE\n";
+      return kUsage;
+    }
+#else
+    std::cerr << "tevra: this build has no screen (built without Qt); run a script with --script FILE\n";
+    return kUsage;
+#endif
+  }
+
+  if (!openDatabase(s)) return kFailed;
+  if (s.create) {
+    std::cout << "tevra: the schema of " << s.database << " is ready\n";
+    return 0;
+  }
+  std::string user;
+  try {
+    kajto::start(s.user);
+    gadu::Field* who = gadu::findField("KAJ:USUARIO");
+    user = who ? who->clip() : s.user;
+  } catch (const std::exception& e) {
+    std::cerr << "tevra: cannot find the user's rights: " << e.what() << "\n";
+    return kFailed;
+  }
+
+  try {
+    host::Module m(host::modulePath(s, argv[0]));
+    if (scripted) return runScripted(s, m);
+#ifdef TEVRA_WITH_QT
+    return runScreen(s, m, user, argc, argv);
+#endif
+  } catch (const rt::ProgramEnd&) {
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "tevra: " << e.what() << "\n";
+    return kFailed;
+  }
+  return kFailed;
 }

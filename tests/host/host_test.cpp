@@ -1,0 +1,263 @@
+// The host: its settings, running scripts (failing fast with the window's
+// dump when a script runs out), and the program's own answers.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/scriptrun.h"
+#include "host/settings.h"
+#include "runtime/window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+host::Settings settingsOf(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  static std::string program = "tevra";
+  argv.push_back(program.data());
+  for (auto& a : args) argv.push_back(a.data());
+  return host::readSettings(static_cast<int>(argv.size()), argv.data());
+}
+
+struct EnvScope {
+  EnvScope(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~EnvScope() {
+    if (had_)
+      ::setenv(name_, old_.c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(HostSettings, CommandLineAndEnvironment) {
+  EnvScope db("TEVRA_DATABASE", nullptr), home("XDG_DATA_HOME", "/data"), today("TEVRA_TODAY", nullptr);
+  host::Settings d = settingsOf({});
+  EXPECT_EQ(d.database, "/data/tevra/tevra.db");
+  EXPECT_TRUE(d.defaultDatabase);
+  EXPECT_EQ(d.log, "/data/tevra/tevra.log");
+
+  host::Settings s = settingsOf({"--database", "postgresql://u@127.0.0.1:5432/tevra", "--run=TEVR:BRWCIU@F",
+                                 "--request", "4", "--script", "x.script", "--transcript", "t.txt", "--today",
+                                 "2026-12-26"});
+  EXPECT_EQ(s.database, "postgresql://u@127.0.0.1:5432/tevra");
+  EXPECT_FALSE(s.defaultDatabase);
+  EXPECT_EQ(s.run, "TEVR:BRWCIU@F");
+  EXPECT_EQ(s.request, 4);
+  EXPECT_EQ(s.script, "x.script");
+  EXPECT_EQ(s.transcript, "t.txt");
+  EXPECT_EQ(s.today, "2026-12-26");
+
+  EnvScope db2("TEVRA_DATABASE", "/tmp/other.db");
+  EXPECT_EQ(settingsOf({}).database, "/tmp/other.db");
+  EXPECT_EQ(settingsOf({"--database", "a.db"}).database, "a.db");
+  EXPECT_EQ(settingsOf({"--user", "ana", "--database", "a.db"}).user, "ana");
+  EXPECT_EQ(settingsOf({"--screenshot", "shots"}).display, "qt");
+}
+
+TEST(HostSettings, BadCommandLinesSayWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--frobnicate"}, "unknown argument '--frobnicate'"},
+      {{"--database"}, "--database needs a value"},
+      {{"--request", "x"}, "--request takes a number"},
+      {{"--request", "300"}, "--request takes a number"},
+      {{"--display", "tty"}, "--display is qt or scripted"},
+      {{"--display", "scripted"}, "needs --script"},
+      {{"--user", "ana", "--database", "postgresql://h/db"}, "on PostgreSQL the user is the role"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    try {
+      settingsOf(c.args);
+      ADD_FAILURE() << "accepted";
+    } catch (const host::UsageError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A procedure of the tests' own: a small window and a tiny loop that ends
+// on ?OK (response 1) or a close (response 2).
+int testProcedure(const std::string& symbol, int request) {
+  if (symbol != "TEST:WIN@F") throw std::runtime_error("the module exports no procedure " + symbol);
+  rt::WindowDef def;
+  def.resource = "TEST$HOST";
+  def.title = "Ventana de Prueba";
+  rt::ControlDef entry;
+  entry.kind = rt::Kind::Entry;
+  entry.label = "?NOMBRE";
+  rt::ControlDef ok;
+  ok.kind = rt::Kind::Button;
+  ok.text = "Aceptar";
+  ok.label = "?OK";
+  def.controls = {entry, ok};
+  rt::Window* w = rt::openWindow(def);
+  struct Closer {
+    rt::Window* w;
+    ~Closer() { rt::closeWindow(w); }
+  } closer{w};
+  w->setStatus(1, "Solicitud " + std::to_string(request));
+  for (;;) {
+    rt::Event e = w->hasEvent() ? w->take() : rt::display().next(*w);
+    if (e.kind == rt::EventKind::CloseWindow) return 2;
+    if (e.kind == rt::EventKind::Accepted && e.control == 2) return 1;
+  }
+}
+
+TEST(HostScript, RunsToItsEndAndWritesTheTranscript) {
+  auto steps = display::parseScript(
+      "call TEST:WIN@F request 4\n"
+      "window \"Ventana de Prueba\"\n"
+      "expect status 1 \"Solicitud 4\"\n"
+      "type ?NOMBRE \"Ana\"\n"
+      "press ?OK\n"
+      "expect response 1\n"
+      "expect nowindow\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(host::runScript(steps, testProcedure, out, err), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "call TEST:WIN@F request 4\n"
+            "open \"Ventana de Prueba\"\n"
+            "ok 2: window \"Ventana de Prueba\"\n"
+            "ok 3: expect status 1 \"Solicitud 4\"\n"
+            "close \"Ventana de Prueba\"\n"
+            "return TEST:WIN@F response 1\n"
+            "ok 6: expect response 1\n"
+            "ok 7: expect nowindow\n");
+  EXPECT_EQ(err.str(), "");
+}
+
+TEST(HostScript, AScriptThatRunsOutFailsAtOnceWithTheDump) {
+  auto steps = display::parseScript("call TEST:WIN@F\ntype ?NOMBRE \"Ana\"\n");
+  std::ostringstream out, err;
+  EXPECT_EQ(host::runScript(steps, testProcedure, out, err), 1);
+  EXPECT_NE(err.str().find("the script ended while window \"Ventana de Prueba\" waits for input"), std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("1 entry ?NOMBRE = \"Ana\""), std::string::npos) << err.str();
+  EXPECT_NE(out.str().find("fail 2: the script ended"), std::string::npos) << out.str();
+  EXPECT_EQ(rt::windowCount(), 0);
+}
+
+TEST(HostScript, AnUnknownProcedureFailsNamingIt) {
+  std::ostringstream out, err;
+  EXPECT_EQ(host::runScript(display::parseScript("call NADA@F\n"), testProcedure, out, err), 1);
+  EXPECT_NE(err.str().find("line 1: call NADA@F: the module exports no procedure NADA@F"), std::string::npos)
+      << err.str();
+}
+
+TEST(HostScript, TheRunSwitchComesFirst) {
+  auto steps = display::parseScript("close\nexpect response 2\n");
+  steps.insert(steps.begin(), host::callStep("TEST:WIN@F", 6));
+  std::ostringstream out, err;
+  EXPECT_EQ(host::runScript(steps, testProcedure, out, err), 0) << err.str();
+  EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "call TEST:WIN@F request 6");
+}
+
+// ---- the program ----------------------------------------------------------------------
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+// Runs the built program with `args` in a scratch folder; standard error
+// goes with standard output.
+Result tevra(const std::string& args, const std::string& env = {}) {
+  fs::path program = fs::path(TEVRA_MODULE_DIR).parent_path() / "host" / "tevra";
+  EXPECT_TRUE(fs::exists(program)) << program;
+  std::string cmd = "cd " + fs::temp_directory_path().string() + " && env " + env + " " + program.string() + " " +
+                    args + " 2>&1";
+  Result r{-1, {}};
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("tevra-host-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string write(const std::string& name, const std::string& text) {
+    fs::path p = dir_ / name;
+    std::ofstream(p) << text;
+    return p.string();
+  }
+  std::string db() const { return (dir_ / "t.db").string(); }
+  fs::path dir_;
+};
+
+TEST_F(Program, ScriptFailuresAndBadScriptsGiveTheirExitCodes) {
+  std::string script = write("a.script", "expect nowindow\ncall TEVR:NOSUCH@F\n");
+  Result r = tevra("--database " + db() + " --script " + script + " --today 2026-12-26");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("ok 1: expect nowindow"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("line 2: call TEVR:NOSUCH@F: the module exports no procedure TEVR:NOSUCH@F"), std::string::npos)
+      << r.out;
+
+  std::string bad = write("b.script", "window \"x\"\npres ?OK\n");
+  r = tevra("--database " + db() + " --script " + bad);
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("b.script:2: unknown verb 'pres'"), std::string::npos) << r.out;
+
+  r = tevra("--database " + db() + " --script " + (dir_ / "missing.script").string());
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("cannot read the script"), std::string::npos) << r.out;
+
+  std::string ok = write("c.script", "expect nowindow\n");
+  std::string transcript = (dir_ / "t.txt").string();
+  r = tevra("--database " + db() + " --script " + ok + " --transcript " + transcript);
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(transcript);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first, "ok 1: expect nowindow");
+}
+
+TEST_F(Program, WithoutAScreenItSaysSoInOneLine) {
+  Result r = tevra("--database " + db(), "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_NE(r.out.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
+}
+
+TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {
+  Result r = tevra("--database " + db() + " --today 26/12/2026 --script x");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("YYYY-MM-DD"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(db()));
+  r = tevra("--bogus");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("unknown argument '--bogus'"), std::string::npos) << r.out;
+}
+
+}  // namespace
