@@ -90,5 +90,5 @@ TEST(Globals, ConcurrentWritersNeverLeaveAMixedValue) {
 }
 
 TEST(Fold, CapitalsOfAsciiAndLatinLetters) {
-  EXPECT_EQ(gadu::fold("añejo Ñandú ümlaut ÿ ÷ 1a"), "AÑEJO ÑANDÚ ÜMLAUT Ÿ ÷ 1A");
+  EXPECT_EQ(gadu::fold("añejo Ñandú ümlaut çà ÿ ÷ 1a"), "AÑEJO ÑANDÚ ÜMLAUT ÇÀ ÿ ÷ 1A");
 }

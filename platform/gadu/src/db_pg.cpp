@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "gadu/db.h"
+#include "gadu/record.h"
 
 namespace gadu::db {
 namespace {
@@ -43,6 +44,19 @@ class PgDialect final : public Dialect {
   }
   std::string noDateKeyValue() const override { return "-infinity"; }
   std::string beginWrite() const override { return "BEGIN"; }
+  // upper() under the "C" collation changes ASCII letters only; translate
+  // then gives each accented small letter its capital.
+  std::string foldExpr(const std::string& column) const override {
+    static const std::string tail = [] {
+      std::string small, capital;
+      for (const auto& [s, c] : gadu::foldLetters()) {
+        small += s;
+        capital += c;
+      }
+      return "'" + small + "', '" + capital + "')";
+    }();
+    return "translate(upper(" + column + " COLLATE \"C\"), " + tail;
+  }
 };
 
 const PgDialect& dialectInstance() {

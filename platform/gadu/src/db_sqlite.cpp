@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "gadu/db.h"
 #include "gadu/record.h"
@@ -40,6 +42,13 @@ class SqliteDialect final : public Dialect {
   std::string dateKeyExpr(const std::string& column) const override { return "COALESCE(" + column + ",'')"; }
   std::string noDateKeyValue() const override { return ""; }
   std::string beginWrite() const override { return "BEGIN IMMEDIATE"; }
+  // upper() changes ASCII letters only; each accented small letter then
+  // gets its capital.
+  std::string foldExpr(const std::string& column) const override {
+    std::string e = "upper(" + column + ")";
+    for (const auto& [small, capital] : gadu::foldLetters()) e = "replace(" + e + ",'" + small + "','" + capital + "')";
+    return e;
+  }
 };
 
 const SqliteDialect& dialectInstance() {
@@ -140,7 +149,8 @@ class SqliteStatement final : public Statement {
   std::int64_t affected_ = 0;
 };
 
-// tv_fold(text): the text with its letters in capitals, as gadu::fold.
+// tv_fold(text): gadu::fold, for databases made by earlier versions whose
+// indexes call it.
 void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
     sqlite3_result_null(ctx);

@@ -582,10 +582,7 @@ int FileManager::step(bool forward) {
     const std::string& sql = s->pages[static_cast<std::size_t>(m.key)][static_cast<std::size_t>(variant + (forward ? 1 : 0))];
     db::Statement& st = c.prepare(sql);
     db::Run run(st);
-    int p = 0;
-    if (vals)
-      for (const KeyValue& v : *vals) detail::bindKeyValue(st, p++, v);
-    if (withId) st.bindInt(p++, m.rowId);
+    if (vals) detail::bindKeyset(st, 0, *vals, withId, m.rowId);
     if (m.page.size() < kPage) {
       m.page.resize(kPage);
       m.pageIds.resize(kPage);
@@ -628,13 +625,25 @@ void FileManager::deliver(bool) {
   r.rowId = m.pageIds[m.pagePos].first;
   r.rowVersion = m.pageIds[m.pagePos].second;
   ++m.pagePos;
-  // the row just read is the position the next read continues from
-  const db::Dialect& d = db::connection().dialect();
-  const KeyDef& kd = t.keys[static_cast<std::size_t>(m.key)];
-  m.rowValues.resize(kd.fields.size());
+  // the row just read is the position the next read continues from; taken
+  // now, as the caller may change the buffer before reading on
   const KeySql& ks = m.sql->keys[static_cast<std::size_t>(m.key)];
-  for (std::size_t i = 0; i < ks.fields.size(); ++i)
-    m.rowValues[i] = detail::keyValue(d, r.at(static_cast<std::size_t>(ks.fields[i])), kd.nocase);
+  m.rowValues.resize(ks.fields.size());
+  for (std::size_t i = 0; i < ks.fields.size(); ++i) {
+    std::size_t f = static_cast<std::size_t>(ks.fields[i]);
+    const FieldDef& fd = t.fields[f];
+    KeyValue& v = m.rowValues[i];
+    if (fd.isText()) {
+      v.kind = KeyValue::Text;
+      const std::string& text = r.slot(f).text;
+      std::size_t n = text.size();
+      while (n > 0 && text[n - 1] == ' ') --n;
+      v.t.assign(text, 0, n);
+      if (ks.def->nocase) v.t = fold(v.t);
+    } else {
+      v = detail::keyValue(db::connection().dialect(), r.at(f), ks.def->nocase);
+    }
+  }
   m.rowId = r.rowId;
   m.anchor = Impl::Anchor::AtRow;
 }

@@ -54,10 +54,15 @@ void readRow(const db::Statement& s, int first, Record& r);
 // Reads one column into field `index` of `r`, converting to its type.
 void readValue(const db::Statement& s, int col, Record& r, std::size_t index);
 
-// "(e1, e2, TV_ID) > (?, ?, ?)" for a keyset position; op is one of
-// ">", ">=", "<", "<=". `count` components (all when -1); with or without id.
+// "(e1 >= ? AND (e1, e2, TV_ID) > (?, ?, ?))" for a keyset position; op is
+// one of ">", ">=", "<", "<=". `count` components (all when -1); with or
+// without id. The bound on the first component alone lets SQLite seek an
+// index on an expression (it seeks row values on plain columns only).
 std::string keysetCondition(const KeySql& k, const std::string& op, int count, bool withId,
                             const std::string& idExpr = "TV_ID");
+// Binds the values of a keysetCondition: the first value (its range bound),
+// then every value, then the id; answers the next parameter.
+int bindKeyset(db::Statement& s, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id);
 // "e1 ASC, e2 ASC, TV_ID ASC"
 std::string orderBy(const KeySql& k, bool forward, const std::string& idExpr = "TV_ID");
 

@@ -53,30 +53,36 @@ rt::Decimal parseNumber(std::string_view text) {
 
 }  // namespace
 
+const std::vector<std::pair<std::string, std::string>>& foldLetters() {
+  // Kept short: SQLite writes the mapping as nested replace() calls.
+  static const std::vector<std::pair<std::string, std::string>> letters = {
+      {"á", "Á"}, {"é", "É"}, {"í", "Í"}, {"ó", "Ó"}, {"ú", "Ú"}, {"ü", "Ü"}, {"ñ", "Ñ"}, {"à", "À"}, {"è", "È"},
+      {"ì", "Ì"}, {"ò", "Ò"}, {"ù", "Ù"}, {"ç", "Ç"}, {"â", "Â"}, {"ê", "Ê"}, {"î", "Î"}, {"ô", "Ô"}, {"û", "Û"}};
+  return letters;
+}
+
 std::string fold(std::string_view s) {
   std::string out;
   out.reserve(s.size());
+  const auto& letters = foldLetters();
   for (std::size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 'a' && c <= 'z') {
       out += static_cast<char>(c - 32);
-    } else if (c == 0xC3 && i + 1 < s.size()) {
-      // U+00E0..U+00FE (but U+00F7 ÷) -> U+00C0..U+00DE; U+00FF ÿ -> U+0178 Ÿ
-      unsigned char d = static_cast<unsigned char>(s[i + 1]);
-      if (d >= 0xA0 && d <= 0xBE && d != 0xB7) {
-        out += static_cast<char>(0xC3);
-        out += static_cast<char>(d - 0x20);
-      } else if (d == 0xBF) {
-        out += static_cast<char>(0xC5);
-        out += static_cast<char>(0xB8);
-      } else {
-        out += static_cast<char>(c);
-        out += static_cast<char>(d);
-      }
-      ++i;
-    } else {
-      out += static_cast<char>(c);
+      continue;
     }
+    if (c >= 0x80 && i + 1 < s.size()) {
+      bool done = false;
+      for (const auto& [small, capital] : letters)
+        if (s.compare(i, small.size(), small) == 0) {
+          out += capital;
+          i += small.size() - 1;
+          done = true;
+          break;
+        }
+      if (done) continue;
+    }
+    out += static_cast<char>(c);
   }
   return out;
 }

@@ -19,38 +19,6 @@ bool ieq(std::string_view a, std::string_view b) {
 
 namespace {
 
-std::string utf8(unsigned cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
-// tv_fold on PostgreSQL: ASCII capitals (upper under the "C" collation
-// touches nothing else), then the Latin-1 small letters; the same mapping
-// as gadu::fold, which SQLite calls.
-std::string pgFoldFunction() {
-  std::string small, capital;
-  for (unsigned cp = 0xE0; cp <= 0xFE; ++cp) {
-    if (cp == 0xF7) continue;
-    small += utf8(cp);
-    capital += utf8(cp - 0x20);
-  }
-  small += utf8(0xFF);
-  capital += utf8(0x178);
-  return "CREATE OR REPLACE FUNCTION tv_fold(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
-         "AS $tvf$ SELECT translate(upper($1 COLLATE \"C\"), '" +
-         small + "', '" + capital + "') $tvf$";
-}
-
 std::string columnDdl(const db::Dialect& d, const FieldDef& f) {
   std::string col = d.ident(f.name) + " ";
   switch (f.type) {
@@ -119,19 +87,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
   bool pg = c.engine() == db::Engine::PostgreSQL;
   c.begin(true);
   try {
-    if (pg) {
-      c.exec("SELECT pg_advisory_xact_lock(7401532)");
-      if (!c.schemaChecked("#tv_fold")) {
-        db::Statement& s = c.prepare("SELECT to_regprocedure('tv_fold(text)') IS NULL");
-        bool missing;
-        {
-          db::Run run(s);
-          missing = s.step() && (s.getText(0) == "t");
-        }
-        if (missing) c.exec(pgFoldFunction());
-        c.markSchemaChecked("#tv_fold");
-      }
-    }
+    if (pg) c.exec("SELECT pg_advisory_xact_lock(7401532)");
     std::vector<std::string> cols = readColumns(c, def);
     std::string table = d.ident(def.prefix);
     if (cols.empty()) {
@@ -310,7 +266,17 @@ std::string keysetCondition(const KeySql& k, const std::string& op, int count, b
     l += (n ? ", " : "") + idExpr;
     r += n ? ", ?" : "?";
   }
-  return l + ") " + op + " " + r + ")";
+  std::string cond = l + ") " + op + " " + r + ")";
+  if (n == 0) return cond;
+  std::string bound = (op[0] == '>') ? ">=" : "<=";
+  return "(" + k.exprs[0] + " " + bound + " ? AND " + cond + ")";
+}
+
+int bindKeyset(db::Statement& s, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id) {
+  if (!vals.empty()) bindKeyValue(s, p++, vals[0]);
+  for (const KeyValue& v : vals) bindKeyValue(s, p++, v);
+  if (withId) s.bindInt(p++, id);
+  return p;
 }
 
 std::string orderBy(const KeySql& k, bool forward, const std::string& idExpr) {

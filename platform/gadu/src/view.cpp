@@ -175,8 +175,7 @@ std::vector<ViewRow> View::Impl::query(const std::string& cond, const std::vecto
       db::Run run(st);
       int p = 0;
       for (const KeyValue& v : rangeValues(c.dialect())) detail::bindKeyValue(st, p++, v);
-      for (const KeyValue& v : vals) detail::bindKeyValue(st, p++, v);
-      if (bindId) st.bindInt(p++, id);
+      if (!cond.empty()) p = detail::bindKeyset(st, p, vals, bindId, id);
       st.bindInt(p++, static_cast<std::int64_t>(limit));
       while (st.step()) rows.push_back(readRow(st, c.dialect()));
     }

@@ -121,8 +121,10 @@ class Dialect {
   virtual std::string noDateKeyValue() const = 0;
   // Statement that opens a write transaction.
   virtual std::string beginWrite() const = 0;
-  // The expression the case-ignoring keys order by (see gadu::fold).
-  std::string foldExpr(const std::string& column) const { return "tv_fold(" + column + ")"; }
+  // The expression the case-ignoring keys order by: gadu::fold written
+  // with the engine's built-in functions, so that any client of the
+  // database can maintain the indexes that use it.
+  virtual std::string foldExpr(const std::string& column) const = 0;
 };
 
 // One connection to the database; one per thread (connection()).

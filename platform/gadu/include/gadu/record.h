@@ -184,9 +184,13 @@ Field* findField(std::string_view qualified);
 inline Field* findVariable(std::string_view name) { return findField(name); }
 
 // The case-ignoring form of a text that keys with nocase order and compare
-// by: ASCII letters and the Latin-1 letters (á, ñ, ü...) in capitals. The
-// databases use the same function (tv_fold), so both engines agree.
+// by: ASCII letters in capitals, and the accented small letters of
+// foldLetters() given their capitals (á→Á, ñ→Ñ, ü→Ü...). The databases
+// order those keys by the same mapping, written with their own built-in
+// functions, so both engines agree.
 std::string fold(std::string_view text);
+// The accented letters fold() changes: {small, capital} in UTF-8.
+const std::vector<std::pair<std::string, std::string>>& foldLetters();
 
 }  // namespace gadu
 
