@@ -1,5 +1,7 @@
 #include "display/qt/listview.h"
 
+#include "runtime/values.h"
+
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -134,7 +136,7 @@ class ListTree : public QTreeWidget {
         return scroll(rt::EventKind::ScrollBottom);
       case Qt::Key_Return:
       case Qt::Key_Enter:
-        if (cb.choose) cb.choose(rt::KeyEnter);
+        if (cb.choose) cb.choose(row);
         e->accept();
         return;
       default: {
@@ -157,7 +159,8 @@ class ListTree : public QTreeWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     QTreeWidget::mouseDoubleClickEvent(e);
-    if (itemAt(e->position().toPoint()) && owner_->cb_.choose) owner_->cb_.choose(0);
+    if (QTreeWidgetItem* item = itemAt(e->position().toPoint()))
+      if (owner_->cb_.choose) owner_->cb_.choose(indexOfTopLevelItem(item) + 1);
   }
   void wheelEvent(QWheelEvent* e) override {
     // The list holds one page of rows: turning the wheel past them asks
@@ -211,7 +214,7 @@ class GroupHeader : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     QHeaderView* h = tree_->header();
-    int offset = tree_->viewport()->mapTo(this, QPoint(0, 0)).x();
+    int offset = tree_->viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
     for (const auto& g : groups) {
       int x = h->sectionViewportPosition(g.first);
       int w = 0;
@@ -282,6 +285,18 @@ void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
     f.setBold(cols[i].locator);  // the column the locator searches
     head->setFont(c, f);
     int w = std::max(dialogUnits(tree_, cols[i].width), 12);
+    // Dates and numbers cannot be cut short to be read: their columns are
+    // at least as wide as the picture shows them in this font.
+    try {
+      rt::Picture pic(cols[i].picture);
+      std::string sample;
+      if (pic.kind() == rt::Picture::Kind::Date) sample = pic.showDate(rt::dayNumber(2000, 12, 28));
+      if (pic.kind() == rt::Picture::Kind::Number && pic.width() > 0) sample = std::string(static_cast<std::size_t>(pic.width()), '8');
+      if (!sample.empty())
+        w = std::max(w, tree_->fontMetrics().horizontalAdvance(QString::fromStdString(sample)) +
+                            dialogUnits(tree_, cols[i].indent) + 12);
+    } catch (const rt::ValueError&) {
+    }
     tree_->header()->resizeSection(c, w);
     total += w;
   }

@@ -33,7 +33,7 @@ class ListView : public QWidget {
  public:
   struct Callbacks {
     std::function<void(int row)> selected;        // 1-based row highlighted by the user
-    std::function<void(int key)> choose;          // Enter or double-click on a row
+    std::function<void(int row)> choose;          // Enter or double-click on a row (1-based)
     std::function<void(const std::string&)> typed;  // a character typed
     std::function<void(rt::EventKind)> scroll;    // keys and wheel past the rows shown
     std::function<void(int column)> header;       // 1-based column header clicked

@@ -1,6 +1,7 @@
 #include "display/qt/qtdisplay.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -107,13 +108,24 @@ struct QtDisplay::Impl : QObject {
   QtDisplay& display;
   std::map<const rt::Window*, std::unique_ptr<WindowView>> views;
   std::vector<const rt::Window*> order;  // opening order, top last
-  std::deque<std::pair<const rt::Window*, rt::Event>> queue;
+  struct Queued {
+    const rt::Window* window;
+    rt::Event event;
+    std::function<void()> apply;
+  };
+  std::deque<Queued> queue;
   QEventLoop* waiting = nullptr;
   bool woken = false;
 };
 
-QtDisplay::QtDisplay() : d_(std::make_unique<Impl>(*this)) {}
-QtDisplay::~QtDisplay() = default;
+QtDisplay::QtDisplay() : d_(std::make_unique<Impl>(*this)) {
+  // The runtime's clipboard is the system's while this display shows.
+  rt::setClipboardHandler(
+      [](const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); },
+      [] { return QGuiApplication::clipboard()->text().toStdString(); });
+}
+
+QtDisplay::~QtDisplay() { rt::setClipboardHandler({}, {}); }
 
 WindowView* QtDisplay::view(const rt::Window& w) const {
   auto it = d_->views.find(&w);
@@ -132,6 +144,14 @@ QWidget* QtDisplay::topWidget() const {
   return view(*d_->order.back());
 }
 
+bool QtDisplay::screenshot(const std::string& path) const {
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w || !w->isVisible()) w = topWidget();
+  if (!w) return false;
+  QApplication::processEvents();
+  return w->grab().save(QString::fromStdString(path), "PNG");
+}
+
 void QtDisplay::opened(rt::Window& w) {
   QWidget* under = topWidget();
   auto v = std::make_unique<WindowView>(*this, w);
@@ -148,15 +168,17 @@ void QtDisplay::opened(rt::Window& w) {
   raw->move(std::max(0, g.left()), std::max(0, g.top()));
   raw->show();
   raw->reactivate();
+  if (driver_) driver_->opened(w);
 }
 
 void QtDisplay::closed(rt::Window& w) {
+  if (driver_) driver_->closed(w);
   auto it = d_->views.find(&w);
   if (it == d_->views.end()) return;
   std::unique_ptr<WindowView> v = std::move(it->second);
   d_->views.erase(it);
   std::erase(d_->order, &w);
-  std::erase_if(d_->queue, [&](const auto& p) { return p.first == &w; });
+  std::erase_if(d_->queue, [&](const auto& p) { return p.window == &w; });
   v->hide();
   v.reset();
   // With no window manager the window below gets no focus by itself.
@@ -168,8 +190,8 @@ void QtDisplay::refresh(rt::Window& w) {
   if (WindowView* v = view(w)) v->sync();
 }
 
-void QtDisplay::post(rt::Window& w, const rt::Event& e) {
-  d_->queue.emplace_back(&w, e);
+void QtDisplay::post(rt::Window& w, const rt::Event& e, std::function<void()> apply) {
+  d_->queue.push_back(Impl::Queued{&w, e, std::move(apply)});
   d_->woken = true;
   if (d_->waiting) d_->waiting->quit();
 }
@@ -189,14 +211,15 @@ rt::Event QtDisplay::next(rt::Window& w) {
       return e;
     }
     for (auto it = d_->queue.begin(); it != d_->queue.end(); ++it) {
-      if (it->first == &w) {
-        rt::Event e = it->second;
+      if (it->window == &w) {
+        Impl::Queued q = std::move(*it);
         d_->queue.erase(it);
-        return e;
+        if (q.apply) q.apply();
+        return q.event;
       }
     }
     // Events of windows that are no longer on top are stale.
-    std::erase_if(d_->queue, [&](const auto& p) { return p.first != &w; });
+    std::erase_if(d_->queue, [&](const auto& p) { return p.window != &w; });
     if (driver_ && driver_->drive(w)) {
       QCoreApplication::processEvents();
       continue;
@@ -260,11 +283,10 @@ int QtDisplay::message(const rt::MessageBox& box) {
   mb.show();
   mb.activateWindow();
   if (mb.defaultButton()) mb.defaultButton()->setFocus();
-  bool driven = driver_ && driver_->answer(box, &mb);
+  if (driver_) driver_->answer(box, &mb);
   if (mb.isVisible() && !quitting_) {
     QEventLoop* saved = d_->waiting;
     d_->waiting = nullptr;
-    (void)driven;
     loop.exec();
     d_->waiting = saved;
   }
@@ -297,13 +319,7 @@ bool QtDisplay::stop(const std::string& text) {
   QEventLoop loop;
   QObject::connect(&mb, &QMessageBox::finished, &loop, &QEventLoop::quit);
   mb.show();
-  rt::MessageBox spec;
-  spec.text = text;
-  spec.caption = "Error";
-  spec.icon = rt::Icon::Hand;
-  spec.buttons = rt::BUTTON_YES | rt::BUTTON_NO;  // Yes ends the program, No goes on
-  spec.defaultButton = rt::BUTTON_NO;
-  if (driver_) driver_->answer(spec, &mb);
+  if (driver_) driver_->answerStop(text, &mb);
   if (mb.isVisible()) loop.exec();
   bool ending = mb.clickedButton() == end;
   mb.hide();

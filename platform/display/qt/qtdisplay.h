@@ -42,6 +42,10 @@ class QtDisplay : public rt::Display {
   QWidget* widgetOf(const rt::Window& w, int number) const;
   // The top window's Qt window, null when none is open.
   QWidget* topWidget() const;
+  // Saves a PNG of what is on top: a message box when one is up, else the
+  // top window. Answers false when nothing is open or the file could not be
+  // written.
+  bool screenshot(const std::string& path) const;
 
   // Called while next() waits and before a message box shows, so that a
   // driver (a script run through real widgets) can act on the screen. The
@@ -49,11 +53,17 @@ class QtDisplay : public rt::Display {
   // for the user as usual.
   struct Driver {
     virtual ~Driver() = default;
+    // A window opened or closed on screen.
+    virtual void opened(rt::Window&) {}
+    virtual void closed(rt::Window&) {}
     // The display waits for an event of `w`: drive the widgets.
     virtual bool drive(rt::Window& w) = 0;
     // A message box is up (the QMessageBox is `box`): press one of its
     // buttons. Answers false to leave it to the user.
     virtual bool answer(const rt::MessageBox& spec, QWidget* box) = 0;
+    // The stop routine's box is up: press "Terminar el programa" or
+    // "Continuar". Answers false to leave it to the user.
+    virtual bool answerStop(const std::string&, QWidget*) { return false; }
   };
   void setDriver(Driver* d) { driver_ = d; }
 
@@ -64,7 +74,12 @@ class QtDisplay : public rt::Display {
   bool quitting() const { return quitting_; }
 
   // For the window views: queue an event of `w` and wake the wait.
-  void post(rt::Window& w, const rt::Event& e);
+  // `apply`, when given, makes the change of state the input stands for
+  // at the moment the runtime takes the event (as the scripted display
+  // does), so the runtime sees the state before it on earlier events.
+  void post(rt::Window& w, const rt::Event& e, std::function<void()> apply = {});
+  // The view of `w` (for drivers in this library), null when not open.
+  WindowView* view(const rt::Window& w) const;
   // Events queued and not yet taken (tests).
   int pending() const;
 
@@ -73,7 +88,6 @@ class QtDisplay : public rt::Display {
   std::unique_ptr<Impl> d_;
   Driver* driver_ = nullptr;
   bool quitting_ = false;
-  WindowView* view(const rt::Window& w) const;
 };
 
 // Maps an icon file named by a window definition ("Aceptar.ICO",

@@ -1,6 +1,7 @@
 #include "display/qt/windowview.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -145,6 +146,11 @@ QWidget* WindowView::widgetOf(int number) const {
   return slots_[static_cast<std::size_t>(number - 1)].widget;
 }
 
+QWidget* WindowView::focusOf(int number) const {
+  if (number < 1 || number > static_cast<int>(slots_.size())) return nullptr;
+  return slots_[static_cast<std::size_t>(number - 1)].focus;
+}
+
 int WindowView::controlOf(const QWidget* w) const {
   for (const QObject* o = w; o && o != this; o = o->parent()) {
     QVariant v = o->property(kControlProperty);
@@ -177,7 +183,7 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
   for (const auto& c : w_.controls)
     if (c.parent == parent) kids.push_back(c.number);
   auto kind = [&](int n) { return w_.at(n).def->kind; };
-  auto label = [&](int n) { return lowerCase(w_.at(n).def->label); };
+  auto label = [&](int n) { return lowerCase(w_.at(n).label); };
 
   std::map<int, int> fieldOfPrompt, promptOfField;
   for (int p : kids) {
@@ -315,7 +321,7 @@ QWidget* WindowView::buildControl(int number) {
       int chars = pictureChars(def.picture);
       e->setFixedWidth(charW * (chars + 1) + 14);
       if (def.right || numericPicture(def.picture)) e->setAlignment(Qt::AlignRight);
-      if (rt::Variable* v = def.use.empty() ? nullptr : rt::findVariable(def.use))
+      if (rt::Variable* v = c.variable)
         if (v->capacity() > 0 && !v->numeric() && !v->date()) e->setValidator(new CapacityValidator(v->capacity(), e));
       connect(e, &QLineEdit::textEdited, this, [this, number](const QString& t) {
         w_.at(number).value = t.toStdString();
@@ -341,8 +347,7 @@ QWidget* WindowView::buildControl(int number) {
     case Kind::Check: {
       auto* b = new QCheckBox(qs(def.text));
       connect(b, &QCheckBox::clicked, this, [this, number](bool on) {
-        w_.at(number).value.assign(1, on ? '1' : '0');
-        post(rt::EventKind::Accepted, number);
+        postApplied(rt::EventKind::Accepted, number, 0, [this, number, on] { w_.at(number).value.assign(1, on ? '1' : '0'); });
       });
       made = focus = b;
       break;
@@ -362,14 +367,12 @@ QWidget* WindowView::buildControl(int number) {
         int opt = radio.parent;
         if (!opt) return;
         rt::Control& option = w_.at(opt);
+        // A radio without a value of its own stands for its text (the
+        // runtime cuts it to the option's field).
         std::string v = radio.def->value;
-        if (v.empty()) {
-          v = withoutMnemonic(qs(radio.text.empty() ? radio.def->text : radio.text)).toStdString();
-          if (rt::Variable* var = option.def->use.empty() ? nullptr : rt::findVariable(option.def->use))
-            if (var->capacity() > 0) v = rt::u8cut(v, static_cast<std::size_t>(var->capacity()));
-        }
-        option.value = v;
-        post(rt::EventKind::Accepted, opt);
+        if (v.empty()) v = withoutMnemonic(qs(radio.text)).toStdString();
+        (void)option;
+        postApplied(rt::EventKind::Accepted, opt, 0, [this, opt, v] { w_.at(opt).value = v; });
       });
       made = focus = r;
       break;
@@ -378,15 +381,22 @@ QWidget* WindowView::buildControl(int number) {
       auto* l = new ListView(def.format);
       ListView::Callbacks cb;
       cb.selected = [this, number](int row) {
-        w_.at(number).highlighted = row;
-        post(rt::EventKind::NewSelection, number, row);
+        postApplied(rt::EventKind::NewSelection, number, row, [this, number, row] { w_.at(number).highlighted = row; });
       };
-      cb.choose = [this, number](int key) {
-        post(rt::EventKind::Accepted, number, w_.at(number).highlighted, key);
+      cb.choose = [this, number](int row) {
+        if (row < 1) return;
+        post(rt::EventKind::Accepted, number, row, rt::KeyMouseLeft2);
       };
       cb.typed = [this, number](const std::string& t) { post(rt::EventKind::ListKey, number, 0, 0, t); };
       cb.scroll = [this, number](rt::EventKind k) { post(k, number); };
-      cb.header = [this, number](int col) { post(rt::EventKind::HeaderPressed, number, col); };
+      cb.header = [this, number](int col) {
+        rt::Event e;
+        e.kind = rt::EventKind::HeaderPressed;
+        e.control = number;
+        e.value = col;
+        e.shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+        if (!syncing_) display_.post(w_, e);
+      };
       cb.popup = [this, number](int entry) {
         // A popup entry names the action of a button of the window: it
         // presses that button.
@@ -394,8 +404,8 @@ QWidget* WindowView::buildControl(int number) {
         if (entry < 1 || entry > static_cast<int>(entries.size())) return;
         QString want = withoutMnemonic(qs(entries[static_cast<std::size_t>(entry - 1)])).trimmed();
         for (const auto& b : w_.controls) {
-          if (b.def->kind != Kind::Button || b.hidden || b.disabled) continue;
-          QString text = withoutMnemonic(qs(b.text.empty() ? b.def->text : b.text)).trimmed();
+          if (b.def->kind != Kind::Button || !w_.onScreen(b.number) || !w_.enabled(b.number)) continue;
+          QString text = withoutMnemonic(qs(b.text)).trimmed();
           if (text.compare(want, Qt::CaseInsensitive) == 0) {
             post(rt::EventKind::Accepted, b.number);
             return;
@@ -435,9 +445,9 @@ QWidget* WindowView::buildControl(int number) {
       }
       connect(t, &QTabWidget::currentChanged, this, [this, number](int index) {
         if (syncing_) return;
-        post(rt::EventKind::TabChanging, number, index + 1);
-        w_.at(number).selectedTab = index + 1;
-        post(rt::EventKind::NewSelection, number, index + 1);
+        int chosen = index + 1;
+        post(rt::EventKind::TabChanging, number);
+        postApplied(rt::EventKind::NewSelection, number, chosen, [this, number, chosen] { w_.at(number).selectedTab = chosen; });
       });
       made = t;
       break;
@@ -448,7 +458,7 @@ QWidget* WindowView::buildControl(int number) {
   }
   if (!made) made = new QWidget;
   made->setProperty(kControlProperty, number);
-  if (!def.tip.empty()) made->setToolTip(qs(def.tip));
+  if (!c.tip.empty()) made->setToolTip(qs(c.tip));
   slot.widget = made;
   slot.focus = focus;
   if (focus) {
@@ -476,20 +486,24 @@ void WindowView::acceptEdited(int number) {
 }
 
 int WindowView::defaultButton() const {
-  for (const auto& c : w_.controls) {
-    if (c.def->kind != Kind::Button || !(c.isDefault || c.def->defaultButton)) continue;
-    QWidget* b = widgetOf(c.number);
-    if (!c.hidden && !c.disabled && b && b->isVisibleTo(const_cast<WindowView*>(this)) && b->isEnabled()) return c.number;
-  }
+  for (const auto& c : w_.controls)
+    if (c.def->kind == Kind::Button && c.isDefault && w_.onScreen(c.number) && w_.enabled(c.number)) return c.number;
   return 0;
 }
 
-int WindowView::cancelButton() const {
-  for (const auto& c : w_.controls) {
-    if (c.def->kind != Kind::Button || lowerCase(c.def->label) != "?cancel") continue;
-    if (!c.hidden && !c.disabled) return c.number;
-  }
-  return 0;
+void WindowView::commit(int number) {
+  if (number < 1 || number > static_cast<int>(slots_.size())) return;
+  slots_[static_cast<std::size_t>(number - 1)].edited = true;
+  acceptEdited(number);
+}
+
+void WindowView::postApplied(rt::EventKind kind, int control, int value, std::function<void()> apply) {
+  if (syncing_) return;
+  rt::Event e;
+  e.kind = kind;
+  e.control = control;
+  e.value = value;
+  display_.post(w_, e, std::move(apply));
 }
 
 bool WindowView::windowKey(QWidget* target, QKeyEvent* e) {
@@ -507,15 +521,20 @@ bool WindowView::windowKey(QWidget* target, QKeyEvent* e) {
       post(rt::EventKind::Accepted, ctl);
       return true;
     }
+    // The entry being typed into is accepted first, then the default
+    // button pressed; without a default button Enter accepts the control.
+    bool wasEdited = focused_ && slots_[static_cast<std::size_t>(focused_ - 1)].edited;
     if (focused_) acceptEdited(focused_);
-    if (int b = defaultButton()) post(rt::EventKind::Accepted, b);
+    if (int b = defaultButton())
+      post(rt::EventKind::Accepted, b);
+    else if (focused_ && !wasEdited && isField(w_.at(focused_).def->kind) && w_.at(focused_).def->kind != Kind::String)
+      post(rt::EventKind::Accepted, focused_);
     return true;
   }
   if (k == Qt::Key_Escape && plain) {
-    if (int b = cancelButton())
-      post(rt::EventKind::Accepted, b);
-    else
-      post(rt::EventKind::CloseWindow, 0);
+    // Esc asks to close the window, as its close box does; a form takes
+    // that as Cancel.
+    post(rt::EventKind::CloseWindow, 0);
     return true;
   }
   return false;
@@ -530,7 +549,7 @@ void WindowView::focusMoved(QWidget* from, QWidget* to) {
   focused_ = n;
   w_.focus = n;
   slots_[static_cast<std::size_t>(n - 1)].edited = false;
-  focusMessage_ = w_.at(n).def->msg;
+  focusMessage_ = w_.at(n).msg;
   syncStatus();
   if (syncing_) return;
   if (before) acceptEdited(before);
@@ -547,7 +566,7 @@ void WindowView::closeEvent(QCloseEvent* e) {
 }
 
 void WindowView::reactivate() {
-  raise();
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
   activateWindow();
   if (focused_) {
     if (QWidget* f = slots_[static_cast<std::size_t>(focused_ - 1)].focus) {
@@ -578,7 +597,7 @@ void WindowView::syncControl(rt::Control& c) {
       if (i >= 0) {
         tabs->setTabVisible(i, !c.hidden);
         tabs->setTabEnabled(i, !c.disabled);
-        QString t = qs(c.text.empty() ? def.text : c.text);
+        QString t = qs(c.text);
         if (tabs->tabText(i) != t) tabs->setTabText(i, t);
       }
     }
@@ -586,7 +605,7 @@ void WindowView::syncControl(rt::Control& c) {
   }
   if (w->isHidden() != c.hidden) w->setVisible(!c.hidden);
   if (w->isEnabled() == c.disabled) w->setEnabled(!c.disabled);
-  QString caption = qs(c.text.empty() ? def.text : c.text);
+  QString caption = qs(c.text);
   switch (def.kind) {
     case Kind::Prompt: {
       auto* l = static_cast<QLabel*>(w);
@@ -660,7 +679,7 @@ void WindowView::syncControl(rt::Control& c) {
     case Kind::Button: {
       auto* b = static_cast<QPushButton*>(w);
       if (b->text() != caption) b->setText(caption);
-      b->setDefault(c.isDefault || def.defaultButton);
+      b->setDefault(c.isDefault);
       if (!c.icon.empty() && c.icon != def.icon) {
         int pix = standardIconFor(c.icon, def.label);
         b->setIcon(pix >= 0 ? style()->standardIcon(static_cast<QStyle::StandardPixmap>(pix)) : QIcon());
@@ -701,7 +720,7 @@ void WindowView::sync() {
       f->setFocus(Qt::OtherFocusReason);
       focused_ = want;
       slots_[static_cast<std::size_t>(want - 1)].edited = false;
-      focusMessage_ = w_.at(want).def->msg;
+      focusMessage_ = w_.at(want).msg;
     }
   }
   if (!shownOnce_ && !focused_) {
@@ -710,7 +729,7 @@ void WindowView::sync() {
         s.focus->setFocus(Qt::OtherFocusReason);
         focused_ = controlOf(s.focus);
         w_.focus = focused_;
-        focusMessage_ = w_.at(focused_).def->msg;
+        focusMessage_ = w_.at(focused_).msg;
         break;
       }
     }

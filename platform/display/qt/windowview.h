@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ class WindowView : public QWidget {
   // The application's focus moved from `from` to `to` (either may be in
   // another window or null).
   void focusMoved(QWidget* from, QWidget* to);
+  // Accepts control `number` where it stands, as leaving it after typing
+  // would (scripts type and accept without moving the focus).
+  void commit(int number);
+  // The widget of control `number` that takes the keyboard, null for none.
+  QWidget* focusOf(int number) const;
+  // Queues an event whose change of state `apply` makes when the runtime
+  // takes it.
+  void postApplied(rt::EventKind kind, int control, int value, std::function<void()> apply);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -58,7 +67,6 @@ class WindowView : public QWidget {
   QWidget* buildControl(int number);
   void acceptEdited(int number);
   int defaultButton() const;
-  int cancelButton() const;
   void syncControl(rt::Control& c);
   void syncStatus();
   void setTabOrder();
