@@ -1,5 +1,6 @@
 // The update forms of the reference catalogs.
 #include "gadu/tables/catalogs.h"
+#include "tevra/catalogs/catalogs.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/procedure.h"
 #include "tevra/resources/catalogs.h"

@@ -1,18 +1,11 @@
 // The lists of the reference catalogs.
 #include "gadu/tables/catalogs.h"
+#include "tevra/catalogs/catalogs.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/list.h"
 #include "tevra/resources/catalogs.h"
 
 namespace tevra {
-
-void FRMDEP();
-void FRMCIU();
-void FRMCDS();
-void FRMOFC();
-void FRMTRFM();
-void FRMCLI();
-void FRMTIO();
 
 namespace {
 
@@ -71,6 +64,24 @@ SortOrderSpec byEntry(const char* key, const char* field, int caseRule, std::arr
 
 }  // namespace
 
+namespace {
+// Select hands back the city highlighted in the cities list; under a
+// department without cities there is none, and nothing is handed back.
+class CitiesWindow : public ListFrame {
+ public:
+  using ListFrame::ListFrame;
+  int TakeEvent() override {
+    bool selects = EVENT() == rt::EventKind::Accepted && REQUEST == SelectRecord &&
+                   (FIELD() == Control("?Select:2") || FIELD() == Control("?BROWSE:1"));
+    if (selects && Lists.size() > 1 && !list(1).Highlighted()) {
+      rt::Message("Seleccione una ciudad en la lista de ciudades", "Atencion", rt::Icon::Information);
+      return Level::Notify;
+    }
+    return ListFrame::TakeEvent();
+  }
+};
+}  // namespace
+
 // Departments and, linked to the highlighted one, its cities.
 void BRWCIU() {
   ListFrame::Setup s;
@@ -103,7 +114,7 @@ void BRWCIU() {
   cities.change = "?Change";
   cities.remove = "?Delete";
   cities.dispatch = 2;
-  ListFrame wm(s);
+  CitiesWindow wm(s);
   wm.Calls = {{1, FRMDEP}, {2, FRMCIU}};
   RunProcedure(wm);
 }

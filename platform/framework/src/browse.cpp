@@ -518,6 +518,7 @@ int BROWSECLASS::Ask(int request) {
     if (page_.empty()) return Level::Notify;
   }
   int response = AskRecord(request);
+  TakePrimedForInsert(nullptr);  // a form that did not run leaves no mark behind
   ResetFromAsk(request, response);
   return response == RequestCompleted ? Level::Benign : Level::Notify;
 }

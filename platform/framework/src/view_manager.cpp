@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/browse.h"
+#include "framework/windowmanager.h"
 
 namespace {
 
@@ -484,6 +485,7 @@ int VIEWMANAGER::PrimeRecord(bool suppressClear) {
         f = l.value;
     }
   }
+  MarkPrimedForInsert(&rec);
   return Level::Benign;
 }
 

@@ -42,6 +42,16 @@ std::vector<FlatControl> FlattenControls(const rt::WindowDef& window) {
 
 bool SameLabel(std::string_view a, std::string_view b) { return sameLabel(a, b); }
 
+namespace {
+thread_local const gadu::Record* primedForInsert = nullptr;
+}
+void MarkPrimedForInsert(const gadu::Record* record) { primedForInsert = record; }
+bool TakePrimedForInsert(const gadu::Record* record) {
+  bool marked = record && primedForInsert == record;
+  primedForInsert = nullptr;
+  return marked;
+}
+
 WINDOWMANAGER::~WINDOWMANAGER() {
   if (Window) CloseWindowNow();
 }
@@ -132,7 +142,7 @@ int WINDOWMANAGER::PrimeUpdate() {
   if (!updateFile_) return Level::Benign;
   gadu::Record& rec = updateFile_->record();
   if (REQUEST == InsertRecord) {
-    updateFile_->PrimeRecord();
+    if (!TakePrimedForInsert(&rec)) updateFile_->PrimeRecord();
     PrimeFields();
   }
   original_ = std::make_unique<gadu::Record>(rec.def());

@@ -81,6 +81,12 @@ class WINDOWRESIZECLASS {
   int Strategy = 0, SetMinSize = 0, SetMaxSize = 0;
 };
 
+// A list that primes its table's record for an insert marks it, so the
+// form it calls keeps what the list put there (a linked list's range code)
+// instead of priming it blank again. The mark is the calling thread's.
+void MarkPrimedForInsert(const gadu::Record* record);
+bool TakePrimedForInsert(const gadu::Record* record);  // answers and clears the mark
+
 class WINDOWMANAGER {
  public:
   WINDOWMANAGER() = default;
