@@ -70,15 +70,15 @@ TEST_P(AdminCommands, ANonAdministratorIsRefusedAndNothingChanges) {
   ASSERT_EQ(tevra({"rights", "set", "VENT", "Tevr:FrmDEP", "run=1", "add=1", "change=1", "delete=1", "view=0"}).status, 0);
   std::string before = listing();
 
-  // luis: on the embedded database by --user; on the server as his own role.
+  // luis: on the embedded database by --user; on the server as his own
+  // role, which holds every privilege of the database's owner: only the
+  // rights module stands between him and the rights.
   std::string luisDb;
   std::vector<std::string> asLuis;
   if (postgres()) {
     auto& c = gadu::db::connection();
     c.exec("DO $$BEGIN CREATE ROLE tevra_luis LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
-    c.exec("GRANT USAGE ON SCHEMA public TO tevra_luis");
-    c.exec("GRANT ALL ON ALL TABLES IN SCHEMA public TO tevra_luis");
-    c.exec("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO tevra_luis");
+    c.exec("GRANT postgres TO tevra_luis");
     luisDb = uri();
     luisDb.replace(luisDb.find("postgres@"), 9, "tevra_luis@");
   } else {

@@ -75,6 +75,8 @@ Database& start(std::string user) {
     if (fresh) static_cast<void>(fresh.release());
   }
   db->bootstrap(databaseOwner());
+  if (gadu::onPostgres() && !user.empty() && user != currentUser())
+    throw Refused("En PostgreSQL el usuario es el rol autenticado (" + currentUser() + "), no '" + user + "'");
   if (user.empty()) user = currentUser();
   KAJ.APLICACION = app;
   KAJ.USUARIO = rt::u8cut(user, static_cast<std::size_t>(KAJ.USUARIO.def().capacity()));

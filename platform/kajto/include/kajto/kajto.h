@@ -145,6 +145,7 @@ std::string databaseOwner();
 // on gadu::database(), makes the database's creator its first
 // administrator, installs the store and fills KAJ:APLICACION, KAJ:USUARIO
 // (`user`, or currentUser() when empty) and KAJ:GRUPO. Answers the store.
+// On PostgreSQL a `user` other than the authenticated role is refused.
 Database& start(std::string user = {});
 
 }  // namespace kajto
