@@ -45,12 +45,17 @@ Display& headlessDisplay() {
   return h;
 }
 
+namespace {
+thread_local Display* threadDisplay = nullptr;
+}
 void setDisplay(Display* d) { current().store(d); }
+void setThreadDisplay(Display* d) { threadDisplay = d; }
 Display& display() {
+  if (threadDisplay) return *threadDisplay;
   Display* d = current().load();
   return d ? *d : headlessDisplay();
 }
-bool hasDisplay() { return current().load() != nullptr; }
+bool hasDisplay() { return threadDisplay || current().load() != nullptr; }
 
 // ---- the window stack --------------------------------------------------------------------
 

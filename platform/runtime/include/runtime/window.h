@@ -282,6 +282,9 @@ class Display {
 };
 
 void setDisplay(Display* d);  // null: the default display (below)
+// A display for the calling thread only (null: the process's again); a
+// thread that runs its own procedures with its own input uses it.
+void setThreadDisplay(Display* d);
 Display& display();
 // The default display, used while none is set: message boxes go to standard
 // error and answer their default button, the stop routine goes on, and
