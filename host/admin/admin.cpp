@@ -10,6 +10,7 @@
 #include "gadu/db.h"
 #include "gadu/files.h"
 #include "kajto/kajto.h"
+#include "runtime/values.h"
 
 namespace host {
 namespace {
@@ -101,9 +102,28 @@ int adminMain(int argc, char** argv, const std::string& defaultDatabase) {
 }
 
 int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const std::string& defaultDatabase) {
-  if (argc < 2) return -1;
-  std::string first = argv[1];
+  // The first word that is neither an option nor an option's value names
+  // the command.
+  // After other options it must be followed by one of its verbs, so that
+  // the value of an option of the program ("--script rights") is not taken
+  // for a command.
+  std::string first;
+  int at = 0;
+  for (int i = 1; i < argc && first.empty(); ++i) {
+    std::string a = argv[i];
+    if (a == "--database" || a == "--user") {
+      ++i;
+    } else if (a.rfind("--", 0) != 0) {
+      first = a;
+      at = i;
+    }
+  }
   if (first != "users" && first != "rights") return -1;
+  if (at > 1) {
+    std::string verb = at + 1 < argc ? argv[at + 1] : "";
+    bool known = first == "users" ? verb == "add" : (verb == "set" || verb == "control" || verb == "list");
+    if (!known) return -1;
+  }
   Command cmd;
   try {
     cmd = parse(argc, argv);
@@ -141,13 +161,13 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     db.bootstrap(kajto::databaseOwner());
     if (w[0] == "users") {
       db.addUser(actor, w[2], w[3]);
-      out << "Usuario " << w[2] << " en el grupo " << w[3] << "\n";
+      out << "Usuario " << w[2] << " en el grupo " << db.groupOf(w[2]) << "\n";
     } else if (w[1] == "set") {
       db.setRights(actor, w[2], w[3], parseRights({w.begin() + 4, w.end()}));
-      out << "Derechos del grupo " << w[2] << " en " << w[3] << " guardados\n";
+      out << "Derechos del grupo " << rt::upper(w[2]) << " en " << w[3] << " guardados\n";
     } else if (w[1] == "control") {
       db.setControlRule(actor, w[2], w[3], w[4], w[5]);
-      out << "Regla '" << w[5] << "' del grupo " << w[2] << " para " << w[4] << " en " << w[3] << " guardada\n";
+      out << "Regla '" << w[5] << "' del grupo " << rt::upper(w[2]) << " para " << w[4] << " en " << w[3] << " guardada\n";
     } else {
       if (!db.isAdministrator(actor))
         throw kajto::Refused("El usuario '" + actor + "' no es administrador: solo un administrador consulta los derechos");

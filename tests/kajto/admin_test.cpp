@@ -93,7 +93,7 @@ TEST_P(AdminCommands, ANonAdministratorIsRefusedAndNothingChanges) {
   };
   for (auto cmd : commands) {
     SCOPED_TRACE(cmd[0] + " " + cmd[1]);
-    cmd.insert(cmd.end(), asLuis.begin(), asLuis.end());
+    cmd.insert(cmd.begin(), asLuis.begin(), asLuis.end());  // options may come first
     Result r = tevra(cmd, luisDb);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("no es administrador"), std::string::npos) << r.err;
@@ -141,7 +141,10 @@ TEST_P(AdminCommands, OnTheServerTheUserIsTheAuthenticatedRole) {
 }
 
 TEST(AdminCommandLine, OtherArgumentsAreNotAdministration) {
-  const char* args[][3] = {{"tevra", nullptr, nullptr}, {"tevra", "--database", "x.db"}, {"tevra", "TEVR:FRMDEP@F", nullptr}};
+  const char* args[][3] = {{"tevra", nullptr, nullptr},
+                           {"tevra", "--database", "users"},
+                           {"tevra", "--script", "rights.txt"},
+                           {"tevra", "TEVR:FRMDEP@F", nullptr}};
   for (auto& a : args) {
     int argc = a[2] ? 3 : (a[1] ? 2 : 1);
     std::ostringstream out, err;

@@ -69,11 +69,11 @@ Database& start(std::string user) {
   std::string app = applicationSetting();
   if (!db || db->application() != app) {
     auto fresh = std::make_unique<Database>(app);
-    setStore(fresh.get());
     db.swap(fresh);
     // The previous store stays alive: another thread may still be using it.
     if (fresh) static_cast<void>(fresh.release());
   }
+  setStore(db.get());
   db->bootstrap(databaseOwner());
   if (gadu::onPostgres() && !user.empty() && user != currentUser())
     throw Refused("En PostgreSQL el usuario es el rol autenticado (" + currentUser() + "), no '" + user + "'");
