@@ -106,21 +106,28 @@ TEST_P(Literal, SplicedValueMatchesOnlyItsOwnRow) {
   for (const Case& c : cases) add(c.value);
   for (const std::string& d : decoys) add(d);
 
-  code = 10;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string expected = std::to_string(code++);
-    std::string value = rt::u8cut(c.value, 160);  // the column holds 160 characters
-    auto st = connection().prepareNew("SELECT * FROM DEP WHERE DEP.NOMBRE = " + FNSQLFMT(value));
-    std::vector<std::string> found;
-    while (st->step()) {
-      int dpto = -1;
-      for (int i = 0; i < st->columnCount(); ++i)
-        if (rt::upper(st->columnName(i)) == "DPTO") dpto = i;
-      ASSERT_GE(dpto, 0);
-      found.push_back(std::string(st->getText(dpto)));
+  // On the server, whatever standard_conforming_strings says.
+  std::vector<std::string> settings = {""};
+  if (postgres()) settings = {"off", "on"};
+  for (const std::string& setting : settings) {
+    SCOPED_TRACE(setting);
+    if (!setting.empty()) connection().exec("SET standard_conforming_strings = " + setting);
+    code = 10;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string expected = std::to_string(code++);
+      std::string value = rt::u8cut(c.value, 160);  // the column holds 160 characters
+      auto st = connection().prepareNew("SELECT * FROM DEP WHERE DEP.NOMBRE = " + FNSQLFMT(value));
+      std::vector<std::string> found;
+      while (st->step()) {
+        int dpto = -1;
+        for (int i = 0; i < st->columnCount(); ++i)
+          if (rt::upper(st->columnName(i)) == "DPTO") dpto = i;
+        ASSERT_GE(dpto, 0);
+        found.push_back(std::string(st->getText(dpto)));
+      }
+      EXPECT_EQ(found, std::vector<std::string>{expected});
     }
-    EXPECT_EQ(found, std::vector<std::string>{expected});
   }
   // Nothing was dropped or changed on the way.
   auto count = connection().prepareNew("SELECT COUNT(*) FROM DEP");
