@@ -480,6 +480,34 @@ TEST_P(RightsInWindows, TheEditorShowsTheRulesButOnlyAnAdministratorSaves) {
   EXPECT_EQ(store->controlRule("VENT", kForm, "?Help"), "1 ");
 }
 
+TEST_P(RightsInWindows, TheEditorSavesSeveralGroupsAtOnceAndClearsARule) {
+  store->setControlRule("admin", "VENT", kForm, "?Help", "1 ");
+  KAJ.USUARIO = "admin";
+  form(InsertRecord, R"(
+    key Alt+F12
+    answer Yes
+    window "Seguridad de los Controles"
+    type ?GRUPO "CONS"
+    select ?LISTA 2
+    type ?SCCNOEJEC "2"
+    type ?SCCVER "X"
+    press ?ASIGNAR
+    expect row ?LISTA 2 "?DEP:NOMBRE|2|X"
+    type ?GRUPO "VENT"
+    expect row ?LISTA 2 "?DEP:NOMBRE||"
+    expect row ?LISTA 6 "?Help|1|"
+    select ?LISTA 6
+    type ?SCCNOEJEC ""
+    press ?ASIGNAR
+    press ?OK
+    window "Registro de Departamentos"
+    press ?CANCEL
+  )");
+  EXPECT_EQ(store->controlRule("CONS", kForm, "?DEP:NOMBRE"), "2X");
+  EXPECT_EQ(store->controlRule("VENT", kForm, "?Help"), "  ");
+  EXPECT_EQ(store->rules(kForm).size(), 1u);
+}
+
 TEVRA_DB_TEST_SUITE(RightsInWindows);
 
 }  // namespace
