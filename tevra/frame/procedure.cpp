@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "gadu/tables/globals.h"
+#include "tevra/frame/exports.h"
 
 namespace tevra {
 
@@ -115,7 +116,22 @@ bool Frame::CallProcedure(int number) {
       return true;
     }
   }
+  for (const auto& [n, symbol] : CallSymbols)
+    if (n == number) return CallExported(symbol);
   return false;
+}
+
+bool CallExported(const std::string& symbol) {
+  const tevra_export* e = FindExport(symbol.c_str());
+  if (!e || !e->procedure) {
+    SetGlobalRequest(0);
+    SetGlobalResponse(RequestCancelled);
+    rt::Message("El procedimiento " + symbol + " no está disponible en esta versión", "Atencion",
+                rt::Icon::Exclamation);
+    return false;
+  }
+  e->procedure();
+  return true;
 }
 
 int Frame::TakeWindowEvent() {

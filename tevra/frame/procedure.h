@@ -24,6 +24,11 @@ void SetGlobalResponse(int response);
 // the thread): the last record a form with field recall saved.
 gadu::Record& HistoryRecord(const std::string& table);
 
+// Calls an exported procedure by symbol ("TEVR:BRWCIU@F") with the request
+// already in GLOBALREQUEST; one that is not in the export table is reported
+// to the user and answers 2. Answers whether it was found.
+bool CallExported(const std::string& symbol);
+
 // Runs a window manager as a procedure body: the answer of Run goes to
 // GLOBALRESPONSE.
 void RunProcedure(WINDOWMANAGER& wm);
@@ -50,8 +55,12 @@ class Frame : public WINDOWMANAGER {
   TOOLBARCLASS Toolbar;
   WINDOWRESIZECLASS Resizer;
 
-  // The procedures this one calls, by dispatch number.
+  // The procedures this one calls, by dispatch number: functions of the
+  // module, or exported symbols found in the export table when called (a
+  // procedure of another subsystem; one that is not there is reported and
+  // answers 2).
   std::vector<std::pair<int, ProcedureFn>> Calls;
+  std::vector<std::pair<int, std::string>> CallSymbols;
 
  protected:
   // Form steps 1 to 6: names the procedure, takes the request, runs the

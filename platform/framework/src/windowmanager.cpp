@@ -239,6 +239,7 @@ void WINDOWMANAGER::SetAlerts() {
 
 void WINDOWMANAGER::SetResponse(int response) {
   Response = response;
+  if (Window) Window->response = response;
   Post(rt::EventKind::CloseWindow);
 }
 
