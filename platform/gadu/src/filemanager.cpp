@@ -86,7 +86,6 @@ struct FileManager::Impl {
   std::size_t pageCount = 0, pagePos = 0;
   bool pageForward = true, pageShort = false;
   std::uint64_t pageSerial = 0;
-  std::unique_ptr<Record> scratch;
 
   // an application SQL statement's rows
   std::unique_ptr<db::Statement> result;
@@ -588,16 +587,8 @@ int FileManager::step(bool forward) {
       m.pageIds.resize(kPage);
     }
     std::size_t n = 0;
-    if (!m.scratch) m.scratch = std::make_unique<Record>(t);
-    Record& scratch = *m.scratch;
     while (n < kPage && st.step()) {
-      std::vector<Record::Slot>& row = m.page[n];
-      row.resize(t.fields.size());
-      // read straight into the page row through a scratch record's slots
-      for (std::size_t i = 0; i < t.fields.size(); ++i) std::swap(scratch.slot(i), row[i]);
-      detail::readRow(st, 0, scratch);
-      for (std::size_t i = 0; i < t.fields.size(); ++i) std::swap(scratch.slot(i), row[i]);
-      m.pageIds[n] = {scratch.rowId, scratch.rowVersion};
+      detail::readSlots(st, 0, t, m.page[n], m.pageIds[n].first, m.pageIds[n].second);
       ++n;
     }
     m.pageCount = n;

@@ -53,6 +53,10 @@ std::string columnList(const db::Dialect& d, const TableDef& t, const std::strin
 void readRow(const db::Statement& s, int first, Record& r);
 // Reads one column into field `index` of `r`, converting to its type.
 void readValue(const db::Statement& s, int col, Record& r, std::size_t index);
+void readSlot(const db::Statement& s, int col, const FieldDef& f, Record::Slot& slot);
+// A whole row (fields, identity, version) into loose slots.
+void readSlots(const db::Statement& s, int first, const TableDef& t, std::vector<Record::Slot>& slots,
+               std::int64_t& id, std::int64_t& version);
 
 // "(e1 >= ? AND (e1, e2, TV_ID) > (?, ?, ?))" for a keyset position; op is
 // one of ">", ">=", "<", "<=". `count` components (all when -1); with or

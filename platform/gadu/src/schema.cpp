@@ -211,8 +211,10 @@ std::string columnList(const db::Dialect& d, const TableDef& t, const std::strin
 }
 
 void readValue(const db::Statement& s, int col, Record& r, std::size_t index) {
-  const FieldDef& fd = r.def().fields[index];
-  Record::Slot& sl = r.slot(index);
+  readSlot(s, col, r.def().fields[index], r.slot(index));
+}
+
+void readSlot(const db::Statement& s, int col, const FieldDef& fd, Record::Slot& sl) {
   switch (fd.type) {
     case Type::STRING:
     case Type::CSTRING: {
@@ -246,6 +248,15 @@ void readValue(const db::Statement& s, int col, Record& r, std::size_t index) {
     default:
       sl.integer = s.getInt(col);
   }
+}
+
+void readSlots(const db::Statement& s, int first, const TableDef& t, std::vector<Record::Slot>& slots,
+               std::int64_t& id, std::int64_t& version) {
+  std::size_t n = t.fields.size();
+  slots.resize(n);
+  for (std::size_t i = 0; i < n; ++i) readSlot(s, first + static_cast<int>(i), t.fields[i], slots[i]);
+  id = s.getInt(first + static_cast<int>(n));
+  version = s.getInt(first + static_cast<int>(n) + 1);
 }
 
 void readRow(const db::Statement& s, int first, Record& r) {
