@@ -41,6 +41,8 @@ int standardIconFor(const std::string& iconName, const std::string& label) {
   std::string key;
   for (char ch : n)
     if (ch != ' ') key += ch;
+  // "STD:HELP": an icon of the system's own.
+  if (key.rfind("std:", 0) == 0) key = key.substr(4);
   static const std::map<std::string, QStyle::StandardPixmap> icons = {
       {"aceptar", QStyle::SP_DialogOkButton},       {"cancelar", QStyle::SP_DialogCancelButton},
       {"insertar", QStyle::SP_FileIcon},            {"cambiar", QStyle::SP_FileDialogDetailedView},
@@ -144,8 +146,8 @@ QWidget* QtDisplay::topWidget() const {
   return view(*d_->order.back());
 }
 
-bool QtDisplay::screenshot(const std::string& path) const {
-  QWidget* w = QApplication::activeModalWidget();
+bool QtDisplay::screenshot(const std::string& path, bool boxes) const {
+  QWidget* w = boxes ? QApplication::activeModalWidget() : nullptr;
   if (!w || !w->isVisible()) w = topWidget();
   if (!w) return false;
   QApplication::processEvents();

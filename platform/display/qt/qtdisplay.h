@@ -42,10 +42,10 @@ class QtDisplay : public rt::Display {
   QWidget* widgetOf(const rt::Window& w, int number) const;
   // The top window's Qt window, null when none is open.
   QWidget* topWidget() const;
-  // Saves a PNG of what is on top: a message box when one is up, else the
-  // top window. Answers false when nothing is open or the file could not be
-  // written.
-  bool screenshot(const std::string& path) const;
+  // Saves a PNG of what is on top: a message box when one is up (unless
+  // `boxes` is false), else the top window. Answers false when nothing is
+  // open or the file could not be written.
+  bool screenshot(const std::string& path, bool boxes = true) const;
 
   // Called while next() waits and before a message box shows, so that a
   // driver (a script run through real widgets) can act on the screen. The

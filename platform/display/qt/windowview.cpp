@@ -420,6 +420,9 @@ QWidget* WindowView::buildControl(int number) {
     case Kind::Button: {
       auto* b = new QPushButton;
       b->setAutoDefault(false);
+      // A click presses the button without taking the keyboard from the
+      // control being worked on; Tab still reaches it.
+      b->setFocusPolicy(Qt::TabFocus);
       int pix = standardIconFor(def.icon, def.label);
       if (pix >= 0) b->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(pix)));
       connect(b, &QPushButton::clicked, this, [this, number] {
@@ -482,7 +485,18 @@ void WindowView::acceptEdited(int number) {
   Slot& s = slots_[static_cast<std::size_t>(number - 1)];
   if (!s.edited) return;
   s.edited = false;
-  post(rt::EventKind::Accepted, number);
+  // The value is what the widget shows when the runtime takes the event:
+  // handling of earlier events (a display of the variables) must not undo
+  // the typing.
+  std::string text = typedText(number);
+  postApplied(rt::EventKind::Accepted, number, 0, [this, number, text] { w_.at(number).value = text; });
+}
+
+std::string WindowView::typedText(int number) const {
+  QWidget* w = widgetOf(number);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text().toStdString();
+  if (auto* sp = qobject_cast<PictureSpin*>(w)) return sp->edit()->text().toStdString();
+  return w_.at(number).value;
 }
 
 int WindowView::defaultButton() const {
@@ -491,10 +505,10 @@ int WindowView::defaultButton() const {
   return 0;
 }
 
-void WindowView::commit(int number) {
+void WindowView::commit(int number, const std::string& text) {
   if (number < 1 || number > static_cast<int>(slots_.size())) return;
-  slots_[static_cast<std::size_t>(number - 1)].edited = true;
-  acceptEdited(number);
+  slots_[static_cast<std::size_t>(number - 1)].edited = false;
+  postApplied(rt::EventKind::Accepted, number, 0, [this, number, text] { w_.at(number).value = text; });
 }
 
 void WindowView::postApplied(rt::EventKind kind, int control, int value, std::function<void()> apply) {

@@ -42,9 +42,9 @@ class WindowView : public QWidget {
   // The application's focus moved from `from` to `to` (either may be in
   // another window or null).
   void focusMoved(QWidget* from, QWidget* to);
-  // Accepts control `number` where it stands, as leaving it after typing
-  // would (scripts type and accept without moving the focus).
-  void commit(int number);
+  // Accepts control `number` with `text` where it stands, as leaving it
+  // after typing would (scripts type and accept without moving the focus).
+  void commit(int number, const std::string& text);
   // The widget of control `number` that takes the keyboard, null for none.
   QWidget* focusOf(int number) const;
   // Queues an event whose change of state `apply` makes when the runtime
@@ -66,6 +66,7 @@ class WindowView : public QWidget {
   void buildChildren(int parent, QBoxLayout* into);
   QWidget* buildControl(int number);
   void acceptEdited(int number);
+  std::string typedText(int number) const;
   int defaultButton() const;
   void syncControl(rt::Control& c);
   void syncStatus();
