@@ -428,6 +428,7 @@ TEST(Icons, WindowIconNamesMapToStandardIcons) {
                            "Seleccionar.ico", "Salir  2.ico"})
     EXPECT_GE(qtd::standardIconFor(name, "?X"), 0) << name;
   EXPECT_EQ(qtd::standardIconFor("", "?Help"), static_cast<int>(QStyle::SP_DialogHelpButton));
+  EXPECT_EQ(qtd::standardIconFor("STD:HELP", "?Help"), static_cast<int>(QStyle::SP_DialogHelpButton));
   EXPECT_EQ(qtd::standardIconFor("nada.ico", "?X"), -1);
 }
 
