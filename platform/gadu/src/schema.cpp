@@ -103,6 +103,14 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
       }
     }
     for (const KeyDef& k : def.keys) {
+      // Only a table's owner may run CREATE INDEX, even one that exists:
+      // other roles (users of the same database) look first.
+      if (pg) {
+        db::Statement& s = c.prepare("SELECT CASE WHEN to_regclass(?) IS NULL THEN 0 ELSE 1 END");
+        db::Run run(s);
+        s.bindText(0, d.ident(def.prefix + "_" + k.name));
+        if (s.step() && s.getInt(0) == 1) continue;
+      }
       KeySql ks = keySql(d, def, k);
       std::string sql = std::string("CREATE ") + (k.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                         d.ident(def.prefix + "_" + k.name) + " ON " + table + " (";
