@@ -188,6 +188,7 @@ int FormFrame::Init() {
   }
   Open();                                                               // step 11
   OpeningCode();                                                        // step 12
+  if (Window) Window->display();  // what the opening code set is what shows
   Window->alert(rt::KeyAltF12);                                         // step 13
   ControlRightsLoop();                                                  // step 14
   InitResizer();                                                        // step 15

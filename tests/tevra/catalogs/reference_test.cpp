@@ -241,6 +241,199 @@ TEST_P(Catalogs, ViewModeSavesNothingAndAnswersTwoEvenAfterOk) {
   }
 }
 
+// ---- the rules of one catalog each --------------------------------------------------
+
+void trade(const char* code, const char* name, const char* type) {
+  ACCESS_OFC.PrimeRecord();
+  OFC.CDG_OFC = code;
+  OFC.DSC_OFC = name;
+  OFC.TIP_OFC = type;
+  ASSERT_EQ(ACCESS_OFC.TryInsert(), gadu::Benign) << ACCESS_OFC.errorText();
+}
+
+std::string storedTradeType(const char* code) {
+  OFC.CDG_OFC = code;
+  if (ACCESS_OFC.TryFetch(OFC.OFCLLAVE) != gadu::Benign) return "(none)";
+  return OFC.TIP_OFC.clip();
+}
+
+TEST_P(Catalogs, ANewTradeIsAdministrativo) {
+  runScript(R"(
+call TEVR:BRWOFC@F request 0
+window "Oficios"
+press ?Insert:3
+window "Registro de Oficios"
+expect ?OFC:TIP_OFC "D"
+type ?OFC:CDG_OFC "ALB"
+type ?OFC:DSC_OFC "ALBAÑIL"
+press ?OK
+window "Oficios"
+press ?Insert:3
+window "Registro de Oficios"
+expect ?OFC:TIP_OFC "D"
+type ?OFC:CDG_OFC "AYU"
+type ?OFC:DSC_OFC "AYUDANTE"
+choose ?OFC:TIP_OFC "Ayudante"
+press ?OK
+window "Oficios"
+expect row ?BROWSE:1 1 "ALB|ALBAÑIL|D"
+expect row ?BROWSE:1 2 "AYU|AYUDANTE|A"
+close
+)");
+  EXPECT_EQ(storedTradeType("ALB"), "D");
+  EXPECT_EQ(storedTradeType("AYU"), "A");
+}
+
+TEST_P(Catalogs, ATradeStoredAsCShowsAdministrativoAndIsSavedAsD) {
+  trade("SEC", "SECRETARIA", "C");
+  OFC.CDG_OFC = "SEC";
+  ASSERT_EQ(ACCESS_OFC.TryFetch(OFC.OFCLLAVE), gadu::Benign);
+  runScript(R"(
+call TEVR:FRMOFC@F request 6
+window "Registro de Oficios"
+expect ?OFC:TIP_OFC "D"
+press ?OK
+expect response 2
+)");
+  EXPECT_EQ(storedTradeType("SEC"), "C");
+  runScript(R"(
+call TEVR:BRWOFC@F request 0
+window "Oficios"
+expect row ?BROWSE:1 1 "SEC|SECRETARIA|C"
+press ?Change:3
+window "Registro de Oficios"
+expect status 2 "Cambiando Oficios"
+expect ?OFC:TIP_OFC "D"
+press ?OK
+window "Oficios"
+expect row ?BROWSE:1 1 "SEC|SECRETARIA|D"
+close
+)");
+  EXPECT_EQ(storedTradeType("SEC"), "D");
+}
+
+TEST_P(Catalogs, ANegativeWithholdingPercentageKeepsItsSignAndTwoDecimals) {
+  runScript(R"(
+call TEVR:BRWTRFM@F request 0
+window "Consulta de Tabla de Retencion en la Fuente"
+press ?Insert:3
+window "Registro de Tabla de Retencion en la Fuente"
+expect status 2 "Insertando Tabla de Retencion en la Fue"
+type ?TRFM:CDG_TRF "07"
+type ?TRFM:DSC_TRF "DEVOLUCION"
+type ?TRFM:PRC_RFT "-2.5"
+expect ?TRFM:PRC_RFT "-2.50"
+press ?OK
+window "Consulta de Tabla de Retencion en la Fuente"
+expect row ?BROWSE:1 1 "07|DEVOLUCION|-2.50"
+press ?Change:3
+window "Registro de Tabla de Retencion en la Fuente"
+expect status 2 "Cambiando Tabla de Retencion en la Fuen"
+expect ?TRFM:PRC_RFT "-2.50"
+press ?Cancel
+window "Consulta de Tabla de Retencion en la Fuente"
+close
+)");
+  TRFM.CDG_TRF = "07";
+  ASSERT_EQ(ACCESS_TRFM.TryFetch(TRFM.TRFMLLAVE), gadu::Benign);
+  EXPECT_DOUBLE_EQ(TRFM.PRC_RFT.real(), -2.5);
+}
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+const char* const clientWarning =
+    "message \"Se intenta Cambiar Codigo de Cliente\" caption \"Atencion\" icon information buttons OK default OK";
+
+void client(const char* id, const char* name) {
+  ACCESS_CLI.PrimeRecord();
+  CLI.IDF_CLI = id;
+  CLI.APL_NMB = name;
+  ASSERT_EQ(ACCESS_CLI.TryInsert(), gadu::Benign) << ACCESS_CLI.errorText();
+}
+
+// A message box that nobody answers fails the script: each step that could
+// warn wrongly is followed by no answer.
+TEST_P(Catalogs, ChangingAClientsCodeWarnsOncePerAcceptanceAndSavesTheNewCode) {
+  client("800123456", "CONSTRUCTORA ANDINA S.A.");
+  std::string t = runScript(R"(
+call TEVR:BRWCLI@F request 0
+window "Clientes"
+press ?Change:3
+window "Registro de Clientes"
+type ?CLI:IDF_CLI "800123456"
+type ?CLI:APL_NMB "CONSTRUCTORA ANDINA"
+type ?CLI:IDF_CLI "800999999"
+answer OK
+type ?CLI:IDF_CLI "800123457"
+answer OK
+window "Registro de Clientes"
+expect ?CLI:IDF_CLI "800123457"
+press ?OK
+window "Clientes"
+expect rows ?BROWSE:1 1
+expect row ?BROWSE:1 1 "800123457|CONSTRUCTORA ANDINA"
+close
+)");
+  EXPECT_EQ(count(t, clientWarning), 2) << t;
+  EXPECT_EQ(count(t, "message "), 2) << t;
+  CLI.IDF_CLI = "800123456";
+  EXPECT_NE(ACCESS_CLI.TryFetch(CLI.CLILLAVE), gadu::Benign);
+  CLI.IDF_CLI = "800123457";
+  ASSERT_EQ(ACCESS_CLI.TryFetch(CLI.CLILLAVE), gadu::Benign);
+  EXPECT_EQ(CLI.APL_NMB.clip(), "CONSTRUCTORA ANDINA");
+}
+
+TEST_P(Catalogs, InsertingOrViewingAClientNeverWarns) {
+  client("800123456", "CONSTRUCTORA ANDINA S.A.");
+  std::string t = runScript(R"(
+call TEVR:FRMCLI@F request 1
+window "Registro de Clientes"
+type ?CLI:IDF_CLI "860000002"
+type ?CLI:APL_NMB "INVERSIONES BOGOTA LTDA"
+type ?CLI:IDF_CLI "860000003"
+press ?OK
+expect response 1
+)");
+  CLI.IDF_CLI = "800123456";
+  ASSERT_EQ(ACCESS_CLI.TryFetch(CLI.CLILLAVE), gadu::Benign);
+  t += runScript(R"(
+call TEVR:FRMCLI@F request 6
+window "Registro de Clientes"
+expect status 2 "View Record"
+type ?CLI:IDF_CLI "800999999"
+press ?OK
+expect response 2
+)");
+  EXPECT_EQ(count(t, "message "), 0) << t;
+  CLI.IDF_CLI = "860000003";
+  EXPECT_EQ(ACCESS_CLI.TryFetch(CLI.CLILLAVE), gadu::Benign);
+  CLI.IDF_CLI = "800123456";
+  EXPECT_EQ(ACCESS_CLI.TryFetch(CLI.CLILLAVE), gadu::Benign);
+}
+
+TEST_P(Catalogs, TheWorkTypeFormShowsItsRequestInTheTitle) {
+  ACCESS_TIO.PrimeRecord();
+  TIO.TIP_OBR = "A";
+  TIO.DSCTIO = "ADMINISTRACION DELEGADA";
+  ASSERT_EQ(ACCESS_TIO.TryInsert(), gadu::Benign) << ACCESS_TIO.errorText();
+  struct Case {
+    int request;
+    const char* title;
+  };
+  for (Case c : {Case{1, "Adding a TIO Record"}, Case{2, "Changing a TIO Record"}, Case{3, ""},
+                 Case{6, "View Record"}}) {
+    SCOPED_TRACE(c.request);
+    TIO.TIP_OBR = "A";
+    ASSERT_EQ(ACCESS_TIO.TryFetch(TIO.TIOLLAVE), gadu::Benign);
+    runScript("call TEVR:FRMTIO@F request " + std::to_string(c.request) + "\nexpect title " + q(c.title) +
+              "\nexpect status 2 \"\"\npress ?Cancel\nexpect response 2\n");
+  }
+}
+
 TEVRA_DB_TEST_SUITE(Catalogs);
 
 }  // namespace
