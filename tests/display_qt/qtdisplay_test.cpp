@@ -72,7 +72,7 @@ const rt::WindowDef& testWindow() {
     sheet.children.push_back(control(Kind::Tab, "Otros", "?TAB2"));
     d.controls.push_back(sheet);
     rt::ControlDef list = control(Kind::List, "", "?BROWSE:1");
-    list.format = "[45L(2)|M~Retiro~@d6.@40R(2)|M~Ingreso~L@d6.@](83)|M~Fechas de~30L(2)|M~Obra~@s6@?50L(2)|M~Contratista~@s12@";
+    list.format = "[45L(2)|M~Retiro~@d6.@40R(2)|M~Ingreso~L@d6.@](83)|M~Fechas de~90L(2)|M~Obra~@s6@?20L(2)|M~Contratista~@s12@";
     d.controls.push_back(list);
     rt::ControlDef ok = control(Kind::Button, "&Aceptar", "?OK");
     ok.icon = "Aceptar.ICO";
@@ -175,7 +175,7 @@ TEST_F(QtDisplayTest, BuildsEveryControlFromTheDefinition) {
   EXPECT_EQ(t->headerItem()->text(2), "Obra");
   EXPECT_TRUE(t->headerItem()->font(2).bold());  // the locator's column
   // Widths are dialog units: a quarter of the average character.
-  EXPECT_EQ(t->header()->sectionSize(2), 30 * t->fontMetrics().averageCharWidth() / 4);
+  EXPECT_EQ(t->header()->sectionSize(2), 90 * t->fontMetrics().averageCharWidth() / 4);
   // A date column is never narrower than its dates.
   EXPECT_GE(t->header()->sectionSize(0), t->fontMetrics().horizontalAdvance("28.12.2000"));
   EXPECT_TRUE(t->headerItem()->textAlignment(1) & Qt::AlignLeft);

@@ -285,18 +285,23 @@ void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
     f.setBold(cols[i].locator);  // the column the locator searches
     head->setFont(c, f);
     int w = std::max(dialogUnits(tree_, cols[i].width), 12);
-    // Dates and numbers cannot be cut short to be read: their columns are
-    // at least as wide as the picture shows them in this font.
+    // Dates, numbers and short codes cannot be cut short to be read, nor
+    // can headers: their columns are at least as wide as this font shows
+    // them (the widths of the formats were measured in a smaller font).
+    const QFontMetrics fm = tree_->fontMetrics();
+    int pad = dialogUnits(tree_, cols[i].indent) + 12;
     try {
-      rt::Picture pic(cols[i].picture);
+      rt::Picture pic(cols[i].picture.empty() ? "@s1" : cols[i].picture);
       std::string sample;
       if (pic.kind() == rt::Picture::Kind::Date) sample = pic.showDate(rt::dayNumber(2000, 12, 28));
       if (pic.kind() == rt::Picture::Kind::Number && pic.width() > 0) sample = std::string(static_cast<std::size_t>(pic.width()), '8');
-      if (!sample.empty())
-        w = std::max(w, tree_->fontMetrics().horizontalAdvance(QString::fromStdString(sample)) +
-                            dialogUnits(tree_, cols[i].indent) + 12);
+      if (pic.kind() == rt::Picture::Kind::Text && pic.width() > 0 && pic.width() <= 12)
+        sample = std::string(static_cast<std::size_t>(pic.width()), '0');
+      if (!sample.empty()) w = std::max(w, fm.horizontalAdvance(QString::fromStdString(sample)) + pad);
     } catch (const rt::ValueError&) {
     }
+    if (!cols[i].header.empty())
+      w = std::max(w, fm.horizontalAdvance(QString::fromStdString(cols[i].header)) + dialogUnits(tree_, cols[i].headerIndent) + 14);
     tree_->header()->resizeSection(c, w);
     total += w;
   }
