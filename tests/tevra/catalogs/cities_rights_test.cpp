@@ -1,0 +1,132 @@
+// Departments and cities: a rights rule that hides the departments' Insert
+// button, and the locators of both lists, through the scripted display on
+// both engines.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gadu/tables/catalogs.h"
+#include "kajto/kajto.h"
+#include "support/dbtest.h"
+#include "tevra/catalogs/catalogs.h"
+#include "tevra/script_support.h"
+
+namespace {
+
+using tevra::test::runScript;
+
+// Everyone may do everything; the procedure `key` has one control rule,
+// `rule` on `label`.
+class OneRuleStore : public kajto::Store {
+ public:
+  OneRuleStore(std::string key, std::string label, std::string rule)
+      : key_(std::move(key)), label_(std::move(label)), rule_(std::move(rule)) {}
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = kajto::Rights{};
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view procedureKey) override { return procedureKey == key_; }
+  std::string controlRule(std::string_view, std::string_view procedureKey, std::string_view label) override {
+    return procedureKey == key_ && label == label_ ? rule_ : "  ";
+  }
+
+ private:
+  std::string key_, label_, rule_;
+};
+
+class StoreScope {
+ public:
+  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
+  ~StoreScope() { kajto::setStore(before_); }
+  StoreScope(const StoreScope&) = delete;
+  StoreScope& operator=(const StoreScope&) = delete;
+
+ private:
+  kajto::Store* before_;
+};
+
+class CitiesEdges : public tevra::test::DbTest {
+ protected:
+  static void department(const char* code, const char* name) {
+    ACCESS_DEP.PrimeRecord();
+    DEP.DPTO = code;
+    DEP.NOMBRE = name;
+    ASSERT_EQ(ACCESS_DEP.TryInsert(), gadu::Benign) << ACCESS_DEP.errorText();
+  }
+  static void city(const char* code, const char* dpto, const char* name) {
+    ACCESS_CIU.PrimeRecord();
+    CIU.CIUDAD = code;
+    CIU.DPTO = dpto;
+    CIU.NOMBRE = name;
+    ASSERT_EQ(ACCESS_CIU.TryInsert(), gadu::Benign) << ACCESS_CIU.errorText();
+  }
+};
+
+// Hiding one list's Insert button takes the insert away from both lists;
+// the cities' own Insert button stays visible but does nothing, and the
+// other actions still work.
+TEST_P(CitiesEdges, AHiddenDepartmentInsertTakesTheInsertFromBothLists) {
+  department("05", "ANTIOQUIA");
+  OneRuleStore store("Tevr:BrwCIU", "?Insert:3", "1 ");
+  StoreScope scope(&store);
+  std::string t = runScript(R"(
+call TEVR:BRWCIU@F request 0
+window "Ciudades"
+expect hidden ?Insert:3
+expect visible ?Change:3
+expect visible ?Insert
+press ?Insert
+window "Ciudades"
+expect rows ?LIST 0
+press ?Change:3
+window "Registro de Departamentos"
+expect status 2 "Cambiando Departamentos"
+press ?Cancel
+window "Ciudades"
+close
+expect response 2
+)");
+  EXPECT_EQ(t.find("open \"Registro de Ciudades\""), std::string::npos) << t;
+  EXPECT_EQ(t.find("Insertando"), std::string::npos) << t;
+}
+
+// A locator goes to the first row at or after the value typed; the cities'
+// locator stays among the highlighted department's cities.
+TEST_P(CitiesEdges, LocatorsOnBothLists) {
+  department("05", "ANTIOQUIA");
+  department("08", "ATLANTICO");
+  department("11", "BOGOTA D.C.");
+  city("05001", "05", "MEDELLIN");
+  city("05088", "05", "BELLO");
+  city("05615", "05", "RIONEGRO");
+  city("08001", "08", "BARRANQUILLA");
+  runScript(R"(
+call TEVR:BRWCIU@F request 0
+window "Ciudades"
+type ?CIU:CIUDAD "05100"
+expect highlighted ?LIST 3
+type ?CIU:CIUDAD "09"
+expect rows ?LIST 3
+expect highlighted ?LIST 3
+expect row ?LIST 3 "05615|RIONEGRO"
+type ?CIU:CIUDAD "0"
+expect highlighted ?LIST 1
+type ?DEP:DPTO "06"
+expect highlighted ?BROWSE:1 2
+expect rows ?LIST 1
+expect row ?LIST 1 "08001|BARRANQUILLA"
+type ?DEP:DPTO "99"
+expect highlighted ?BROWSE:1 3
+expect rows ?LIST 0
+type ?DEP:DPTO "05"
+expect highlighted ?BROWSE:1 1
+expect rows ?LIST 3
+close
+)");
+}
+
+TEVRA_DB_TEST_SUITE(CitiesEdges);
+
+}  // namespace
