@@ -163,7 +163,7 @@ void WindowView::build() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(8, 8, 8, 0);
   buildChildren(0, outer);
-  outer->addStretch(1);
+  if (!holdsList(0)) outer->addStretch(1);
   status_ = new QStatusBar(this);
   status_->setSizeGripEnabled(false);
   int zones = std::max(1, w_.def().statusZones);
@@ -294,7 +294,10 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
       for (int n : r.items) line->addWidget(buildControl(n));
       into->addLayout(line);
     } else {
-      into->addWidget(buildControl(r.items.front()));
+      // Lists, and the sheets and groups that hold them, take the room a
+      // larger window gives.
+      int n = r.items.front();
+      into->addWidget(buildControl(n), holdsList(n) ? 1 : 0);
     }
   }
 }
@@ -443,7 +446,7 @@ QWidget* WindowView::buildControl(int number) {
         ts.widget = page;
         page->setProperty(kControlProperty, tab.number);
         buildChildren(tab.number, lay);
-        lay->addStretch(1);
+        if (!holdsList(tab.number)) lay->addStretch(1);
         t->addTab(page, qs(tab.def->text));
       }
       connect(t, &QTabWidget::currentChanged, this, [this, number](int index) {
@@ -469,6 +472,13 @@ QWidget* WindowView::buildControl(int number) {
     if (def.skip || c.skip) focus->setFocusPolicy(Qt::ClickFocus);
   }
   return made;
+}
+
+bool WindowView::holdsList(int number) const {
+  if (number > 0 && w_.at(number).def->kind == Kind::List) return true;
+  for (const auto& c : w_.controls)
+    if (c.parent == number && holdsList(c.number)) return true;
+  return false;
 }
 
 void WindowView::setTabOrder() {

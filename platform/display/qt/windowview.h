@@ -71,6 +71,7 @@ class WindowView : public QWidget {
   void syncControl(rt::Control& c);
   void syncStatus();
   void setTabOrder();
+  bool holdsList(int number) const;  // a list is `number` or lies inside it
 
   QtDisplay& display_;
   rt::Window& w_;
