@@ -165,6 +165,25 @@ TEST_P(Catalogs, SelectModeLeavesTheChosenRowInTheBuffer) {
   }
 }
 
+// Opened with request 6 a list shows its update buttons, but they call
+// nothing, and it has no Select.
+TEST_P(Catalogs, AListInViewModeOnlyShows) {
+  for (const Catalog& c : catalogs) {
+    SCOPED_TRACE(c.table);
+    samples(c);
+    const std::string list = "window " + q(c.listTitle) + "\n";
+    std::string t = runScript("call " + std::string(c.list) + " request 6\n" + list +
+                              "expect hidden ?Select:2\n"
+                              "press ?Insert:3\n" +
+                              list + "select ?BROWSE:1 2\npress ?Change:3\n" + list + "press ?Delete:3\n" + list +
+                              "expect rows ?BROWSE:1 3\n"
+                              "close\n"
+                              "expect response 2\n");
+    std::size_t first = t.find("open ");
+    EXPECT_EQ(t.find("open ", first + 1), std::string::npos) << t;
+  }
+}
+
 // The first tab sorts by code, the second by description; lower case finds
 // capitals only where the locators ignore case (everywhere but in the
 // withholding classes, where it goes past every row to the last one).
@@ -278,6 +297,13 @@ press ?OK
 window "Oficios"
 expect row ?BROWSE:1 1 "ALB|ALBAÑIL|D"
 expect row ?BROWSE:1 2 "AYU|AYUDANTE|A"
+press ?Insert:3
+window "Registro de Oficios"
+expect ?OFC:TIP_OFC "D"
+key ?OFC:TIP_OFC History
+expect ?OFC:TIP_OFC "A"
+press ?Cancel
+window "Oficios"
 close
 )");
   EXPECT_EQ(storedTradeType("ALB"), "D");
@@ -329,6 +355,12 @@ expect row ?BROWSE:1 1 "07|DEVOLUCION|-2.50"
 press ?Change:3
 window "Registro de Tabla de Retencion en la Fuente"
 expect status 2 "Cambiando Tabla de Retencion en la Fuen"
+expect ?TRFM:PRC_RFT "-2.50"
+press ?Cancel
+window "Consulta de Tabla de Retencion en la Fuente"
+press ?Insert:3
+window "Registro de Tabla de Retencion en la Fuente"
+key ?TRFM:PRC_RFT History
 expect ?TRFM:PRC_RFT "-2.50"
 press ?Cancel
 window "Consulta de Tabla de Retencion en la Fuente"
