@@ -159,6 +159,10 @@ TEST_P(Catalogs, SelectModeLeavesTheChosenRowInTheBuffer) {
     EXPECT_EQ(field(c.code).clip(), c.codes[1]);
     EXPECT_EQ(field(c.description).clip(), "ZETA");
     runScript(call + " request 4\n" + list +
+              "choose ?BROWSE:1 3\n"
+              "expect response 1\n");
+    EXPECT_EQ(field(c.code).clip(), c.codes[2]);
+    runScript(call + " request 4\n" + list +
               "select ?BROWSE:1 3\n"
               "press ?Close\n"
               "expect response 2\n");
