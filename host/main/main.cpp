@@ -81,6 +81,7 @@ int runScreen(const host::Settings& s, host::Module& m, const std::string& user,
   screen.transcript = s.transcript;
   screen.screenshots = s.screenshots;
   screen.open = s.run;
+  screen.request = s.request;
   return host::runQt(argc, argv);
 }
 #endif
