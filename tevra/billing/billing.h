@@ -1,0 +1,5 @@
+// The procedures of the billing configuration.
+#pragma once
+
+namespace tevra {
+}  // namespace tevra
