@@ -1,7 +1,10 @@
 // The procedures of works and contractors.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+class WINDOWMANAGER;
 
 namespace tevra {
 void FRMOBR();     // works form
@@ -17,5 +20,24 @@ void BRWCTTM();    // register of finished contracts
 void FRMCTTM();
 }  // namespace tevra
 
-// Carries a changed work code into the dependent tables.
-void ORIUDATEOBR(const std::string& oldCode, const std::string& newCode);
+// Carries a changed work code into the tables that keep a work code of
+// their own (SMR, MVR, CTP, EMP's cost centre, AFC): every row holding the
+// old code (letter case and trailing blanks ignored) gets the new one, all
+// in one transaction; the progress shows in GLO:RIUDATE. Exported as
+// "ORIUDATEOBR@Fsbsb". A blank old code rewrites nothing.
+void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode);
+
+// Finishing the contract of the assignment in COB:RECORD into the register
+// of finished contracts. The Confirm forms ask first ("Acepta Finalizacion
+// de Obra - Continuar ?"); a declined question puts the focus on the
+// window's finishing button. The central browse looks at the workers by SQL
+// (the statement is kept in FinishSqlText), the contractors-per-work browse
+// by walking SBCT:SBCTLLAVE5.
+namespace tevra {
+std::string FinishWorkersSql();  // the workers statement for COB:RECORD
+void FinishContractBySql(std::string& FinishSqlText, std::int32_t& ActiveWorkerCount);
+void FinishContractByKey(std::int32_t& ActiveWorkerCount);
+void ConfirmFinishBySql(WINDOWMANAGER& wm, int finishButton, std::string& FinishSqlText,
+                        std::int32_t& ActiveWorkerCount);
+void ConfirmFinishByKey(WINDOWMANAGER& wm, int finishButton, std::int32_t& ActiveWorkerCount);
+}  // namespace tevra
