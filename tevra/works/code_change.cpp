@@ -1,0 +1,133 @@
+// ORIUDATEOBR: carries a changed work code into the tables that keep a work
+// code of their own and follow no relation: the withdrawal rows SMR, MVR,
+// CTP, the payroll employees' cost centre EMP:CCOSTO and AFC. The progress
+// shows in GLO:RIUDATE, which the works windows show.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gadu/files.h"
+#include "gadu/tables/workers.h"
+#include "gadu/tables/works.h"
+#include "roth/roth.h"
+#include "runtime/window.h"
+#include "tevra/frame/exports.h"
+#include "tevra/frame/module.h"
+#include "tevra/works/works.h"
+
+namespace {
+
+// One table whose code column follows the work's code.
+struct CodeColumn {
+  const char* table;     // "SMR"
+  const char* order;     // the key on the code column
+  const char* column;    // "CDG_OBR"
+  const char* progress;  // "Cambiando smr "
+  std::vector<const char*> shown;  // the columns that identify a row in the progress text
+};
+
+const std::vector<CodeColumn>& codeColumns() {
+  static const std::vector<CodeColumn> columns = {
+      {"SMR", "SMRLLAVE2", "CDG_OBR", "Cambiando smr ", {"CDG_OBR", "IDF_SBC"}},
+      {"MVR", "MVRLLAVE", "CDG_OBR", "Cambiando MVR ", {"CDG_OBR", "IDF_SBC"}},
+      {"CTP", "CTPLLAVE", "CDG_OBR", "Cambiando CTP ", {"CDG_OBR", "IDF_CTR", "IDF_SBC"}},
+      {"EMP", "EMPLLAVE1", "CCOSTO", "Cambiando EMP ", {"CCOSTO", "EMPLEADO", "APELLIDO"}},
+      {"AFC", "AFCLLAVE", "CDG_OBR", "Cambiando AFC ", {"CDG_OBR", "IDF_CTR", "IDF_SBC"}},
+  };
+  return columns;
+}
+
+// The calling thread's view of a table, over the whole table.
+gadu::View& threadView(const CodeColumn& c) {
+  thread_local std::map<std::string, std::unique_ptr<gadu::View>> views;
+  auto& v = views[c.table];
+  if (!v) {
+    v = std::make_unique<gadu::View>(c.table);
+    v->setOrder(c.order);
+  }
+  return *v;
+}
+
+void setProgress(const std::string& text) {
+  tevra::GLO_RIUDATE = rt::u8cut(text, 100);
+  if (rt::Window* w = rt::topWindow()) {
+    w->display();
+    rt::display().refresh(*w);
+  }
+}
+
+constexpr std::size_t kPage = 50;
+
+}  // namespace
+
+void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode) {
+  const std::string oldClipped = rt::clip(oldCode);  // IN:OBRANT
+  const std::string newClipped = rt::clip(newCode);
+  const std::string oldFolded = gadu::fold(oldClipped);
+  setProgress("");
+  // A blank old code would take along every row that names no work.
+  if (oldClipped.empty()) return;
+
+  std::vector<gadu::FileManager*> opened;
+  auto closeAll = [&] {
+    for (gadu::FileManager* f : opened) f->Close();
+  };
+  std::string failure;
+  try {
+    gadu::Transaction tx;
+    for (const CodeColumn& c : codeColumns()) {
+      gadu::FileManager& file = gadu::access(c.table);
+      file.Open();
+      opened.push_back(&file);
+      gadu::Record& rec = file.record();
+      gadu::Field& code = *rec.field(c.column);
+      gadu::View& view = threadView(c);
+      view.setSqlFilter(std::string("UPPER(RTRIM(A.") + c.column + ")) = UPPER(" + FNSQLFMT(oldClipped) + ")");
+      std::string from;
+      bool more = true;
+      while (more && failure.empty()) {
+        std::vector<gadu::ViewRow> rows = view.page(from, true, kPage);
+        if (rows.empty()) break;  // the end, or a read error: the next table
+        more = rows.size() == kPage;
+        from = rows.back().position;
+        for (const gadu::ViewRow& row : rows) {
+          gadu::View::load(row);
+          if (gadu::fold(code.clip()) != oldFolded) {
+            more = false;
+            break;
+          }
+          std::string text = c.progress;
+          for (const char* shown : c.shown) text += rec.field(shown)->clip();
+          setProgress(text);
+          code = newClipped;
+          if (file.TryUpdate() != gadu::Benign) {
+            failure = std::string(c.table) + ": " + file.errorText();
+            break;
+          }
+        }
+      }
+      view.setSqlFilter({});
+      if (!failure.empty()) break;
+    }
+    if (failure.empty()) tx.commit();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  }
+  closeAll();
+  setProgress("");
+  if (!failure.empty())
+    rt::Stop("No se pudo cambiar el codigo de obra " + oldClipped + " por " + newClipped +
+             "; no se cambio ninguna fila. " + failure);
+}
+
+// Other modules call it by this name.
+extern "C" void tevra_ORIUDATEOBR(const char* newCode, const char* oldCode) {
+  ORIUDATEOBR(newCode ? newCode : "", oldCode ? oldCode : "");
+}
+
+namespace {
+const tevra::ExportProcedure exportCodeChange("ORIUDATEOBR@Fsbsb", "ORIUDATEOBR", 2,
+                                              "Cambio de codigo de obra", nullptr);
+}  // namespace

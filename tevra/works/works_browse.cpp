@@ -1,0 +1,140 @@
+// BRWOBR: the list of works, with the works form behind its buttons. A work
+// whose code was changed in the form has the new code carried into the
+// tables that keep a work code of their own; the progress shows in the
+// status string.
+#include <memory>
+#include <string>
+
+#include "gadu/tables/works.h"
+#include "tevra/frame/exports.h"
+#include "tevra/frame/list.h"
+#include "tevra/frame/module.h"
+#include "tevra/resources/works.h"
+#include "tevra/works/works.h"
+
+namespace tevra {
+
+namespace {
+
+SortOrderSpec byEntry(const char* key, const char* field) {
+  SortOrderSpec o;
+  o.key = key;
+  o.locator = Locator::Entry;
+  o.locatorControl = std::string("?") + field;
+  o.locatorField = field;
+  o.caseRule = 1;
+  return o;
+}
+
+ListFrame::Setup worksSetup() {
+  ListFrame::Setup s;
+  s.procedureKey = "tevr:BrwOBR";
+  s.window = &res::TEVRA061();
+  s.table = "OBR";
+  s.rightsList = {"?Select:2",    "?Insert:3",    "?Change:3",    "?Delete:3", "?OBR:CDG_OBR",
+                  "?OBR:DSC_OBR", "?OBR:IDF_CLI", "?Close",       "?Help"};
+  ListSpec& l = s.lists.emplace_back();
+  l.list = "?BROWSE:1";
+  l.table = "OBR";
+  l.orders = {byEntry("OBRLLAVE1", "OBR:DSC_OBR"), byEntry("OBRLLAVE2", "OBR:IDF_CLI"),
+              byEntry("OBRLLAVE", "OBR:CDG_OBR")};
+  l.fields = {"OBR:CDG_OBR", "OBR:TIP_OBR", "OBR:DSC_OBR", "OBR:DRC_OBR", "OBR:IDF_CLI",
+              "OBR:CIU_OBR", "OBR:TLF_OBR", "OBR:FAX_OBR", "OBR:FCH_INI", "OBR:FCH_FNL"};
+  l.select = "?Select:2";
+  l.insert = "?Insert:3";
+  l.change = "?Change:3";
+  l.remove = "?Delete:3";
+  l.dispatch = 1;
+  l.sheet = "?CURRENTTAB";
+  l.tabOrders = {{2, 1}, {3, 2}};
+  l.otherOrder = 3;
+  return s;
+}
+
+class WorksBrowse;
+
+// The works list: after a change of a work whose code changed, the new
+// code goes into the dependent tables before the list is refreshed.
+class WorksList : public ListFrame::List {
+ public:
+  WorksList(ListFrame& frame, const ListSpec& spec, const std::string& codeBefore)
+      : List(frame, spec), codeBefore_(codeBefore) {}
+  void ResetFromAsk(int& request, int& response) override {
+    if (response == RequestCompleted && request == ChangeRecord && OBR.CDG_OBR.clip() != rt::clip(codeBefore_))
+      ORIUDATEOBR(OBR.CDG_OBR.clip(), rt::clip(codeBefore_));
+    List::ResetFromAsk(request, response);
+  }
+
+ private:
+  const std::string& codeBefore_;
+};
+
+class WorksBrowse : public ListFrame {
+ public:
+  WorksBrowse() : ListFrame(worksSetup()) {
+    Lists[0] = std::make_unique<WorksList>(*this, S.lists[0], WorkCodeBeforeUpdate);
+  }
+
+  int Ask() override {
+    GLO_RIUDATE.clear();
+    if (Window) Window->display();
+    return ListFrame::Ask();
+  }
+
+  using ListFrame::Run;
+  int Run(int number, int request) override {
+    if (RightsSum == 0) request = ViewRecord;
+    WINDOWMANAGER::Run(number, request);
+    WorkCodeBeforeUpdate = OBR.CDG_OBR.clip();
+    if (REQUEST == ViewRecord) return RequestCancelled;
+    SetGlobalRequest(request);
+    FRMOBR();
+    return GlobalResponse();
+  }
+
+  int Kill() override {
+    if (tablesOpened_) {
+      RELATE_AFC.Close();
+      gadu::relate("CLI").Close();
+      gadu::relate("EMP").Close();
+      RELATE_CTP.Close();
+      RELATE_MVR.Close();
+      gadu::relate("SMR").Close();
+      ACCESS_CTT.Close();
+      tablesOpened_ = false;
+    }
+    return ListFrame::Kill();
+  }
+
+  std::string WorkCodeBeforeUpdate;  // CSTRING(21)
+
+ protected:
+  void OpeningCode() override {
+    for (const char* t : {"AFC", "CLI", "EMP"}) {
+      gadu::RelationManager& rm = gadu::relate(t);
+      rm.SetOpenRelated();
+      rm.Open();
+    }
+    for (const char* t : {"CTP", "MVR", "SMR"}) gadu::relate(t).Open();
+    ACCESS_CTT.Open();
+    tablesOpened_ = true;
+  }
+
+ private:
+  bool tablesOpened_ = false;
+};
+
+}  // namespace
+
+void BRWOBR() {
+  rt::Locals locals;
+  locals.add(
+      "GLO:RIUDATE", [] { return GLO_RIUDATE.str(); }, [](const std::string& v) { GLO_RIUDATE = v; }, 100);
+  WorksBrowse wm;
+  RunProcedure(wm);
+}
+
+}  // namespace tevra
+
+using tevra::BRWOBR;
+TEVRA_EXPORT("TEVR:BRWOBR@F", BRWOBR, 2, "Obras");

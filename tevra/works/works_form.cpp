@@ -1,0 +1,263 @@
+// FRMOBR: the works form. A new work is of type "A"; the type, city and
+// client are looked up in their catalogs and the coordinator, director and
+// storekeeper among the workers, whose names are read by SQL when a work is
+// opened; changing the code of an existing work is warned about; and every
+// confirmed work joins the works grouping "OBDC".
+#include <string>
+
+#include "gadu/tables/billing.h"
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/workers.h"
+#include "gadu/tables/works.h"
+#include "kajto/kajto.h"
+#include "roth/roth.h"
+#include "tevra/catalogs/catalogs.h"
+#include "tevra/frame/exports.h"
+#include "tevra/frame/procedure.h"
+#include "tevra/resources/works.h"
+#include "tevra/works/works.h"
+
+namespace tevra {
+
+namespace {
+
+constexpr const char* kWorksGrouping = "OBDC";
+constexpr const char* kWorksGroupingName = "Agrupacion de Obras";
+
+// Dispatch numbers of the lists the form looks codes up in.
+enum : int { kWorkTypes = 1, kCities = 2, kWorkers = 3, kClients = 5 };
+
+class WorksForm : public FormFrame {
+ public:
+  WorksForm()
+      : FormFrame({.procedureKey = "Tevr:FrmOBR",
+                   .window = &res::TEVRA023(),
+                   .table = "OBR",
+                   .insertText = "Insertando Obras",
+                   .changeText = "Cambiando Obras",
+                   .rightsList = {"?OBR:CDG_OBR", "?OBR:TIP_OBR", "?CallLookup:6", "?OBR:DSC_OBR", "?OBR:DRC_OBR",
+                                  "?OBR:CIU_OBR", "?CallLookup:2", "?OBR:TLF_OBR", "?OBR:FAX_OBR", "?Button5",
+                                  "?Button6", "?OBR:IDF_COO", "?CallLookup:3", "?OBR:IDF_DTR", "?CallLookup:4",
+                                  "?OBR:IDF_CLI", "?CallLookup", "?OBR:IDF_ALM", "?CallLookup:5", "?OBR:FORMAPAGO",
+                                  "?OBR:SOCIEDAD", "?OBR:ORGCOMPRAS", "?OK", "?Cancel", "?Help"},
+                   .history = &HistoryRecord("OBR"),
+                   .historyFields = {{"?OBR:CDG_OBR", 1},
+                                     {"?OBR:TIP_OBR", 2},
+                                     {"?OBR:DSC_OBR", 3},
+                                     {"?OBR:DRC_OBR", 4},
+                                     {"?OBR:CIU_OBR", 5},
+                                     {"?OBR:TLF_OBR", 6},
+                                     {"?OBR:FAX_OBR", 7},
+                                     {"?OBR:FCH_INI", 8},
+                                     {"?OBR:FCH_FNL", 9},
+                                     {"?OBR:IDF_COO", 10},
+                                     {"?OBR:IDF_DTR", 11},
+                                     {"?OBR:IDF_CLI", 12},
+                                     {"?OBR:IDF_ALM", 13},
+                                     {"?OBR:FORMAPAGO", 14},
+                                     {"?OBR:SOCIEDAD", 15},
+                                     {"?OBR:ORGCOMPRAS", 16}}}) {
+    Calls = {{kWorkTypes, BRWTIO}, {kCities, BRWCIU}, {kClients, BRWCLI}};
+    CallSymbols = {{kWorkers, "TEVR:BRWSBCT@F"}};
+    locals_.add("LOC:COO", COO, 30);
+    locals_.add("LOC:DTR", DTR, 35);
+    locals_.add("LOC:ALM", ALM, 35);
+  }
+
+  void PrimeFields() override {
+    OBR.TIP_OBR = gadu::works::kNewWorkType;
+    FormFrame::PrimeFields();
+  }
+
+  // The tables the form reads besides its own, and the two required
+  // workers (not required while there are no workers at all).
+  void OpeningCode() override {
+    RELATE_AGO.SetOpenRelated();
+    RELATE_AGO.Open();
+    RELATE_CIU.SetOpenRelated();
+    RELATE_CIU.Open();
+    RELATE_TIO.Open();
+    ACCESS_CLI.Open();
+    ACCESS_SBCT.Open();
+    ACCESS_AOB.Open();
+    lookupsOpened_ = true;
+
+    directorRequired_ = storekeeperRequired_ = true;
+    ACCESS_SBCT.Set(SBCT.SBCTLLAVE, false);
+    gadu::Record saved(SBCT.def());
+    saved = SBCT;
+    saved.rowId = SBCT.rowId;
+    saved.rowVersion = SBCT.rowVersion;
+    if (ACCESS_SBCT.Next() != gadu::Benign) directorRequired_ = storekeeperRequired_ = false;
+    static_cast<gadu::Record&>(SBCT) = saved;
+    SBCT.rowId = saved.rowId;
+    SBCT.rowVersion = saved.rowVersion;
+  }
+
+  int Ask() override {
+    if (REQUEST != InsertRecord) {
+      Globals().SavedWorkCode = OBR.CDG_OBR.clip();
+      title(CIU, CIU.CIUDAD, OBR.CIU_OBR, CIU.CIULLAVE);
+      title(TIO, TIO.TIP_OBR, OBR.TIP_OBR, TIO.TIOLLAVE);
+      title(CLI, CLI.IDF_CLI, OBR.IDF_CLI, CLI.CLILLAVE);
+      COO = workerName(OBR.IDF_COO, 30);
+      ALM = workerName(OBR.IDF_ALM, 35);
+      DTR = workerName(OBR.IDF_DTR, 35);
+      if (Window) Window->display();
+    }
+    return FormFrame::Ask();
+  }
+
+  int TakeAccepted() override {
+    int answer = FormFrame::TakeAccepted();
+    const int c = ACCEPTED();
+    if (!c) return answer;
+    if (c == Control("?OBR:CDG_OBR")) {
+      if (REQUEST == ChangeRecord && !InAcceptAll() && OBR.CDG_OBR.clip() != Globals().SavedWorkCode.clip())
+        rt::Message("Se intenta Cambiar Codigo de Obra", "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
+    } else if (c == Control("?OBR:TIP_OBR")) {
+      return EntryLookup(c, OBR.TIP_OBR, TIO.TIP_OBR, TIO.TIOLLAVE, kWorkTypes);
+    } else if (c == Control("?CallLookup:6")) {
+      LookupButton(OBR.TIP_OBR, TIO.TIP_OBR, kWorkTypes);
+    } else if (c == Control("?OBR:CIU_OBR")) {
+      return EntryLookup(c, OBR.CIU_OBR, CIU.CIUDAD, CIU.CIULLAVE, kCities);
+    } else if (c == Control("?CallLookup:2")) {
+      LookupButton(OBR.CIU_OBR, CIU.CIUDAD, kCities);
+    } else if (c == Control("?OBR:IDF_COO")) {
+      return EntryLookup(c, OBR.IDF_COO, SBCT.IDF_SBC, SBCT.SBCTLLAVE, kWorkers);
+    } else if (c == Control("?CallLookup:3")) {
+      LookupButton(OBR.IDF_COO, SBCT.IDF_SBC, kWorkers);
+    } else if (c == Control("?OBR:IDF_DTR")) {
+      return EntryLookup(c, OBR.IDF_DTR, SBCT.IDF_SBC, SBCT.SBCTLLAVE, kWorkers, directorRequired_);
+    } else if (c == Control("?CallLookup:4")) {
+      LookupButton(OBR.IDF_DTR, SBCT.IDF_SBC, kWorkers);
+    } else if (c == Control("?OBR:IDF_CLI")) {
+      return EntryLookup(c, OBR.IDF_CLI, CLI.IDF_CLI, CLI.CLILLAVE, kClients);
+    } else if (c == Control("?CallLookup")) {
+      LookupButton(OBR.IDF_CLI, CLI.IDF_CLI, kClients);
+    } else if (c == Control("?OBR:IDF_ALM")) {
+      return EntryLookup(c, OBR.IDF_ALM, SBCT.IDF_SBC, SBCT.SBCTLLAVE, kWorkers, storekeeperRequired_);
+    } else if (c == Control("?CallLookup:5")) {
+      LookupButton(OBR.IDF_ALM, SBCT.IDF_SBC, kWorkers);
+    } else if (c == Control("?Button5")) {
+      pickDate(OBR.FCH_INI);
+    } else if (c == Control("?Button6")) {
+      pickDate(OBR.FCH_FNL);
+    }
+    return answer;
+  }
+
+  // The work joins the grouping "OBDC" when it is confirmed. Only a code
+  // that names a stored work is added: a work the framework refused to
+  // store (a new code that failed its checks) or one being deleted leaves
+  // no membership behind; a refused duplicate code names the work already
+  // stored under it, which joins.
+  int TakeCompleted() override {
+    const int answer = FormFrame::TakeCompleted();
+    if (REQUEST == InsertRecord || REQUEST == ChangeRecord) {
+      const std::string code = OBR.CDG_OBR.clip();
+      if (answer == Level::Benign || workStored()) joinWorksGrouping(code);
+    }
+    return answer;
+  }
+
+  int Kill() override {
+    if (lookupsOpened_) {
+      RELATE_AGO.Close();
+      RELATE_CIU.Close();
+      RELATE_TIO.Close();
+      ACCESS_CLI.Close();
+      ACCESS_SBCT.Close();
+      ACCESS_AOB.Close();
+      lookupsOpened_ = false;
+    }
+    return FormFrame::Kill();
+  }
+
+  std::string COO, DTR, ALM;  // LOC:COO, LOC:DTR, LOC:ALM
+
+ private:
+  // The looked-up record of a code, or a blank one when the code is unknown.
+  static void title(gadu::Record& rec, gadu::Field& code, const gadu::Field& value, gadu::Key& key) {
+    rec.clear();
+    code = value;
+    if (gadu::access(rec.prefix()).TryFetch(key) != gadu::Benign) rec.clear();
+  }
+
+  // The name of the worker with this identity number, cut to `width`
+  // characters, read by SQL into SBCT; blank (and SBCT cleared) when there
+  // is no such worker.
+  static std::string workerName(const gadu::Field& identity, std::size_t width) {
+    const std::string id = identity.clip();  // IN:IDF_SBC
+    std::string statement = " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = " + FNSQLFMT(id);
+    bool found = false;
+    if (ACCESS_SBCT.Sql(rt::clip(statement)) != gadu::Benign) {
+      rt::SetClipboard(rt::clip(statement));
+      rt::Stop("Error al leer el trabajador ESE " + ACCESS_SBCT.errorText() + " " + rt::clip(statement));
+    } else if (ACCESS_SBCT.Next() == gadu::Benign) {
+      found = true;
+    }
+    if (!found) {
+      SBCT.clear();
+      return {};
+    }
+    return rt::u8cut(SBCT.APL_NMB.clip(), width);
+  }
+
+  void pickDate(gadu::Field& date) {
+    Update();
+    date = static_cast<std::int64_t>(O_CALENDAR(static_cast<std::int32_t>(date.n())));
+    if (Window) Window->display();
+  }
+
+  // Whether a work with the code on the form is stored; the form's record
+  // keeps what the user typed.
+  static bool workStored() {
+    gadu::Record typed(OBR.def());
+    typed = OBR;
+    typed.rowId = OBR.rowId;
+    typed.rowVersion = OBR.rowVersion;
+    const bool stored = ACCESS_OBR.TryFetch(OBR.OBRLLAVE) == gadu::Benign;
+    static_cast<gadu::Record&>(OBR) = typed;
+    OBR.rowId = typed.rowId;
+    OBR.rowVersion = typed.rowVersion;
+    return stored;
+  }
+
+  // Adds the grouping "OBDC" when it is missing and the work to it when it
+  // is not there yet, both or neither. A failed add does not stop the form.
+  static void joinWorksGrouping(const std::string& code) {
+    try {
+      gadu::Transaction tx;
+      AOB.clear();
+      AOB.AGR_OBR = kWorksGrouping;
+      if (ACCESS_AOB.TryFetch(AOB.AOBLLAVE) != gadu::Benign) {
+        AOB.DSC_AOB = kWorksGroupingName;
+        if (ACCESS_AOB.TryInsert() != gadu::Benign) return;
+      }
+      AGO.clear();
+      AGO.AGR_OBR = AOB.AGR_OBR;
+      AGO.CDG_OBR = code;
+      if (ACCESS_AGO.TryFetch(AGO.AGOLLAVE) != gadu::Benign && ACCESS_AGO.TryInsert() != gadu::Benign) return;
+      tx.commit();
+    } catch (const std::exception& e) {
+      rt::logLine(std::string("Agrupacion de obras: ") + e.what());
+    }
+  }
+
+  rt::Locals locals_;
+  bool lookupsOpened_ = false;
+  bool directorRequired_ = true, storekeeperRequired_ = true;
+};
+
+}  // namespace
+
+void FRMOBR() {
+  WorksForm wm;
+  RunProcedure(wm);
+}
+
+}  // namespace tevra
+
+using tevra::FRMOBR;
+TEVRA_EXPORT("TEVR:FRMOBR@F", FRMOBR, 2, "Registro de Obras");
