@@ -184,6 +184,20 @@ std::vector<std::string> BROWSECLASS::keyValuesOf(const gadu::Record& rec) const
   std::vector<std::string> out;
   const SortOrder* o = const_cast<BROWSECLASS*>(this)->Current();
   if (!o) return out;
+  if (!o->terms.empty()) {
+    for (const auto& t : o->terms) {
+      std::string name = t.field;
+      std::size_t colon = name.find(':');
+      if (colon != std::string::npos) {
+        if (!SameLabel(name.substr(0, colon), rec.prefix())) break;
+        name = name.substr(colon + 1);
+      }
+      const gadu::Field* f = const_cast<gadu::Record&>(rec).field(name);
+      if (!f) break;
+      out.push_back(valueOf(*f));
+    }
+    return out;
+  }
   const gadu::KeyDef* k = rec.def().key(o->key);
   if (!k) return out;
   for (const auto& name : k->fields) {
@@ -197,6 +211,7 @@ std::vector<std::string> BROWSECLASS::LocateValues(const std::string& freeValue)
   std::vector<std::string> out;
   SortOrder* o = Current();
   if (!o) return out;
+  if (!o->terms.empty()) return {freeValue};  // the first column of the order; the range is the view's
   const gadu::TableDef& def = primary().def();
   const gadu::KeyDef* k = def.key(o->key);
   if (!k) return out;
@@ -253,7 +268,7 @@ void BROWSECLASS::applyAll() {
 
 void BROWSECLASS::ResetQueue(bool force) {
   if (!View || Orders.empty()) return;
-  bool orderChanged = Current()->key != appliedKey_;
+  bool orderChanged = OrderSignature(*Current()) != appliedKey_;
   bool first = !started_;
   started_ = true;
   ApplyOrder();

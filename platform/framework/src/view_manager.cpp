@@ -303,9 +303,10 @@ bool VIEWMANAGER::SetSort(int order) {
 
 void VIEWMANAGER::ApplyOrder() {
   SortOrder* o = Current();
-  if (!o || !View || o->key == appliedKey_) return;
+  if (!o || !View || OrderSignature(*o) == appliedKey_) return;
   View->setOrder(o->key);
-  appliedKey_ = o->key;
+  if (!o->terms.empty()) View->setOrderTerms(o->terms);
+  appliedKey_ = OrderSignature(*o);
 }
 
 bool VIEWMANAGER::ApplyRange() {

@@ -1,4 +1,6 @@
 // Views: pages of rows of a primary table and its joins, by keyset.
+#include <algorithm>
+
 #include "gadu/files.h"
 #include "internal.h"
 
@@ -13,6 +15,10 @@ struct View::Impl {
   std::vector<ViewJoin> joins;
   std::vector<const TableDef*> joinDefs;
   const KeyDef* order = nullptr;
+  // An order by columns (setOrderTerms) instead of a key.
+  std::vector<OrderTerm> terms;
+  std::vector<std::size_t> termTable;  // 0 the primary table, j + 1 the j-th join
+  KeyDef termKey{"", {}, false, false, false};
   std::vector<std::pair<int, std::string>> range;  // field index, value
   std::string filter;
   std::function<bool(const ViewRow&)> keep;
@@ -35,7 +41,54 @@ struct View::Impl {
   std::vector<ViewRow> collect(std::string cond, std::vector<KeyValue> vals, bool bindId, std::int64_t id,
                                bool forward, std::size_t n);
   void failed(const std::string& what, const std::string& sql);
+  // The keyset condition of an anchor and its binding, for either order.
+  std::string anchor(const std::string& op, int count, bool withId) const;
+  int bindAnchor(db::Statement& st, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id) const;
+  std::string orderBy(bool forward) const;
+  bool termNocase(std::size_t i) const { return terms.empty() ? key.def->nocase : terms[i].nocase; }
 };
+
+std::string View::Impl::anchor(const std::string& op, int count, bool withId) const {
+  if (terms.empty()) return detail::keysetCondition(key, op, count, withId, "A.TV_ID");
+  // (e1 > ?) OR (e1 = ? AND e2 < ?) OR ... with each term's own direction.
+  std::size_t n = count < 0 ? key.exprs.size() : static_cast<std::size_t>(count);
+  bool forward = op[0] == '>';
+  bool inclusive = op.size() > 1;
+  std::vector<std::pair<std::string, bool>> parts;  // expression, ascending
+  for (std::size_t i = 0; i < n; ++i) parts.emplace_back(key.exprs[i], !terms[i].descending);
+  if (withId) parts.emplace_back("A.TV_ID", true);
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string d = "(";
+    for (std::size_t j = 0; j < i; ++j) d += parts[j].first + " = ? AND ";
+    bool after = parts[i].second == forward;
+    d += parts[i].first + (after ? " >" : " <") + (inclusive && i + 1 == parts.size() ? "=" : "") + " ?)";
+    out += (i ? " OR " : "") + d;
+  }
+  return "(" + out + ")";
+}
+
+int View::Impl::bindAnchor(db::Statement& st, int p, const std::vector<KeyValue>& vals, bool withId,
+                           std::int64_t id) const {
+  if (terms.empty()) return detail::bindKeyset(st, p, vals, withId, id, detail::keysetBound(key));
+  std::size_t m = vals.size() + (withId ? 1 : 0);
+  for (std::size_t i = 0; i < m; ++i) {
+    for (std::size_t j = 0; j < i; ++j) detail::bindKeyValue(st, p++, vals[j]);
+    if (i < vals.size())
+      detail::bindKeyValue(st, p++, vals[i]);
+    else
+      st.bindInt(p++, id);
+  }
+  return p;
+}
+
+std::string View::Impl::orderBy(bool forward) const {
+  if (terms.empty()) return detail::orderBy(key, forward, "A.TV_ID");
+  std::string out;
+  for (std::size_t i = 0; i < key.exprs.size(); ++i)
+    out += key.exprs[i] + ((terms[i].descending == forward) ? " DESC, " : " ASC, ");
+  return out + "A.TV_ID" + (forward ? " ASC" : " DESC");
+}
 
 View::View(std::string primary) : impl_(std::make_unique<Impl>()) {
   const TableEntry* e = findTable(primary);
@@ -53,7 +106,32 @@ void View::addJoin(ViewJoin j) {
   impl_->dirty = true;
 }
 
+void View::setOrderTerms(std::vector<OrderTerm> terms) {
+  std::vector<std::size_t> tables;
+  for (auto& t : terms) {
+    std::size_t table = 0;
+    std::size_t colon = t.field.find(':');
+    if (colon != std::string::npos) {
+      std::string prefix = t.field.substr(0, colon);
+      t.field = t.field.substr(colon + 1);
+      if (!detail::ieq(prefix, impl_->primary)) {
+        for (std::size_t j = 0; j < impl_->joinDefs.size(); ++j)
+          if (detail::ieq(prefix, impl_->joinDefs[j]->prefix)) table = j + 1;
+        if (!table) throw std::invalid_argument("La vista de " + impl_->primary + " no lee la tabla " + prefix);
+      }
+    }
+    const TableDef* td = table ? impl_->joinDefs[table - 1] : impl_->def;
+    if (td->fieldIndex(t.field) < 0)
+      throw std::invalid_argument("La tabla " + td->prefix + " no tiene el campo " + t.field);
+    tables.push_back(table);
+  }
+  impl_->terms = std::move(terms);
+  impl_->termTable = std::move(tables);
+  impl_->dirty = true;
+}
+
 void View::setOrder(const std::string& keyName) {
+  impl_->terms.clear();
   impl_->order = keyName.empty() ? nullptr : impl_->def->key(keyName);
   if (!keyName.empty() && !impl_->order)
     throw std::invalid_argument("La tabla " + impl_->primary + " no tiene la clave " + keyName);
@@ -91,8 +169,28 @@ void View::Impl::build(const db::Dialect& d) {
   if (!dirty && engine == d.engine()) return;
   engine = d.engine();
   static const KeyDef byId{"", {}, true, false, false};
-  key = detail::keySql(d, *def, order ? *order : byId, "A.");
-  if (!order) key.withId = true;
+  if (!terms.empty()) {
+    key = KeySql{};
+    key.def = &termKey;
+    key.withId = true;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+      const OrderTerm& t = terms[k];
+      std::size_t table = termTable[k];
+      const TableDef* td = table ? joinDefs[table - 1] : def;
+      int i = td->fieldIndex(t.field);
+      const FieldDef& f = td->fields[static_cast<std::size_t>(i)];
+      key.fields.push_back(i);
+      std::string alias(1, static_cast<char>('A' + table));
+      std::string e = detail::componentExpr(d, f, t.nocase, alias + ".");
+      // a joined table without a matching row reads as blank
+      if (table && f.isText()) e = "COALESCE(" + e + ",'')";
+      else if (table && f.type != Type::DATE) e = "COALESCE(" + e + ",0)";
+      key.exprs.push_back(e);
+    }
+  } else {
+    key = detail::keySql(d, *def, order ? *order : byId, "A.");
+    if (!order) key.withId = true;
+  }
   select = "SELECT " + detail::columnList(d, *def, "A.");
   std::string from = " FROM " + d.ident(def->prefix) + " A";
   for (std::size_t j = 0; j < joins.size(); ++j) {
@@ -125,7 +223,10 @@ std::vector<KeyValue> View::Impl::rangeValues(const db::Dialect& d) const {
 
 std::string View::Impl::position(const db::Dialect& d, const Record& r) const {
   std::vector<KeyValue> vals;
-  for (int i : key.fields) vals.push_back(detail::keyValue(d, r.at(static_cast<std::size_t>(i)), key.def->nocase));
+  for (std::size_t t : termTable)
+    if (t) return {};  // an order on joined columns needs the whole row
+  for (std::size_t k = 0; k < key.fields.size(); ++k)
+    vals.push_back(detail::keyValue(d, r.at(static_cast<std::size_t>(key.fields[k])), termNocase(k)));
   return detail::encodePosition(vals, r.rowId);
 }
 
@@ -141,7 +242,15 @@ ViewRow View::Impl::readRow(const db::Statement& st, const db::Dialect& d) const
     col = idCol + 2;
     row.records.push_back(std::move(rec));
   }
-  row.position = position(d, *row.records.front());
+  if (std::find_if(termTable.begin(), termTable.end(), [](std::size_t t) { return t != 0; }) == termTable.end()) {
+    row.position = position(d, *row.records.front());
+  } else {
+    std::vector<KeyValue> vals;
+    for (std::size_t k = 0; k < key.fields.size(); ++k)
+      vals.push_back(detail::keyValue(
+          d, row.records[termTable[k]]->at(static_cast<std::size_t>(key.fields[k])), termNocase(k)));
+    row.position = detail::encodePosition(vals, row.records.front()->rowId);
+  }
   return row;
 }
 
@@ -162,7 +271,7 @@ std::vector<ViewRow> View::Impl::query(const std::string& cond, const std::vecto
     build(c.dialect());
     std::string w = where;
     if (!cond.empty()) w += (w.empty() ? "" : " AND ") + cond;
-    sql = select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + detail::orderBy(key, forward, "A.TV_ID") +
+    sql = select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) +
           " LIMIT ?";
     // a refused statement must not spoil an open transaction (PostgreSQL)
     if (c.inTransaction() && c.engine() == db::Engine::PostgreSQL) {
@@ -175,7 +284,7 @@ std::vector<ViewRow> View::Impl::query(const std::string& cond, const std::vecto
       db::Run run(st);
       int p = 0;
       for (const KeyValue& v : rangeValues(c.dialect())) detail::bindKeyValue(st, p++, v);
-      if (!cond.empty()) p = detail::bindKeyset(st, p, vals, bindId, id);
+      if (!cond.empty()) p = bindAnchor(st, p, vals, bindId, id);
       st.bindInt(p++, static_cast<std::int64_t>(limit));
       while (st.step()) rows.push_back(readRow(st, c.dialect()));
     }
@@ -215,7 +324,7 @@ std::vector<ViewRow> View::Impl::collect(std::string cond, std::vector<KeyValue>
     detail::decodePosition(pos, vals, rid);
     bindId = key.withId;
     id = rid;
-    cond = detail::keysetCondition(key, forward ? ">" : "<", -1, key.withId, "A.TV_ID");
+    cond = anchor(forward ? ">" : "<", -1, key.withId);
   }
 }
 
@@ -231,7 +340,7 @@ std::vector<ViewRow> View::page(const std::string& from, bool forward, std::size
     return {};
   }
   std::string op = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-  std::string cond = detail::keysetCondition(m.key, op, -1, m.key.withId, "A.TV_ID");
+  std::string cond = m.anchor(op, -1, m.key.withId);
   return m.collect(cond, vals, m.key.withId, id, forward, n);
 }
 
@@ -248,13 +357,13 @@ std::vector<ViewRow> View::locate(const std::vector<std::string>& keyValues, std
     for (std::size_t i = 0; i < k; ++i) {
       Field& f = scratch.at(static_cast<std::size_t>(m.key.fields[i]));
       f.setCut(keyValues[i]);
-      vals.push_back(detail::keyValue(d, f, nocase || m.key.def->nocase));
+      vals.push_back(detail::keyValue(d, f, nocase || m.termNocase(i)));
     }
   } catch (const rt::ValueError& e) {
     m.error = e.what();
     return {};
   }
-  std::string cond = detail::keysetCondition(m.key, ">=", static_cast<int>(k), false, "A.TV_ID");
+  std::string cond = m.anchor(">=", static_cast<int>(k), false);
   return m.collect(cond, vals, false, 0, true, n);
 }
 

@@ -125,6 +125,8 @@ class VIEWMANAGER {
     std::vector<RangeLink> range;
     std::map<std::string, std::string> filters;  // id -> record filter expression
     std::string appended;
+    // An order by columns put in place of the key (ReplaceSort).
+    std::vector<gadu::OrderTerm> terms;
   };
   std::vector<SortOrder> Orders;
   SortOrder* Current();
@@ -132,7 +134,15 @@ class VIEWMANAGER {
   // Values of the range of the current order, from the parent's buffer.
   std::vector<std::pair<std::string, std::string>> RangeValues();
 
+  // The order an order text gives: "+UPPER(OBR:DSC_OBR),-OBR:FCH_INI" is the
+  // description ascending, case ignored, then the start date descending.
+  // Elements that name no field are left out.
+  static std::vector<gadu::OrderTerm> ParseOrderText(const std::string& order);
+
  protected:
+  // What identifies the order the view reads in: the key, and the columns
+  // of a replaced order.
+  static std::string OrderSignature(const SortOrder& o);
   gadu::Record& primary() const;
   // Runs a view read, reporting a driver error through the window's error
   // manager (when given) and answering what was read.
@@ -214,6 +224,21 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
   // builds the popup menu.
   void WindowOpened();
 
+  // ---- sorting by columns (browse_sort.cpp) ------------------------------------
+  // Puts an order text ("+UPPER(OBR:DSC_OBR),+OBR:CDG_OBR") in place of the
+  // sort order in use, with the locator and step object it is to use, and
+  // reads the list again with the highlighted row kept. The sort order as
+  // it was is kept for RestoreSort (a second replacement keeps the first
+  // one's original).
+  void ReplaceSort(const std::string& order, LOCATORCLASS* locator, STEPCLASS* step);
+  // The replaced sort order as it was; the list is read again by the next
+  // reset (ResetSort with force).
+  void RestoreSort();
+  // The locator of the replaced order searches the order's first column
+  // (its entry, when it has one, shows that column's field).
+  void SetLocatorFromSort();
+  bool SortReplaced() const { return replacedOrder_ != 0; }
+
   // ---- fields the frame sets ----------------------------------------------------
   bool USEPOPUP = true;
   bool EDITVIAPOPUP = true;
@@ -280,4 +305,8 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
   std::size_t queuingIndex_ = 0;
   std::size_t fetchCount_ = 0;
   std::vector<gadu::ViewRow> fetched_;
+  // The sort order ReplaceSort replaced (its number, 0 none, and its spec).
+  int replacedOrder_ = 0;
+  SortOrder replacedSpec_;
+  gadu::Field* replacedFreeElement_ = nullptr;
 };

@@ -195,11 +195,27 @@ struct ViewRow {
   std::string position;                           // opaque key position (VIEWPOSITION)
 };
 
+// One component of an order given by columns rather than by a key (the
+// column-header sort of a list): a field of the primary table ("DSC_OBR",
+// "OBR:DSC_OBR") or of a joined one ("CTT:APL_NMB"), its direction, and
+// whether a text compares ignoring case.
+struct OrderTerm {
+  std::string field;
+  bool descending = false;
+  bool nocase = false;
+};
+
 class View {
  public:
   explicit View(std::string primary);  // throws std::invalid_argument for a table without definition
   ~View();
   void addJoin(ViewJoin j);
+  // An order by columns in place of the key order (setOrder ends it): the
+  // terms in significance, ties ordered by the row's identity, paged by
+  // keyset like a key. locate() then searches the leading terms. Throws
+  // std::invalid_argument for a field the view's tables do not have. With
+  // joined columns, position(Record) answers "" (it needs the whole row).
+  void setOrderTerms(std::vector<OrderTerm> terms);
   // A key of the primary table (names without prefix, "CIULLAVE1"); empty:
   // the order rows were added in. Throws std::invalid_argument when unknown.
   void setOrder(const std::string& keyName);
