@@ -25,7 +25,7 @@ class PlanTest : public tevra::test::DbTest {
     }
     if (postgres()) c.exec("SET enable_seqscan = off; SET enable_sort = off");
     auto st = c.prepareNew((postgres() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + sql);
-    gadu::detail::bindKeyset(*st, 0, vals, ks.withId, 1);
+    gadu::detail::bindKeyset(*st, 0, vals, ks.withId, 1, gadu::detail::keysetBound(ks));
     std::string out;
     while (st->step()) out += std::string(st->getText(st->columnCount() - 1)) + "\n";
     return out;

@@ -581,7 +581,7 @@ int FileManager::step(bool forward) {
     const std::string& sql = s->pages[static_cast<std::size_t>(m.key)][static_cast<std::size_t>(variant + (forward ? 1 : 0))];
     db::Statement& st = c.prepare(sql);
     db::Run run(st);
-    if (vals) detail::bindKeyset(st, 0, *vals, withId, m.rowId);
+    if (vals) detail::bindKeyset(st, 0, *vals, withId, m.rowId, detail::keysetBound(ks));
     if (m.page.size() < kPage) {
       m.page.resize(kPage);
       m.pageIds.resize(kPage);

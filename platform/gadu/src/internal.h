@@ -66,7 +66,10 @@ std::string keysetCondition(const KeySql& k, const std::string& op, int count, b
                             const std::string& idExpr = "TV_ID");
 // Binds the values of a keysetCondition: the first value (its range bound),
 // then every value, then the id; answers the next parameter.
-int bindKeyset(db::Statement& s, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id);
+int bindKeyset(db::Statement& s, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id,
+               bool bound = true);
+// Whether keysetCondition puts a bound on the key's first component.
+bool keysetBound(const KeySql& k);
 // "e1 ASC, e2 ASC, TV_ID ASC"
 std::string orderBy(const KeySql& k, bool forward, const std::string& idExpr = "TV_ID");
 

@@ -287,12 +287,21 @@ std::string keysetCondition(const KeySql& k, const std::string& op, int count, b
   }
   std::string cond = l + ") " + op + " " + r + ")";
   if (n == 0) return cond;
+  // A row value over plain columns seeks its index as it is; an index on
+  // computed components (folded case, dates) is only sought through a bound
+  // on the first one. The bound is left out where it is not needed: it
+  // makes SQLite seek by the first component alone and scan every row that
+  // shares it.
+  if (!keysetBound(k)) return cond;
   std::string bound = (op[0] == '>') ? ">=" : "<=";
   return "(" + k.exprs[0] + " " + bound + " ? AND " + cond + ")";
 }
 
-int bindKeyset(db::Statement& s, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id) {
-  if (!vals.empty()) bindKeyValue(s, p++, vals[0]);
+bool keysetBound(const KeySql& k) { return !k.exprs.empty() && k.exprs[0].find('(') != std::string::npos; }
+
+int bindKeyset(db::Statement& s, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id,
+               bool bound) {
+  if (bound && !vals.empty()) bindKeyValue(s, p++, vals[0]);
   for (const KeyValue& v : vals) bindKeyValue(s, p++, v);
   if (withId) s.bindInt(p++, id);
   return p;
