@@ -1,0 +1,111 @@
+// Rows of the billing tables, and a rights store, for the tests of the
+// groupings, concepts and system variables.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gadu/tables/billing.h"
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/works.h"
+#include "kajto/kajto.h"
+
+namespace tevra::test::billing {
+
+inline void add(gadu::FileManager& fm) { ASSERT_EQ(fm.TryInsert(), gadu::Benign) << fm.errorText(); }
+
+inline void work(const char* code, const char* description) {
+  ACCESS_OBR.PrimeRecord();
+  OBR.CDG_OBR = code;
+  OBR.DSC_OBR = description;
+  add(ACCESS_OBR);
+}
+
+inline void worksGrouping(const char* code, const char* description) {
+  ACCESS_AOB.PrimeRecord();
+  AOB.AGR_OBR = code;
+  AOB.DSC_AOB = description;
+  add(ACCESS_AOB);
+}
+
+inline void workInGrouping(const char* grouping, const char* work) {
+  ACCESS_AGO.PrimeRecord();
+  AGO.AGR_OBR = grouping;
+  AGO.CDG_OBR = work;
+  add(ACCESS_AGO);
+}
+
+inline void contractor(const char* id, const char* name, const char* trade = "") {
+  ACCESS_CTT.PrimeRecord();
+  CTT.IDF_CTR = id;
+  CTT.APL_NMB = name;
+  CTT.CDG_OFC = trade;
+  add(ACCESS_CTT);
+}
+
+inline void contractorGrouping(const char* code, const char* description) {
+  ACCESS_ACTF.PrimeRecord();
+  ACTF.AGR_CTR = code;
+  ACTF.DSC_CTR = description;
+  add(ACCESS_ACTF);
+}
+
+inline void contractorInGrouping(const char* grouping, const char* id) {
+  ACCESS_ACN.PrimeRecord();
+  ACN.AGR_CTR = grouping;
+  ACN.IDF_CTR = id;
+  add(ACCESS_ACN);
+}
+
+inline void billingConcept(const char* code, const char* description, const char* policy = "") {
+  ACCESS_CPF.PrimeRecord();
+  CPF.CDG_CPF = code;
+  CPF.DSC_CPF = description;
+  CPF.PRD_CPF = "1";
+  CPF.PLT_CLC = policy;
+  add(ACCESS_CPF);
+}
+
+inline void city(const char* code, const char* name) {
+  ACCESS_CIU.PrimeRecord();
+  CIU.CIUDAD = code;
+  CIU.DPTO = code;  // a department of its own, enough for the lookups
+  CIU.NOMBRE = name;
+  add(ACCESS_CIU);
+}
+
+// How many rows a table holds.
+inline int rows(const char* table) {
+  gadu::FileManager& fm = gadu::access(table);
+  if (fm.Sql(std::string("SELECT COUNT(*) FROM ") + table) != gadu::Benign) return -1;
+  if (fm.Next() != gadu::Benign && fm.resultRow().empty()) return -1;
+  return std::stoi(fm.resultRow().at(0));
+}
+
+// Rights the test sets: everyone in group "TEST", with these rights.
+class TestStore : public kajto::Store {
+ public:
+  kajto::Rights r;
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = r;
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view) override { return false; }
+  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
+};
+
+class StoreScope {
+ public:
+  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
+  ~StoreScope() { kajto::setStore(before_); }
+  StoreScope(const StoreScope&) = delete;
+  StoreScope& operator=(const StoreScope&) = delete;
+
+ private:
+  kajto::Store* before_;
+};
+
+}  // namespace tevra::test::billing

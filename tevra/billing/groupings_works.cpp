@@ -1,0 +1,122 @@
+// Works groupings: the list of groupings with the works of the highlighted
+// one (BRWAOB), the grouping form (FRMAOB) and the form that puts a work
+// into a grouping (FRMAGO).
+#include "gadu/tables/billing.h"
+#include "gadu/tables/works.h"
+#include "tevra/billing/billing.h"
+#include "tevra/billing/groupings_support.h"
+#include "tevra/frame/exports.h"
+#include "tevra/frame/list.h"
+#include "tevra/resources/billing.h"
+
+namespace tevra {
+
+namespace {
+
+SortOrderSpec stepOrder(const char* key, const char* field) {
+  SortOrderSpec o;
+  o.key = key;
+  o.locator = Locator::Step;
+  o.locatorField = field;
+  o.caseRule = 1;
+  return o;
+}
+
+// The work of the row being put into the works list, read into OBR; a work
+// that no longer exists leaves OBR blank, so its row shows no description.
+void readWorkOfRow() {
+  OBR.clear();
+  OBR.CDG_OBR = AGO.CDG_OBR.clip();
+  if (ACCESS_OBR.TryFetch(OBR.OBRLLAVE) != gadu::Benign) OBR.clear();
+}
+
+constexpr int kWorksBrowse = 1;  // FRMAGO's dispatch: the central works browse
+
+class WorkInGroupingForm : public billing::BillingForm {
+ public:
+  using BillingForm::BillingForm;
+
+ protected:
+  int TakeOwnAccepted(int control) override {
+    if (control == Control("?AGO:CDG_OBR"))
+      return EntryLookup(control, AGO.CDG_OBR, OBR.CDG_OBR, OBR.OBRLLAVE, kWorksBrowse, true);
+    if (control == Control("?CallLookup")) LookupButton(AGO.CDG_OBR, OBR.CDG_OBR, kWorksBrowse);
+    return Level::Benign;
+  }
+};
+
+}  // namespace
+
+void BRWAOB() {
+  ListFrame::Setup s;
+  s.procedureKey = "tevr:BrwAOB";
+  s.window = &res::TEVRA049();
+  s.table = "AGO";
+  s.openRelated = true;
+  s.rightsList = {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?Close",
+                  "?Help",     "?Insert",   "?Change",   "?Delete"};
+  ListSpec& groupings = s.lists.emplace_back();
+  groupings.list = "?BROWSE:1";
+  groupings.table = "AOB";
+  groupings.orders = {stepOrder("AOBLLAVE1", "AOB:DSC_AOB"), stepOrder("AOBLLAVE", "AOB:AGR_OBR")};
+  groupings.fields = {"AOB:AGR_OBR", "AOB:DSC_AOB"};
+  groupings.select = "?Select:2";
+  groupings.insert = "?Insert:3";
+  groupings.change = "?Change:3";
+  groupings.remove = "?Delete:3";
+  groupings.dispatch = 1;
+  groupings.sheet = "?CURRENTTAB";
+  groupings.tabOrders = {{2, 1}};
+  groupings.otherOrder = 2;
+  ListSpec& works = s.lists.emplace_back();
+  works.list = "?LIST";
+  works.table = "AGO";
+  SortOrderSpec byWork = stepOrder("AGOLLAVE", "AGO:CDG_OBR");
+  byWork.rangeField = "AGO:AGR_OBR";
+  byWork.rangeParent = "AOB";
+  works.orders = {byWork};
+  works.fields = {"AGO:CDG_OBR", {"OBR:DSC_OBR", [] { return OBR.DSC_OBR.clip(); }}, "AGO:AGR_OBR"};
+  works.insert = "?Insert";
+  works.change = "?Change";
+  works.remove = "?Delete";
+  works.dispatch = 2;
+  works.setQueueRecord = readWorkOfRow;
+  ListFrame wm(s);
+  wm.Calls = {{1, FRMAOB}, {2, FRMAGO}};
+  RunProcedure(wm);
+}
+
+void FRMAOB() {
+  billing::BillingForm wm({.procedureKey = "Tevr:FrmAOB",
+                           .window = &res::TEVRA048(),
+                           .table = "AOB",
+                           .insertText = "Insertando Agrupaciones de Obras",
+                           .changeText = "Cambiando Agrupaciones de Obras",
+                           .rightsList = {"?AOB:AGR_OBR", "?AOB:DSC_AOB", "?OK", "?Cancel", "?Help"},
+                           .history = &HistoryRecord("AOB"),
+                           .historyFields = {{"?AOB:AGR_OBR", 1}, {"?AOB:DSC_AOB", 2}}});
+  RunProcedure(wm);
+}
+
+void FRMAGO() {
+  WorkInGroupingForm wm({.procedureKey = "Tevr:FrmAGO",
+                         .window = &res::TEVRA050(),
+                         .table = "AGO",
+                         .openRelated = true,
+                         .insertText = "Insertando Obras Agrupaciones",
+                         .changeText = "Cambiando Obras Agrupaciones",
+                         .rightsList = {"?AGO:CDG_OBR", "?CallLookup", "?OK", "?Cancel", "?Help"},
+                         .history = &HistoryRecord("AGO"),
+                         .historyFields = {{"?AGO:CDG_OBR", 2}}});
+  wm.CallSymbols = {{kWorksBrowse, "TEVR:BRWOBRCOB@F"}};
+  RunProcedure(wm);
+}
+
+}  // namespace tevra
+
+using tevra::BRWAOB;
+using tevra::FRMAGO;
+using tevra::FRMAOB;
+TEVRA_EXPORT("TEVR:BRWAOB@F", BRWAOB, 5, "Agrupaciones de Obras");
+TEVRA_EXPORT("TEVR:FRMAOB@F", FRMAOB, 5, "Registro de Agrupaciones de Obras");
+TEVRA_EXPORT("TEVR:FRMAGO@F", FRMAGO, 5, "Registro de Obras Agrupaciones");
