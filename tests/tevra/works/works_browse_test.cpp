@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "display/scripted.h"
 
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/workers.h"
@@ -215,6 +218,63 @@ expect row ?BROWSE:1 1 "OB-1"
 close
 )");
   EXPECT_EQ(withdrawalCode(), "OB-1");
+}
+
+// The scripted display, noting each status text shown while a work code is
+// carried.
+class ProgressDisplay : public display::ScriptedDisplay {
+ public:
+  void refresh(rt::Window& w) override {
+    std::string now = tevra::GLO_RIUDATE.clip();
+    if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
+    ScriptedDisplay::refresh(w);
+  }
+  std::vector<std::string> seen;
+};
+
+TEST_P(WorksBrowse, TheStatusStringFollowsEachRowAndEndsBlank) {
+  for (const char* t : {"MVR", "CTP", "AFC"}) {
+    gadu::FileManager& f = gadu::access(t);
+    f.Open();
+    f.PrimeRecord();
+    *f.record().field("CDG_OBR") = "OB-1";
+    *f.record().field("IDF_SBC") = "71";
+    if (gadu::Field* contractor = f.record().field("IDF_CTR")) *contractor = "300";
+    ASSERT_EQ(f.TryInsert(), gadu::Benign) << f.errorText();
+    f.Close();
+  }
+  ACCESS_EMP.Open();
+  EMP.clear();
+  EMP.EMPLEADO = "E71";
+  ASSERT_EQ(ACCESS_EMP.TryFetch(EMP.EMPLLAVE), gadu::Benign);
+  EMP.APELLIDO = "ZAPATA";
+  ASSERT_EQ(ACCESS_EMP.TryUpdate(), gadu::Benign);
+  ACCESS_EMP.Close();
+
+  ProgressDisplay d;
+  display::DisplayScope scope(d);
+  d.load(R"(
+call TEVR:BRWOBR@F request 0
+window "Obras"
+select ?BROWSE:1 1
+press ?Change:3
+window "Registro de Obras"
+answer OK
+type ?OBR:CDG_OBR "OB-7"
+press ?OK
+window "Obras"
+expect ?GLO:RIUDATE ""
+close
+)");
+  try {
+    d.runTopLevel(tevra::test::callExport);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  const std::vector<std::string> expected = {"Cambiando smr OB-171", "Cambiando MVR OB-171",
+                                             "Cambiando CTP OB-130071", "Cambiando EMP OB-1E71ZAPATA",
+                                             "Cambiando AFC OB-130071"};
+  EXPECT_EQ(d.seen, expected);
 }
 
 TEVRA_DB_TEST_SUITE(WorksBrowse);

@@ -7,6 +7,7 @@
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
+#include "runtime/values.h"
 #include "support/dbtest.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/module.h"
@@ -326,6 +327,92 @@ expect response 1
 )");
   load("OB-1");
   EXPECT_EQ(OBR.TIP_OBR.clip(), "B");
+}
+
+TEST_P(WorksForm, TheCalendarButtonsPickTheDatesFromTheFieldsDate) {
+  runScript(R"(
+call TEVR:FRMOBR@F request 1
+window "Registro de Obras"
+type ?OBR:CDG_OBR "OB-1"
+type ?OBR:FCH_INI "01.03.2026"
+press ?Button5
+window "Calendario"
+expect ?MES "Marzo 2026"
+select ?DIAS 15
+press ?OK
+window "Registro de Obras"
+expect ?OBR:FCH_INI "15.03.2026"
+type ?OBR:FCH_FNL "10.05.2026"
+press ?Button6
+window "Calendario"
+expect ?MES "Mayo 2026"
+select ?DIAS 20
+press ?OK
+window "Registro de Obras"
+expect ?OBR:FCH_FNL "20.05.2026"
+press ?OK
+expect response 1
+)");
+  load("OB-1");
+  EXPECT_EQ(OBR.FCH_INI.n(), rt::dayNumber(2026, 3, 15));
+  EXPECT_EQ(OBR.FCH_FNL.n(), rt::dayNumber(2026, 5, 20));
+}
+
+TEST_P(WorksForm, AWorkerIdentityIsReadAsOneLiteral) {
+  worker("7'1", "ZAPATA JUAN");
+  worker("72", "PEREZ ANA");
+  work("OB-1", "EDIFICIO", "7'1", "72' OR '1'='1", "72");
+  load("OB-1");
+  runScript(R"(
+call TEVR:FRMOBR@F request 6
+window "Registro de Obras"
+expect ?LOC:DTR "ZAPATA JUAN"
+expect ?LOC:ALM ""
+expect ?LOC:COO "PEREZ ANA"
+press ?Cancel
+)");
+}
+
+TEST_P(WorksForm, ARefusedWorkerStatementIsCopiedAndStopsWithItsText) {
+  worker("71", "ZAPATA JUAN");
+  work("OB-1", "EDIFICIO", "", "", "71");
+  ASSERT_EQ(ACCESS_SBCT.Sql("ALTER TABLE SBCT RENAME TO SBCT_APARTE"), gadu::Benign) << ACCESS_SBCT.errorText();
+  load("OB-1");
+  std::string t = runScript(R"(
+call TEVR:FRMOBR@F request 6
+answer Go on
+answer Go on
+answer Go on
+window "Registro de Obras"
+expect ?LOC:COO ""
+expect clipboard " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = ''"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_NE(t.find("stop \"Error al leer el trabajador ESE "), std::string::npos) << t;
+  EXPECT_NE(t.find(" SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = '71'\" -> Go on"), std::string::npos) << t;
+}
+
+TEST_P(WorksForm, TheHistoryKeyRecallsTheLastSavedWork) {
+  runScript(R"(
+call TEVR:FRMOBR@F request 1
+window "Registro de Obras"
+type ?OBR:CDG_OBR "OB-1"
+type ?OBR:DSC_OBR "EDIFICIO CENTRAL"
+type ?OBR:FCH_INI "01.03.2026"
+type ?OBR:ORGCOMPRAS "ORG-7"
+press ?OK
+call TEVR:FRMOBR@F request 1
+window "Registro de Obras"
+expect ?OBR:DSC_OBR ""
+key ?OBR:DSC_OBR History
+expect ?OBR:DSC_OBR "EDIFICIO CENTRAL"
+key ?OBR:FCH_INI History
+expect ?OBR:FCH_INI "01.03.2026"
+key ?OBR:ORGCOMPRAS History
+expect ?OBR:ORGCOMPRAS "ORG-7"
+press ?Cancel
+)");
 }
 
 TEVRA_DB_TEST_SUITE(WorksForm);
