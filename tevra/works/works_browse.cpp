@@ -51,8 +51,6 @@ ListFrame::Setup worksSetup() {
   return s;
 }
 
-class WorksBrowse;
-
 // The works list: after a change of a work whose code changed, the new
 // code goes into the dependent tables before the list is refreshed.
 class WorksList : public ListFrame::List {

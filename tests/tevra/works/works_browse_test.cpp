@@ -220,12 +220,13 @@ close
   EXPECT_EQ(withdrawalCode(), "OB-1");
 }
 
-// The scripted display, noting each status text shown while a work code is
+// The scripted display, noting each text the status string shows while a work code is
 // carried.
 class ProgressDisplay : public display::ScriptedDisplay {
  public:
   void refresh(rt::Window& w) override {
-    std::string now = tevra::GLO_RIUDATE.clip();
+    const rt::Control* status = w.control("?GLO:RIUDATE");
+    std::string now = status ? rt::clip(w.shown(status->number)) : std::string();
     if (!now.empty() && (seen.empty() || seen.back() != now)) seen.push_back(now);
     ScriptedDisplay::refresh(w);
   }
