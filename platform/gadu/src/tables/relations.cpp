@@ -17,6 +17,8 @@ const bool registered = [] {
   gadu::registerRelation(RelationDef{"CLI", "CLILLAVE", "OBR", "OBRLLAVE2", {{"IDF_CLI", "IDF_CLI"}}});
   // The works of a grouping.
   gadu::registerRelation(RelationDef{"AOB", "AOBLLAVE", "AGO", "AGOLLAVE", {{"AGR_OBR", "AGR_OBR"}}});
+  // The concepts of a concept grouping.
+  gadu::registerRelation(RelationDef{"ACFF", "ACFFLLAVE", "AGFF", "AGFFLLAVE", {{"AGR_CPF", "AGR_CPF"}}});
   // An employee's affiliations.
   gadu::registerRelation(RelationDef{"EMP", "EMPLLAVE", "ESE", "ESELLAVE", {{"EMPLEADO", "EMPLEADO"}}});
   // The event codes allowed for a service.
