@@ -1,0 +1,28 @@
+// Lookups of the contractor forms whose looked-up code is wider than the
+// form's field (a trade code of up to 20 characters into a 4-character
+// speciality): the chosen code is copied back cut to the field.
+#pragma once
+
+#include "tevra/frame/procedure.h"
+
+namespace tevra::works {
+
+// The entry lookup of a form: a code that is not blank (or is required) and
+// not found by `key` opens list `dispatchNumber` in select mode; on 1 the
+// chosen code comes back cut to the form's field, on any other answer the
+// focus goes back to the entry and Level::Notify is answered.
+int entryLookupCut(WINDOWMANAGER& wm, int entry, gadu::Field& formField, gadu::Field& lookedUpField,
+                   gadu::Key& key, int dispatchNumber, bool required = false);
+
+// The lookup button: controls into variables, the list in select mode,
+// the chosen code copied back cut on 1, the window refreshed.
+void lookupButtonCut(WINDOWMANAGER& wm, gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber);
+
+// The calendar button of a date field: controls into variables, the date
+// the user picks (starting from the field's), the window refreshed.
+void calendarButton(WINDOWMANAGER& wm, gadu::Field& date);
+
+// Trailing blanks ignored.
+bool sameCode(const gadu::Field& field, const std::string& saved);
+
+}  // namespace tevra::works
