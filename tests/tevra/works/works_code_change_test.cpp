@@ -137,6 +137,18 @@ TEST_P(WorksCodeChange, IsExportedForOtherModules) {
   EXPECT_EQ(e->procedure, nullptr);  // takes arguments: not on a menu
 }
 
+TEST_P(WorksCodeChange, ManyRowsAreAllCarried) {
+  const Column& smr = kColumns[0];
+  for (int i = 0; i < 130; ++i) row(smr, i % 2 ? "OB-1" : "ob-1", std::to_string(1000 + i));
+  row(smr, "OB-2", "2000");
+  ORIUDATEOBR("OB-9", "OB-1");
+  const std::string all = codes(smr);
+  std::size_t carried = 0;
+  for (std::size_t at = all.find("=OB-9"); at != std::string::npos; at = all.find("=OB-9", at + 1)) ++carried;
+  EXPECT_EQ(carried, 130u);
+  EXPECT_NE(all.find("2000=OB-2"), std::string::npos);
+}
+
 TEVRA_DB_TEST_SUITE(WorksCodeChange);
 
 }  // namespace
