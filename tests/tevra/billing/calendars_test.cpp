@@ -209,6 +209,36 @@ expect response 1
   EXPECT_EQ(CPRF.VRB_PRD_01.str(), "9999999");
 }
 
+// The history key recalls, field by field, what the last saved calendar of
+// this thread held: texts, dates and variables alike.
+TEST_P(ProcessCalendars, TheHistoryKeyRecallsTheLastSavedCalendar) {
+  runScript(R"(
+call TEVR:FRMCPRF@F request 1
+window "Registro de Calendarios de Procesos"
+type ?CPRF:ANO_PRC "2026"
+type ?CPRF:DSC_PRC "MARZO"
+type ?CPRF:FCH_INI "01.03.2026"
+type ?CPRF:FCH_FNL "15.03.2026"
+tab ?CURRENTTAB 3
+type ?CPRF:VRB_PRD_03 "250"
+press ?OK
+expect response 1
+call TEVR:FRMCPRF@F request 1
+window "Registro de Calendarios de Procesos"
+expect ?CPRF:DSC_PRC ""
+key ?CPRF:DSC_PRC History
+expect ?CPRF:DSC_PRC "MARZO"
+key ?CPRF:FCH_INI History
+expect ?CPRF:FCH_INI "01.03.2026"
+expect ?CPRF:FCH_FNL ""
+tab ?CURRENTTAB 3
+key ?CPRF:VRB_PRD_03 History
+expect ?CPRF:VRB_PRD_03 "250"
+press ?Cancel
+expect response 2
+)");
+}
+
 TEVRA_DB_TEST_SUITE(ProcessCalendars);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gadu/tables/billing.h"
+#include "kajto/kajto.h"
 #include "support/dbtest.h"
 #include "tevra/script_support.h"
 
@@ -131,6 +132,49 @@ type ?CRGF:TIPO "factura"
 expect highlighted ?BROWSE:1 2
 type ?CRGF:TIPO "g"
 expect highlighted ?BROWSE:1 4
+close
+)");
+}
+
+// Everyone may do everything, except delete.
+class NoDeleteRights : public kajto::Store {
+ public:
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = kajto::Rights{true, true, true, false, false};
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view) override { return false; }
+  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
+};
+
+// The delete button sits after the tab, apart from insert and change; the
+// delete right governs it all the same.
+TEST_P(ReportDefinitions, TheDeleteRightGovernsTheDeleteButtonAfterTheTab) {
+  column("FACTURA", "A", "UNO", "");
+  NoDeleteRights store;
+  kajto::Store* before = kajto::store();
+  kajto::setStore(&store);
+  runScript(R"(
+call TEVR:BRWCRGF@F request 0
+window "Definicion de Informes Columnarios"
+expect hidden ?Delete:3
+expect visible ?Insert:3
+expect visible ?Change:3
+close
+)");
+  kajto::setStore(before);
+  runScript(R"(
+call TEVR:BRWCRGF@F request 0
+window "Definicion de Informes Columnarios"
+expect visible ?Delete:3
+press ?Delete:3
+window "Registro de Informes Columnarios"
+answer Yes
+press ?OK
+window "Definicion de Informes Columnarios"
+expect rows ?BROWSE:1 0
 close
 )");
 }
