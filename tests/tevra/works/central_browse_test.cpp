@@ -1,0 +1,223 @@
+// The central works-and-contractors browse through the scripted display.
+#include <gtest/gtest.h>
+
+#include "finished_support.h"
+#include "support/dbtest.h"
+#include "tevra/script_support.h"
+
+namespace {
+
+using namespace tevra::test::finished;
+using tevra::test::runScript;
+
+class CentralBrowse : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    work("OB1", "EDIFICIO CENTRAL", "CL2");
+    work("OB2", "ALMACEN SUR", "CL3");
+    work("OB3", "BODEGA", "CL1");
+    contractor("C1", "PEREZ JUAN");
+    contractor("C2", "DIAZ PEDRO", day(2024, 2, 1));
+    assignment("OB1", "C1", day(2024, 6, 30));
+    assignment("OB1", "C2", day(2024, 6, 30));
+    assignment("OB2", "C1", day(2024, 9, 30));
+    worker(1, "W1", "ZAPATA LUIS", "C1", "OB1");
+    worker(2, "W2", "ALVAREZ ANA", "C1", "OB1");
+    worker(3, "W3", "MORA EVA", "C1", "OB2", day(2024, 8, 1));
+    worker(4, "W4", "CANO RAUL", "C2", "OB1", 0, "E404");
+  }
+};
+
+TEST_P(CentralBrowse, TheListsFollowTheHighlightedWorkAndAssignment) {
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+expect hidden ?Select:2
+expect rows ?BROWSE:1 3
+expect row ?BROWSE:1 1 "OB1|A|EDIFICIO CENTRAL"
+expect rows ?LIST 2
+expect row ?LIST 1 "C1|PEREZ JUAN"
+expect row ?LIST 2 "C2|DIAZ PEDRO|||ELEC|01.02.2024|OB1"
+expect rows ?LIST:2 2
+expect row ?LIST:2 1 "W1|ZAPATA LUIS"
+expect row ?LIST:2 2 "W2|ALVAREZ ANA"
+select ?LIST 2
+expect rows ?LIST:2 1
+expect row ?LIST:2 1 "W4|CANO RAUL"
+select ?BROWSE:1 3
+expect rows ?LIST 0
+expect rows ?LIST:2 0
+expect disabled ?Button16
+select ?BROWSE:1 2
+expect enabled ?Button16
+expect rows ?LIST 1
+expect row ?LIST:2 1 "W3|MORA EVA"
+tab ?CURRENTTAB 2
+expect row ?BROWSE:1 1 "OB2|A|ALMACEN SUR"
+type ?OBR:DSC_OBR "edi"
+expect highlighted ?BROWSE:1 3
+tab ?CURRENTTAB 3
+expect row ?BROWSE:1 1 "OB3"
+close
+)");
+}
+
+TEST_P(CentralBrowse, PorApellidoShowsTheSameWorkersByName) {
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+tab ?SHEET3 2
+expect rows ?LIST:2 2
+expect row ?LIST:2 1 "W2|ALVAREZ ANA"
+expect row ?LIST:2 2 "W1|ZAPATA LUIS"
+select ?LIST 2
+expect rows ?LIST:2 1
+expect row ?LIST:2 1 "W4|CANO RAUL"
+select ?BROWSE:1 2
+expect rows ?LIST:2 1
+expect row ?LIST:2 1 "W3|MORA EVA"
+select ?BROWSE:1 3
+expect rows ?LIST:2 0
+tab ?SHEET3 1
+select ?BROWSE:1 1
+expect rows ?LIST:2 2
+close
+)");
+}
+
+TEST_P(CentralBrowse, SeguridadSocialNeedsThePayrollEmployee) {
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+answer OK
+press ?Button14
+expect message "Empleado no definido"
+expect caption "Revise"
+window "Obras Contratistas"
+close
+)");
+  ACCESS_EMP.PrimeRecord();
+  EMP.EMPLEADO = "E404";
+  ASSERT_EQ(ACCESS_EMP.TryInsert(), gadu::Benign) << ACCESS_EMP.errorText();
+  std::string t = runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+select ?LIST 2
+answer OK
+press ?Button14
+expect message "El procedimiento TEVR:BRWESE@F no está disponible en esta versión"
+close
+)");
+  EXPECT_EQ(t.find("Empleado no definido"), std::string::npos) << t;
+}
+
+TEST_P(CentralBrowse, AWithdrawnContractorIsWarnedAboutOnEveryDispatch) {
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+select ?LIST 2
+answer OK
+press ?Change:3
+expect message "Contratista Retirado "
+expect caption "Revise "
+window "Registro de Obras"
+press ?Cancel
+window "Obras Contratistas"
+select ?LIST 1
+press ?Change:3
+window "Registro de Obras"
+press ?Cancel
+window "Obras Contratistas"
+close
+)");
+  // Opened to view, the lists have no update actions: no form opens.
+  std::string t = runScript(R"(
+call TEVR:BRWOBRCOB@F request 6
+window "Obras Contratistas"
+select ?LIST 2
+press ?Change
+press ?Change:3
+window "Obras Contratistas"
+close
+)");
+  EXPECT_EQ(t.find("open \"Registro de Obras"), std::string::npos) << t;
+}
+
+TEST_P(CentralBrowse, FinalizacionAsksThenRecordsTheHighlightedAssignment) {
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+answer No
+answer OK
+press ?Button16
+expect message "Porceso No Continuado "
+expect caption "NO Finalizo Obra "
+expect focus ?Button16
+select ?BROWSE:1 2
+answer OK
+press ?Button16
+expect message "Acepta Finalizacion de Obra - Continuar ?"
+answer OK
+answer OK
+press ?Button16
+expect message "Obra Ya Finalizada"
+select ?BROWSE:1 1
+answer OK
+answer OK
+press ?Button16
+expect message "Obra con Trabajadores"
+close
+)");
+  EXPECT_EQ(finishedCount(), 1);
+  CTTM.CDG_OBR = "OB2";
+  CTTM.IDF_CTR = "C1";
+  CTTM.FCH_FNL = day(2024, 9, 30);
+  EXPECT_EQ(ACCESS_CTTM.TryFetch(CTTM.CTTMLLAVE), gadu::Benign);
+}
+
+TEST_P(CentralBrowse, HeaderClicksSortAListAndATabChangeDropsIt) {
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+header ?BROWSE:1 3
+expect row ?BROWSE:1 1 "OB2|A|ALMACEN SUR"
+expect row ?BROWSE:1 2 "OB3|A|BODEGA"
+expect row ?BROWSE:1 3 "OB1|A|EDIFICIO CENTRAL"
+header ?BROWSE:1 3
+expect row ?BROWSE:1 1 "OB1"
+expect row ?BROWSE:1 3 "OB2"
+type ?OBR:CDG_OBR "c"
+expect highlighted ?BROWSE:1 2
+expect ?OBR:CDG_OBR "BODEGA"
+header ?BROWSE:1 3 shift
+expect row ?BROWSE:1 1 "OB1"
+expect row ?BROWSE:1 3 "OB3"
+header ?BROWSE:1 5
+expect row ?BROWSE:1 1 "OB3"
+expect row ?BROWSE:1 2 "OB1"
+tab ?CURRENTTAB 2
+expect row ?BROWSE:1 1 "OB2"
+expect row ?BROWSE:1 2 "OB3"
+tab ?CURRENTTAB 1
+expect row ?BROWSE:1 1 "OB1"
+expect row ?BROWSE:1 2 "OB2"
+expect highlighted ?BROWSE:1 3
+select ?BROWSE:1 1
+header ?LIST 2
+expect row ?LIST 1 "C2|DIAZ PEDRO"
+expect row ?LIST 2 "C1|PEREZ JUAN"
+expect row ?LIST:2 1 "W4|CANO RAUL"
+select ?LIST 2
+header ?LIST:2 2
+expect row ?LIST:2 1 "W2|ALVAREZ ANA"
+expect row ?LIST:2 2 "W1|ZAPATA LUIS"
+header ?LIST:2 2
+expect row ?LIST:2 1 "W1|ZAPATA LUIS"
+close
+)");
+}
+
+TEVRA_DB_TEST_SUITE(CentralBrowse);
+
+}  // namespace
