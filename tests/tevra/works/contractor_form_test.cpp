@@ -242,6 +242,45 @@ expect response 1
   EXPECT_EQ(CTT.CLF_CTR.clip(), "R");
 }
 
+TEST_P(ContractorForm, ViewModeWritesNoBranch) {
+  contractor("900123", "GOMEZ JUAN");
+  ASSERT_TRUE(contractorRow("900123"));
+  runScript(R"(
+call TEVR:FRMCTT@F request 6
+window "Registro de Contratistas"
+expect status 2 "View Record"
+press ?OK
+expect nowindow
+expect response 2
+)");
+  EXPECT_FALSE(branchRow("900123"));
+}
+
+TEST_P(ContractorForm, TheHistoryKeyRecallsTheLastSavedContractor) {
+  runScript(R"(
+call TEVR:FRMCTT@F request 1
+type ?CTT:IDF_CTR "900123"
+type ?CTT:APL_NMB "GOMEZ JUAN"
+type ?CTT:DRC_CTR "CALLE 10"
+choose ?CTT:REG_IVA "Simplificado"
+press ?OK
+expect response 1
+call TEVR:FRMCTT@F request 1
+window "Registro de Contratistas"
+type ?CTT:IDF_CTR "900124"
+key ?CTT:DRC_CTR History
+expect ?CTT:DRC_CTR "CALLE 10"
+key ?CTT:REG_IVA History
+type ?CTT:APL_NMB "PEREZ ANA"
+press ?OK
+expect response 1
+)");
+  ASSERT_TRUE(contractorRow("900124"));
+  EXPECT_EQ(CTT.DRC_CTR.clip(), "CALLE 10");
+  EXPECT_EQ(CTT.REG_IVA.clip(), "S");
+  EXPECT_EQ(CTT.APL_NMB.clip(), "PEREZ ANA");
+}
+
 TEVRA_DB_TEST_SUITE(ContractorForm);
 
 }  // namespace

@@ -161,10 +161,14 @@ window "Registro de Contratistas Obras"
 expect ?CTT:IDF_CTR "100"
 expect ?CTT:APL_NMB "CARDONA LUIS"
 expect ?COB:CDG_OBR "OBRA01"
+type ?COB:CDG_OBR "OBRA9"
+window "Obras"
 answer OK
-type ?COB:CDG_OBR "OBRA02"
+select ?BROWSE:1 "OBRA02"
+press ?Select:2
 expect message "Se intenta Cambiar Codigo de Obra"
 window "Registro de Contratistas Obras"
+expect ?COB:CDG_OBR "OBRA02"
 press ?Button6
 window "Calendario"
 type ?FECHA "31/07/2026"

@@ -3,6 +3,9 @@
 // and the forms behind both lists' buttons.
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "kajto/kajto.h"
 #include "support/dbtest.h"
 #include "tevra/script_support.h"
 #include "tevra/works/contractor_support.h"
@@ -11,6 +14,33 @@ namespace {
 
 using tevra::test::runScript;
 using namespace tevra::test::contractors;
+
+// Rights the tests set: one group with these rights and control rules.
+class RulesStore : public kajto::Store {
+ public:
+  kajto::Rights r;
+  std::map<std::string, std::string> rules;  // label: SCCNOEJEC and SCCVER
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = r;
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view) override { return !rules.empty(); }
+  std::string controlRule(std::string_view, std::string_view, std::string_view label) override {
+    auto it = rules.find(std::string(label));
+    return it == rules.end() ? "  " : it->second;
+  }
+};
+
+class StoreScope {
+ public:
+  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
+  ~StoreScope() { kajto::setStore(before_); }
+
+ private:
+  kajto::Store* before_;
+};
 
 class ContractorWorksBrowse : public tevra::test::DbTest {
  protected:
@@ -127,6 +157,36 @@ press ?Select:2
 expect response 1
 )");
   EXPECT_EQ(CTT.IDF_CTR.clip(), "200");
+}
+
+TEST_P(ContractorWorksBrowse, AFinishingButtonTheRightsDisabledStaysDisabled) {
+  RulesStore store;
+  store.rules["?Button10"] = "1D";
+  StoreScope scope(&store);
+  runScript(R"(
+call TEVR:BRWCTTCOB@F request 0
+window "Contratistas Obras"
+expect rows ?LIST 2
+expect disabled ?BUTTON10
+select ?LIST 2
+expect disabled ?BUTTON10
+close
+)");
+}
+
+TEST_P(ContractorWorksBrowse, WithoutTheDeleteRightNeitherListDeletes) {
+  RulesStore store;
+  store.r.erase = false;
+  StoreScope scope(&store);
+  runScript(R"(
+call TEVR:BRWCTTCOB@F request 0
+window "Contratistas Obras"
+expect hidden ?Delete:3
+expect hidden ?Delete
+expect visible ?Insert
+expect visible ?Change:3
+close
+)");
 }
 
 TEVRA_DB_TEST_SUITE(ContractorWorksBrowse);
