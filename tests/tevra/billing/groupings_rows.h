@@ -67,10 +67,19 @@ inline void billingConcept(const char* code, const char* description, const char
   add(ACCESS_CPF);
 }
 
+// A city, in the department its first two digits name (added when new).
 inline void city(const char* code, const char* name) {
+  const std::string department = std::string(code).substr(0, 2);
+  DEP.DPTO = department;
+  if (ACCESS_DEP.TryFetch(DEP.DEPLLAVE) != gadu::Benign) {
+    ACCESS_DEP.PrimeRecord();
+    DEP.DPTO = department;
+    DEP.NOMBRE = "DEPARTAMENTO " + department;
+    add(ACCESS_DEP);
+  }
   ACCESS_CIU.PrimeRecord();
   CIU.CIUDAD = code;
-  CIU.DPTO = code;  // a department of its own, enough for the lookups
+  CIU.DPTO = department;
   CIU.NOMBRE = name;
   add(ACCESS_CIU);
 }

@@ -1,0 +1,155 @@
+// The system variables (FRMVSF) through the scripted display, on both
+// engines.
+#include <gtest/gtest.h>
+
+#include "support/dbtest.h"
+#include "tevra/billing/groupings_support.h"
+#include "tevra/script_support.h"
+#include "groupings_rows.h"
+
+namespace {
+
+using tevra::test::runScript;
+using namespace tevra::test::billing;
+
+class SystemVariables : public tevra::test::DbTest {
+ protected:
+  static void variables(const char* city, const char* reason) {
+    ACCESS_VSF.PrimeRecord();
+    VSF.CIUDAD = city;
+    VSF.SAL_MIN = rt::Decimal::parse("1000000.00");
+    VSF.JORNADA = rt::Decimal::parse("8.00");
+    VSF.COD_MOTIVO = reason;
+    VSF.MNJ_INDEPENDIENTES = "0";
+    add(ACCESS_VSF);
+  }
+};
+
+TEST_P(SystemVariables, TheFirstOpeningAddsTheRowAndTheNextChangesIt) {
+  city("05001", "MEDELLIN");
+  runScript(R"(
+call TEVR:FRMVSF@F request 0
+window "Registro de Variables"
+expect status 2 "Record Will Be Added"
+type ?VSF:CIUDAD "05001"
+window "Registro de Variables"
+type ?VSF:SAL_MIN "1423500"
+type ?VSF:JORNADA "8"
+type ?VSF:TP_CL "0101"
+type ?VSF:COD_MOTIVO "ab"
+expect ?VSF:COD_MOTIVO "AB"
+type ?VSF:CDG_CPF "HE01"
+type ?VSF:TIPO "H"
+choose ?VSF:MNJ_INDEPENDIENTES "1"
+press ?OK
+expect response 1
+call TEVR:FRMVSF@F request 0
+window "Registro de Variables"
+expect status 2 "Record Will Be Changed"
+expect title "Registro de Variables"
+expect ?VSF:CIUDAD "05001"
+expect ?VSF:COD_MOTIVO "AB"
+type ?VSF:JORNADA "9.5"
+choose ?VSF:MNJ_INDEPENDIENTES "0"
+press ?OK
+expect response 1
+)");
+  EXPECT_EQ(rows("VSF"), 1);
+  ASSERT_EQ(ACCESS_VSF.Sql("SELECT * FROM VSF"), gadu::Benign);
+  ASSERT_EQ(ACCESS_VSF.Next(), gadu::Benign);
+  EXPECT_EQ(VSF.SAL_MIN.dec().str(), "1423500.00");
+  EXPECT_EQ(VSF.JORNADA.dec().str(), "9.50");
+  EXPECT_EQ(VSF.COD_MOTIVO.clip(), "AB");
+  EXPECT_EQ(VSF.MNJ_INDEPENDIENTES.clip(), "0");
+  EXPECT_EQ(VSF.RESERVADO1.n(), 0);
+}
+
+TEST_P(SystemVariables, WithSeveralRowsOnlyTheFirstIsShownAndChanged) {
+  city("05001", "MEDELLIN");
+  city("11001", "BOGOTA");
+  variables("05001", "01");
+  variables("11001", "02");
+  runScript(R"(
+call TEVR:FRMVSF@F request 0
+window "Registro de Variables"
+expect ?VSF:CIUDAD "05001"
+type ?VSF:COD_MOTIVO "07"
+press ?OK
+expect response 1
+)");
+  EXPECT_EQ(rows("VSF"), 2);
+  ASSERT_EQ(ACCESS_VSF.Sql("SELECT * FROM VSF ORDER BY TV_ID"), gadu::Benign);
+  ASSERT_EQ(ACCESS_VSF.Next(), gadu::Benign);
+  EXPECT_EQ(VSF.COD_MOTIVO.clip(), "07");
+  ASSERT_EQ(ACCESS_VSF.Next(), gadu::Benign);
+  EXPECT_EQ(VSF.COD_MOTIVO.clip(), "02");
+}
+
+TEST_P(SystemVariables, AMissingCityOpensTheCityListAndCancellingItKeepsTheCursorThere) {
+  city("05001", "MEDELLIN");
+  variables("05001", "01");
+  runScript(R"(
+call TEVR:FRMVSF@F request 0
+window "Registro de Variables"
+type ?VSF:CIUDAD "99999"
+window "Ciudades"
+expect visible ?Select:2
+press ?Close
+window "Registro de Variables"
+expect focus ?VSF:CIUDAD
+press ?CallLookup
+window "Ciudades"
+press ?Select:2
+window "Registro de Variables"
+expect ?VSF:CIUDAD "05001"
+type ?VSF:SAL_MIN "0"
+answer OK
+press ?OK
+expect message "Debe indicar un valor en este campo"
+window "Registro de Variables"
+expect focus ?VSF:SAL_MIN
+press ?Cancel
+expect response 2
+)");
+  ASSERT_EQ(ACCESS_VSF.Sql("SELECT * FROM VSF"), gadu::Benign);
+  ASSERT_EQ(ACCESS_VSF.Next(), gadu::Benign);
+  EXPECT_EQ(VSF.SAL_MIN.dec().str(), "1000000.00");
+}
+
+TEST_P(SystemVariables, WithoutRightsOrAskedToViewTheFormOnlyShows) {
+  city("05001", "MEDELLIN");
+  variables("05001", "01");
+  {
+    TestStore store;
+    store.r = {true, false, false, false, false};
+    StoreScope scope(&store);
+    std::string transcript = runScript(R"(
+call TEVR:FRMVSF@F request 0
+window "Registro de Variables"
+expect status 2 "View Record"
+press ?CallLookup
+window "Registro de Variables"
+type ?VSF:COD_MOTIVO "99"
+press ?OK
+expect nowindow
+expect response 2
+)");
+    EXPECT_EQ(transcript.find("open \"Ciudades\""), std::string::npos) << transcript;
+  }
+  runScript(R"(
+call TEVR:FRMVSF@F request 6
+window "Registro de Variables"
+expect status 2 "View Record"
+type ?VSF:COD_MOTIVO "98"
+press ?OK
+expect nowindow
+expect response 2
+)");
+  ASSERT_EQ(ACCESS_VSF.Sql("SELECT * FROM VSF"), gadu::Benign);
+  ASSERT_EQ(ACCESS_VSF.Next(), gadu::Benign);
+  EXPECT_EQ(VSF.COD_MOTIVO.clip(), "01");
+}
+
+TEVRA_DB_TEST_SUITE(SystemVariables);
+
+}  // namespace
