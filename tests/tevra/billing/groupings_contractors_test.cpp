@@ -165,3 +165,50 @@ close
 TEVRA_DB_TEST_SUITE(ContractorGroupings);
 
 }  // namespace
+
+namespace {
+
+class GroupingMemberForms : public tevra::test::DbTest {};
+
+// Without rights the member forms only show: their lookup buttons open no
+// list of another subsystem, and no message comes up.
+TEST_P(GroupingMemberForms, InViewModeTheLookupButtonOpensNoList) {
+  worksGrouping("GR01", "NORTE");
+  workInGrouping("GR01", "OB-001");
+  contractorGrouping("ELEC", "ELECTRICISTAS");
+  contractorInGrouping("ELEC", "800100");
+  TestStore store;
+  store.r = {true, false, false, false, false};
+  StoreScope scope(&store);
+  struct Case {
+    const char* symbol;
+    const char* title;
+  };
+  for (Case c : {Case{"TEVR:FRMAGO@F", "Registro de Obras Agrupaciones"},
+                 Case{"TEVR:FRMACN@F", "Registro de Contratistas Agrupaciones"}}) {
+    SCOPED_TRACE(c.symbol);
+    std::string transcript = runScript(std::string("call ") + c.symbol + " request 6\nwindow \"" + c.title +
+                                       "\"\nexpect status 2 \"View Record\"\npress ?CallLookup\nwindow \"" +
+                                       c.title + "\"\npress ?Cancel\nexpect response 2\n");
+    EXPECT_EQ(transcript.find("message"), std::string::npos) << transcript;
+    EXPECT_EQ(transcript.find("open \"", transcript.find("open \"") + 1), std::string::npos) << transcript;
+  }
+}
+
+TEST_P(GroupingMemberForms, TheContractorsConsultationHandsBackTheChosenContractorWhenSelecting) {
+  contractor("800100", "PEREZ GOMEZ JUAN");
+  contractor("800200", "ALVAREZ ANA");
+  runScript(R"(
+call TEVR:TAGCTT@F request 4
+window "Consulta de Contratistas"
+expect visible ?Select:2
+select ?BROWSE:1 2
+press ?Select:2
+expect response 1
+)");
+  EXPECT_EQ(CTT.IDF_CTR.clip(), "800200");
+}
+
+TEVRA_DB_TEST_SUITE(GroupingMemberForms);
+
+}  // namespace
