@@ -1,6 +1,6 @@
 // FRMCTT: the contractor form. Besides the contractor it keeps the
-// contractor's mirror row in the branches table SUC, written when the form
-// completes.
+// contractor's mirror row in the branches table SUC, written with the
+// contractor when the form completes.
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/works.h"
@@ -79,9 +79,58 @@ class ContractorForm : public FormFrame {
     return answer;
   }
 
+  // The contractor and its mirror row are written together: when the
+  // mirror row cannot be written the contractor is not stored either, the
+  // error is shown and the form stays open with the user's input.
+  int TakeCompleted() override {
+    if (REQUEST != InsertRecord && REQUEST != ChangeRecord && REQUEST != DeleteRecord)
+      return FormFrame::TakeCompleted();
+    if (!AcceptAll()) return Level::Notify;
+    if (REQUEST == DeleteRecord &&
+        rt::Message("¿Está seguro de que desea borrar este registro?", "Confirmar borrado", rt::Icon::Question,
+                    rt::BUTTON_YES | rt::BUTTON_NO, rt::BUTTON_NO) != rt::BUTTON_YES)
+      return Level::Notify;
+    gadu::FileManager& file = gadu::access("CTT");
+    gadu::Record& rec = file.record();
+    const std::int64_t rowId = rec.rowId, rowVersion = rec.rowVersion;
+    int rc = Level::Benign;
+    bool mirrored = false;
+    std::string mirrorError;
+    {
+      // Nothing is shown while the transaction is open.
+      gadu::Transaction t;
+      rc = REQUEST == InsertRecord ? file.TryInsert() : REQUEST == ChangeRecord ? file.TryUpdate() : file.TryDelete();
+      if (rc == Level::Benign) {
+        mirrored = gadu::works::saveContractorBranch() == gadu::Benign;
+        if (mirrored)
+          t.commit();
+        else
+          mirrorError = gadu::access("SUC").errorText();
+      }
+    }
+    if (rc != Level::Benign) {
+      if (gadu::ErrorSink* sink = file.errors() ? file.errors() : Errors) sink->report(Level::Notify, file.errorText());
+      return Level::Notify;
+    }
+    if (!mirrored) {
+      // Rolled back: the record is again the one read.
+      rec.rowId = rowId;
+      rec.rowVersion = rowVersion;
+      std::string text = "No se pudo grabar la sucursal del contratista " + CTT.IDF_CTR.clip() +
+                         "; el contratista no se grabó: " + mirrorError;
+      if (Errors)
+        Errors->report(Level::Notify, text);
+      else
+        rt::Message(text, "Registro de Contratistas", rt::Icon::Exclamation);
+      return Level::Notify;
+    }
+    if (S.history) *S.history = rec;
+    SetResponse(RequestCompleted);
+    return Level::Benign;
+  }
+
   int Kill() override {
     int answer = WINDOWMANAGER::Kill();
-    if (Response == RequestCompleted) writeMirrorRow();
     if (answer != Level::Benign) return answer;
     if (othersOpened_)
       for (const char* t : kOtherTables) gadu::relate(t).Close();
@@ -93,19 +142,6 @@ class ContractorForm : public FormFrame {
   }
 
  private:
-  // The contractor's row in SUC, added or rewritten. The contractor is
-  // already stored; a mirror row that cannot be written is reported so the
-  // user knows the branch is missing.
-  void writeMirrorRow() {
-    if (gadu::works::saveContractorBranch() == gadu::Benign) return;
-    std::string text = "No se pudo grabar la sucursal del contratista " + CTT.IDF_CTR.clip() + ": " +
-                       gadu::access("SUC").errorText();
-    if (ERRORCLASS* e = ActiveErrorManager())
-      e->report(Level::Notify, text);
-    else
-      rt::Message(text, "Registro de Contratistas", rt::Icon::Exclamation);
-  }
-
   bool othersOpened_ = false;
 };
 

@@ -281,6 +281,24 @@ expect response 1
   EXPECT_EQ(CTT.APL_NMB.clip(), "PEREZ ANA");
 }
 
+TEST_P(ContractorForm, AContractorWhoseBranchCannotBeWrittenIsNotStored) {
+  ACCESS_SUC.Open();
+  ASSERT_EQ(ACCESS_SUC.Sql("DROP TABLE SUC"), gadu::Benign) << ACCESS_SUC.errorText();
+  std::string t = runScript(R"(
+call TEVR:FRMCTT@F request 1
+type ?CTT:IDF_CTR "900123"
+type ?CTT:APL_NMB "GOMEZ JUAN"
+answer OK
+press ?OK
+window "Registro de Contratistas"
+expect ?CTT:APL_NMB "GOMEZ JUAN"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_NE(t.find("No se pudo grabar la sucursal del contratista 900123"), std::string::npos) << t;
+  EXPECT_FALSE(contractorRow("900123"));
+}
+
 TEVRA_DB_TEST_SUITE(ContractorForm);
 
 }  // namespace
