@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "finished_support.h"
+#include "gadu/tables/catalogs.h"
 #include "support/dbtest.h"
 #include "tevra/script_support.h"
 
@@ -216,6 +217,80 @@ header ?LIST:2 2
 expect row ?LIST:2 1 "W1|ZAPATA LUIS"
 close
 )");
+}
+
+TEST_P(CentralBrowse, AChangedWorkCodeIsCarriedIntoTheTablesThatKeepIt) {
+  ACCESS_TIO.PrimeRecord();
+  TIO.TIP_OBR = "A";
+  TIO.DSCTIO = "ADMINISTRACION";
+  ASSERT_EQ(ACCESS_TIO.TryInsert(), gadu::Benign) << ACCESS_TIO.errorText();
+  for (const char* client : {"CL1", "CL2", "CL3"}) {
+    ACCESS_CLI.PrimeRecord();
+    CLI.IDF_CLI = client;
+    ASSERT_EQ(ACCESS_CLI.TryInsert(), gadu::Benign) << ACCESS_CLI.errorText();
+  }
+  // the works form asks for a director and a storekeeper once there are workers
+  OBR.CDG_OBR = "OB3";
+  ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+  OBR.IDF_DTR = "W1";
+  OBR.IDF_ALM = "W2";
+  ASSERT_EQ(ACCESS_OBR.TryUpdate(), gadu::Benign);
+  ACCESS_SMR.PrimeRecord();
+  SMR.IDF_SBC = "W9";
+  SMR.CDG_OBR = "OB3";
+  ASSERT_EQ(ACCESS_SMR.TryInsert(), gadu::Benign) << ACCESS_SMR.errorText();
+  auto smrCode = [] {
+    SMR.clear();
+    ACCESS_SMR.Set(SMR.SMRLLAVE1, false);
+    EXPECT_EQ(ACCESS_SMR.Next(), gadu::Benign);
+    return SMR.CDG_OBR.clip();
+  };
+  // A cancelled form carries nothing.
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+select ?BROWSE:1 3
+press ?Change:3
+window "Registro de Obras"
+answer OK
+type ?OBR:CDG_OBR "OB9"
+press ?Cancel
+window "Obras Contratistas"
+close
+)");
+  EXPECT_EQ(smrCode(), "OB3");
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+select ?BROWSE:1 3
+press ?Change:3
+window "Registro de Obras"
+answer OK
+type ?OBR:CDG_OBR "OB9"
+press ?OK
+window "Obras Contratistas"
+expect ?GLO:RIUDATE ""
+expect row ?BROWSE:1 3 "OB9|A|BODEGA"
+close
+)");
+  EXPECT_EQ(smrCode(), "OB9");
+}
+
+TEST_P(CentralBrowse, AltF12NamesEachProceduresKey) {
+  struct Case {
+    const char* call;
+    const char* title;
+    const char* key;
+  } cases[] = {{"TEVR:BRWOBRCOB@F request 0", "Obras Contratistas", "tevr:BrwOBRCOB"},
+               {"TEVR:BRWCTTM@F request 0", "Mutiples Retiros de Contratistas", "Tevr:BrwCTTM"},
+               {"TEVR:FRMCTTM@F request 1", "Registro Multiples Retiros de Contratistas", "Tevr:FrmCTTM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    runScript(std::string("call ") + c.call + "\nwindow \"" + c.title +
+              "\"\nanswer Cancel\nkey Alt+F12\nexpect message \"Define Seguridad en TEVRA| para el "
+              "Procedimiento :| ? " +
+              c.key + "\"\nclose\n");
+  }
 }
 
 TEVRA_DB_TEST_SUITE(CentralBrowse);
