@@ -209,6 +209,34 @@ expect response 1
   EXPECT_EQ(CTT.IDF_CTR.clip(), "800200");
 }
 
+TEST_P(GroupingMemberForms, AContractorThatIsNotThereOpensTheContractorList) {
+  contractor("800100", "PEREZ GOMEZ JUAN");
+  contractorGrouping("ELEC", "ELECTRICISTAS");
+  ACTF.AGR_CTR = "ELEC";
+  ASSERT_EQ(ACCESS_ACTF.TryFetch(ACTF.ACTFLLAVE), gadu::Benign);
+  runScript(R"(
+call TEVR:FRMACN@F request 1
+window "Registro de Contratistas Agrupaciones"
+type ?ACN:IDF_CTR "999"
+window "Contratistas"
+press ?Close
+window "Registro de Contratistas Agrupaciones"
+expect focus ?ACN:IDF_CTR
+expect ?ACN:IDF_CTR "999"
+press ?CallLookup
+window "Contratistas"
+select ?BROWSE:1 1
+press ?Select:2
+window "Registro de Contratistas Agrupaciones"
+expect ?ACN:IDF_CTR "800100"
+press ?OK
+expect response 1
+)");
+  ACN.AGR_CTR = "";  // called on its own, not from a grouping's list
+  ACN.IDF_CTR = "800100";
+  EXPECT_EQ(ACCESS_ACN.TryFetch(ACN.ACNLLAVE), gadu::Benign);
+}
+
 TEVRA_DB_TEST_SUITE(GroupingMemberForms);
 
 }  // namespace

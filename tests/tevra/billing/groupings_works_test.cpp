@@ -168,3 +168,37 @@ close
 TEVRA_DB_TEST_SUITE(WorksGroupings);
 
 }  // namespace
+
+namespace {
+
+class GroupingLookups : public tevra::test::DbTest {};
+
+TEST_P(GroupingLookups, AWorkThatIsNotThereOrIsBlankOpensTheWorksBrowse) {
+  work("OB-001", "EDIFICIO CENTRAL");
+  worksGrouping("GR01", "NORTE");
+  AOB.AGR_OBR = "GR01";
+  ASSERT_EQ(ACCESS_AOB.TryFetch(AOB.AOBLLAVE), gadu::Benign);
+  runScript(R"(
+call TEVR:FRMAGO@F request 1
+window "Registro de Obras Agrupaciones"
+type ?AGO:CDG_OBR "OB-999"
+window "Obras Contratistas"
+press ?Close
+window "Registro de Obras Agrupaciones"
+expect focus ?AGO:CDG_OBR
+expect ?AGO:CDG_OBR "OB-999"
+type ?AGO:CDG_OBR ""
+window "Obras Contratistas"
+select ?BROWSE:1 1
+press ?Select:2
+window "Registro de Obras Agrupaciones"
+expect ?AGO:CDG_OBR "OB-001"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_EQ(rows("AGO"), 0);
+}
+
+TEVRA_DB_TEST_SUITE(GroupingLookups);
+
+}  // namespace
