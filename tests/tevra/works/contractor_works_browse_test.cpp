@@ -70,6 +70,10 @@ expect row ?BROWSE:1 1 "100|CARDONA LUIS"
 expect rows ?LIST 2
 expect row ?LIST 1 "OBRA01|EDIFICIO CENTRAL||30.06.2026"
 expect enabled ?BUTTON10
+listkey ?LIST "P"
+expect highlighted ?LIST 2
+listkey ?LIST "o"
+expect highlighted ?LIST 1
 select ?BROWSE:1 2
 expect rows ?LIST 0
 expect disabled ?BUTTON10
