@@ -1,0 +1,5 @@
+// The procedures of workers and withdrawals.
+#pragma once
+
+namespace tevra {
+}  // namespace tevra
