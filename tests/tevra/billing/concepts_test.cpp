@@ -157,6 +157,37 @@ expect response 1
   EXPECT_EQ(CPF.CDG_CPF.clip(), "A001");
 }
 
+TEST_P(BillingConcepts, TheHistoryKeyRecallsTheLastSavedConcept) {
+  runScript(R"(
+call TEVR:FRMCPF@F request 1
+window "Registro de Conceptos de Facturacion"
+type ?CPF:CDG_CPF "HE01"
+choose ?CPF:TIP_CPF "Obras"
+type ?CPF:DSC_CPF "HORAS EXTRAS"
+type ?CPF:PRD_CPF "1"
+type ?CPF:CND_PRD "7"
+type ?CPF:VLR_DFC "99.50"
+press ?OK
+expect response 1
+call TEVR:FRMCPF@F request 1
+window "Registro de Conceptos de Facturacion"
+key ?CPF:DSC_CPF History
+expect ?CPF:DSC_CPF "HORAS EXTRAS"
+key ?CPF:TIP_CPF History
+expect ?CPF:TIP_CPF "O"
+key ?CPF:CND_PRD History
+expect ?CPF:CND_PRD "7"
+key ?CPF:VLR_DFC History
+expect ?CPF:VLR_DFC "99.50"
+key ?CPF:PRD_CPF History
+expect ?CPF:PRD_CPF "1"
+expect ?CPF:CDG_CPF ""
+press ?Cancel
+expect response 2
+)");
+  EXPECT_EQ(rows("CPF"), 1);
+}
+
 TEVRA_DB_TEST_SUITE(BillingConcepts);
 
 }  // namespace
