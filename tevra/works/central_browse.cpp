@@ -239,6 +239,7 @@ class CentralBrowse : public ListFrame {
     }
     ACCESS_CTT.Open();
     tablesOpened_ = true;
+    if (int finish = Control("?Button16"); finish && Window) finishLocked_ = Window->at(finish).disabled;
     // The header sorters, one per list.
     auto tab = [this](const char* sheet) {
       const rt::Control* c = Window ? Window->control(sheet) : nullptr;
@@ -267,11 +268,12 @@ class CentralBrowse : public ListFrame {
   }
 
  private:
-  // " Finalizacion" only while an assignment is in the record buffer.
+  // " Finalizacion" only while an assignment is in the record buffer; a
+  // button the user's rights disabled stays disabled.
   void enableFinish() {
     if (!Window) return;
     if (int finish = Control("?Button16")) {
-      Window->at(finish).disabled = false;
+      Window->at(finish).disabled = finishLocked_;
       if (COB.CDG_OBR.clip().empty()) Window->at(finish).disabled = true;
     }
   }
@@ -289,6 +291,7 @@ class CentralBrowse : public ListFrame {
   }
 
   bool tablesOpened_ = false;
+  bool finishLocked_ = false;  // disabled by the user's rights
   std::unique_ptr<ListSorter> worksSorter_, contractorsSorter_, workersSorter_;
   const std::vector<std::string> worksTables_{"OBR"}, contractorTables_{"COB", "CTT"}, workerTables_{"SBCT"};
 };

@@ -4,6 +4,8 @@
 #include "finished_support.h"
 #include "gadu/tables/catalogs.h"
 #include "support/dbtest.h"
+#include "kajto/kajto.h"
+#include "tevra/frame/exports.h"
 #include "tevra/script_support.h"
 
 namespace {
@@ -291,6 +293,95 @@ TEST_P(CentralBrowse, AltF12NamesEachProceduresKey) {
               "Procedimiento :| ? " +
               c.key + "\"\nclose\n");
   }
+}
+
+// Stand-ins for the sibling modules' windows: what the record buffers held
+// when they were called.
+std::vector<std::string> siblingSaw;
+void siblingWindow() {
+  siblingSaw.push_back(OBR.CDG_OBR.clip() + "/" + COB.IDF_CTR.clip() + "/" + CTT.APL_NMB.clip() + "/" +
+                       SBCT.IDF_SBC.clip());
+}
+const tevra::ExportProcedure winact("DUNA:WINACT", "DUNA_WINACT_CENTRAL_TEST", 0, "", &siblingWindow);
+const tevra::ExportProcedure winctp("PILO:WINCTP", "PILO_WINCTP_CENTRAL_TEST", 0, "", &siblingWindow);
+
+TEST_P(CentralBrowse, SiblingWindowsSeeTheHighlightedRows) {
+  siblingSaw.clear();
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+select ?LIST:2 2
+press ?Button13
+select ?LIST 2
+press ?Button15
+close
+)");
+  EXPECT_EQ(siblingSaw, (std::vector<std::string>{"OB1/C1/PEREZ JUAN/W2", "OB1/C2/DIAZ PEDRO/W4"}));
+}
+
+TEST_P(CentralBrowse, SelectModeHandsBackTheHighlightedWork) {
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 4
+window "Obras Contratistas"
+expect visible ?Select:2
+select ?BROWSE:1 2
+press ?Select:2
+expect response 1
+)");
+  EXPECT_EQ(OBR.CDG_OBR.clip(), "OB2");
+}
+
+class RightsStore : public kajto::Store {
+ public:
+  kajto::Rights r;
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = r;
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view) override { return true; }
+  std::string controlRule(std::string_view, std::string_view, std::string_view label) override {
+    return rt::clip(label) == "?Button16" ? "1D" : "  ";
+  }
+};
+
+struct StoreScope {
+  explicit StoreScope(kajto::Store* s) : before(kajto::store()) { kajto::setStore(s); }
+  ~StoreScope() { kajto::setStore(before); }
+  kajto::Store* before;
+};
+
+TEST_P(CentralBrowse, RightsShapeTheThreeListsButtons) {
+  RightsStore store;
+  StoreScope scope(&store);
+  store.r = {true, false, false, false, true};  // view only
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+expect hidden ?Insert:3
+expect hidden ?Change:2
+expect hidden ?Delete
+expect disabled ?Button16
+select ?LIST 2
+select ?BROWSE:1 2
+expect disabled ?Button16
+close
+)");
+  store.r = {true, false, false, false, false};  // no rights at all: forms only view
+  runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+expect visible ?Change:3
+press ?Change:3
+window "Registro de Obras"
+expect status 2 "View Record"
+press ?Cancel
+window "Obras Contratistas"
+close
+)");
+  store.r = {false, true, true, true, false};
+  runScript("call TEVR:BRWOBRCOB@F request 0\nexpect nowindow\n");
 }
 
 TEVRA_DB_TEST_SUITE(CentralBrowse);
