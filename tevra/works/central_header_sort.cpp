@@ -91,7 +91,7 @@ int ColumnHeaderSorter::TakeEvent() {
   if (!REGIONCONTROL || !wm_ || !wm_->Window) return 0;
   const rt::Event& e = wm_->CurrentEvent();
   if (e.kind != rt::EventKind::HeaderPressed || e.control != LISTCONTROL) return 0;
-  Click(e.value, e.shift ? kShiftLeft : kLeft);
+  Click(e.value, e.shift ? kShiftLeft : e.ctrl ? kCtrlLeft : kLeft);
   return 1;
 }
 

@@ -53,7 +53,7 @@ class ColumnHeaderSorter {
 
   // A press on header `column` released inside its cell, with key code
   // kLeft, kShiftLeft or kCtrlLeft (the header clicks of the display come
-  // here; Ctrl+click has no event of its own on every display).
+  // here).
   void Click(int column, int keyCode);
 
   // ---- fields -------------------------------------------------------------------

@@ -314,7 +314,7 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
       QHeaderView* h = lv->tree()->header();
       int col = s.number - 1;
       QPoint at(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
-      clickAt(h->viewport(), at, s.shift ? Qt::ShiftModifier : Qt::NoModifier);
+      clickAt(h->viewport(), at, s.shift ? Qt::ShiftModifier : s.ctrl ? Qt::ControlModifier : Qt::NoModifier);
       return;
     }
     case Verb::Close:

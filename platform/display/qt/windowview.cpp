@@ -398,6 +398,7 @@ QWidget* WindowView::buildControl(int number) {
         e.control = number;
         e.value = col;
         e.shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
+        e.ctrl = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
         if (!syncing_) display_.post(w_, e);
       };
       cb.popup = [this, number](int entry) {

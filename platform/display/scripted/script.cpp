@@ -345,6 +345,9 @@ Step readStep(LineReader& r, int line, std::string source) {
     if (r.atWord("shift")) {
       r.word("shift");
       s.shift = true;
+    } else if (r.atWord("ctrl")) {
+      r.word("ctrl");
+      s.ctrl = true;
     }
   } else if (verb == "close") {
     s.verb = Verb::Close;

@@ -231,6 +231,7 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
                   &w);
       rt::Event e{EventKind::HeaderPressed, c.number, 0, s.number};
       e.shift = s.shift;
+      e.ctrl = s.ctrl;
       push(w, e);
       return;
     }

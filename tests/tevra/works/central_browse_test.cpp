@@ -217,6 +217,13 @@ expect row ?LIST:2 1 "W2|ALVAREZ ANA"
 expect row ?LIST:2 2 "W1|ZAPATA LUIS"
 header ?LIST:2 2
 expect row ?LIST:2 1 "W1|ZAPATA LUIS"
+header ?BROWSE:1 2
+header ?BROWSE:1 3 ctrl
+expect row ?BROWSE:1 1 "OB2|A|ALMACEN SUR"
+expect row ?BROWSE:1 3 "OB1|A|EDIFICIO CENTRAL"
+header ?BROWSE:1 3 ctrl
+expect row ?BROWSE:1 1 "OB1|A|EDIFICIO CENTRAL"
+expect row ?BROWSE:1 3 "OB2|A|ALMACEN SUR"
 close
 )");
 }

@@ -19,7 +19,7 @@
 //                                label the focus goes there first
 //   focus ?LABEL                 put the focus on a control
 //   listkey ?LIST "C"            a character typed in a list
-//   header ?LIST N [shift]       click column header N;  also: click ?LIST header N [shift]
+//   header ?LIST N [shift|ctrl]  click column header N;  also: click ?LIST header N [shift|ctrl]
 //   close                        close the top window as its close box does
 //   answer BUTTON                the next message box is answered with Yes, No, OK,
 //                                Cancel, Retry, Ignore or Abort; the stop routine's box
@@ -86,6 +86,7 @@ struct Step {
   bool hasText = false;
   std::string key;         // key steps: "Alt+F12", "History", "Enter", ..., or the character
   bool shift = false;
+  bool ctrl = false;       // header clicks with Ctrl held
   Answer answer = Answer::None;
   std::string symbol;      // call
 };

@@ -167,6 +167,7 @@ struct Event {
   int value = 0;      // row for selections, column for header clicks
   std::string text;   // typed character for ListKey
   bool shift = false; // Shift was held (header clicks)
+  bool ctrl = false;  // Ctrl was held (header clicks)
 };
 
 // ---- the open window --------------------------------------------------------------
