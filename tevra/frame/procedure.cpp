@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "gadu/tables/globals.h"
+#include "siblings/siblings.h"
 #include "tevra/frame/exports.h"
 
 namespace tevra {
@@ -124,6 +125,10 @@ bool Frame::CallProcedure(int number) {
 bool CallExported(const std::string& symbol) {
   const tevra_export* e = FindExport(symbol.c_str());
   if (!e || !e->procedure) {
+    if (siblings::Procedure p = siblings::FindProcedure(symbol)) {
+      p();
+      return true;
+    }
     SetGlobalRequest(0);
     SetGlobalResponse(RequestCancelled);
     rt::Message("El procedimiento " + symbol + " no está disponible en esta versión", "Atencion",

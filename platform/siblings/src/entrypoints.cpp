@@ -15,6 +15,23 @@ void record(const char* entry, ERRORCLASS* errors = nullptr, INICLASS* ini = nul
 }  // namespace
 
 namespace siblings {
+namespace {
+std::vector<std::pair<std::string, Procedure>>& procedures() {
+  static std::vector<std::pair<std::string, Procedure>> p;
+  return p;
+}
+}  // namespace
+void RegisterProcedure(const char* symbol, Procedure procedure) {
+  std::lock_guard<std::mutex> lock(mutex);
+  procedures().emplace_back(symbol, procedure);
+}
+Procedure FindProcedure(const std::string& symbol) {
+  std::lock_guard<std::mutex> lock(mutex);
+  for (const auto& [s, p] : procedures())
+    if (s == symbol) return p;
+  return nullptr;
+}
+
 std::vector<Call> Calls() {
   std::lock_guard<std::mutex> lock(mutex);
   return log();

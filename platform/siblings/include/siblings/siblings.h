@@ -34,4 +34,11 @@ struct Call {
 };
 std::vector<Call> Calls();
 void ClearCalls();
+
+// The lookup windows of the sibling modules that TEVRA calls, by the name
+// they are exported under ("PILO:SLCOBR", "DUNA:WINACT" ...). Each reads
+// GLOBALREQUEST and answers in GLOBALRESPONSE like the module's own.
+using Procedure = void (*)();
+void RegisterProcedure(const char* symbol, Procedure procedure);
+Procedure FindProcedure(const std::string& symbol);  // null when absent
 }  // namespace siblings
