@@ -1,0 +1,60 @@
+// FRMCAT: Registro de Calendario de Autoliquidación.
+#include "tevra/resources/controls.h"
+#include "tevra/resources/socialsecurity.h"
+
+namespace tevra::res {
+namespace {
+ControlDef text(std::string text, std::string label) {
+  ControlDef c;
+  c.kind = rt::Kind::String;
+  c.text = std::move(text);
+  c.label = std::move(label);
+  return c;
+}
+ControlDef group(std::string text, std::string label, std::string tip, Controls children) {
+  ControlDef c;
+  c.kind = rt::Kind::Group;
+  c.text = std::move(text);
+  c.label = std::move(label);
+  c.tip = std::move(tip);
+  c.children = std::move(children);
+  return c;
+}
+// The planilla types to choose from, each storing its letter.
+ControlDef planillaTypes() {
+  ControlDef c = option("", "CAT:TIPO_PLANILLA", "Mes de Proceso",
+                        {radio("I Normales", "?CAT:TIPO_PLANILLA:I", "I"),
+                         radio("N Correciones", "?CAT:TIPO_PLANILLA:N", "N"),
+                         radio("A Cotizantes con Novedades Ingreso", "?CAT:TIPO_PLANILLA:A", "A"),
+                         radio("J Cumplimiento de Sentencia Judicial", "?CAT:TIPO_PLANILLA:J", "J")});
+  c.msg = "TIPO de planilla";
+  return c;
+}
+}  // namespace
+
+const rt::WindowDef& TEVRA016() {
+  static const rt::WindowDef& w = add(window(
+      "TEVRA$TEVRA016", "Registro de Calendario de Autoliquidación", "~Registro_de_Calendario_de_Autoliquidacion",
+      {sheet("?CURRENTTAB",
+             {tab("General", "?TAB:1",
+                  {prompt("Año", "?CAT:ANO:PROMPT"), prompt("Mes ", "?CAT:MES:PROMPT"), text("Período :", "?STRING1"),
+                   entry("CAT:ANO", "@s4", "Año de Proceso", "Año de Proceso"),
+                   entry("CAT:MES", "@s2", "Mes de Proceso", "Mes de Proceso"),
+                   prompt("Descripcion :", "?CAT:DESCRIPCION:PROMPT"),
+                   entry("CAT:DESCRIPCION", "@s15", {}, "Nombre del Periodo Contable"),
+                   prompt("Planilla :", "?CAT:TIPO_PLANILLA:PROMPT"), planillaTypes(),
+                   group("Fechas del Período", "?GROUP1", "Rango de Fechas del Período de Autoliquidación",
+                         {prompt("Inicial :", "?CAT:F_INI:PROMPT"), spin("CAT:F_INI", "@d6.", {}, "Fecha Inicial"),
+                          button("C", "?Button4", ""), prompt("Final :", "?CAT:F_FIN:PROMPT"),
+                          spin("CAT:F_FIN", "@d6.", {}, "Fecha Final"), button("C", "?Button5", "")}),
+                   group("Fechas Límites por Aportante", "?GROUP2",
+                         "Fechas Límites para Grandes y Pequeños Aportantes",
+                         {prompt("Grande :", "?CAT:F_LGAP:PROMPT"), entry("CAT:F_LGAP", "@d6.", {}, "Fecha Inicial"),
+                          prompt("Pequeño :", "?CAT:F_LPAP:PROMPT"),
+                          entry("CAT:F_LPAP", "@d6.", {}, "Fecha Inicial")})})}),
+       button("Aceptar", "?OK", "Aceptar.ICO", true), button("Cancelar", "?Cancel", "cancelar.ico"),
+       button("Ayuda", "?Help", "STD:HELP")}));
+  return w;
+}
+static const rt::WindowDef& registered = TEVRA016();
+}  // namespace tevra::res
