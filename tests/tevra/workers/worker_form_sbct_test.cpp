@@ -1,0 +1,297 @@
+// The worker form through the scripted display, on both engines: the refused
+// delete, the defaults from the system variables, the assignment chosen
+// through the work lookup, the bank-branch check, the withdrawal register
+// and the warnings.
+#include <gtest/gtest.h>
+
+#include "support/dbtest.h"
+#include "tevra/frame/module.h"
+#include "tevra/frame/procedure.h"
+#include "tevra/script_support.h"
+#include "tevra/workers/worker_form_support.h"
+
+namespace {
+
+using tevra::test::runScript;
+using namespace tevra::test::workerforms;
+
+// The assignments list of the sibling module: chooses `chosenWork` of the
+// contractor in COB, or cancels when it is empty.
+std::string chosenWork;
+void assignmentsList() {
+  GLOBALREQUEST = 0;
+  if (chosenWork.empty()) {
+    GLOBALRESPONSE = 2;
+    return;
+  }
+  COB.CDG_OBR = chosenWork;
+  COB.IDF_CTR = "900";
+  GLOBALRESPONSE = ACCESS_COB.TryFetch(COB.COBLLAVE) == gadu::Benign ? 1 : 2;
+}
+
+class WorkerFormSbct : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    standIn("PILO:SLCCOB", &assignmentsList);
+    chosenWork.clear();
+    rt::setToday(day(2026, 12, 1));
+    GLO.USUARIO = "OPERADOR";
+    tevra::Globals().SavedWorkerId.clear();
+    ACCESS_SBCT.Open();
+    ACCESS_SMR.Open();
+    contractor("900", "CONSTRUCCIONES SA");
+    work("OB1", "EDIFICIO CENTRAL");
+    assignment("OB1", "900");
+    // Payroll type 09 is not registered: the synchronisation that runs when a
+    // completed form closes stops at its first check, with its message.
+    payroll("09", "09");
+    branch("", "");
+  }
+  void TearDown() override {
+    rt::setToday(0);
+    DbTest::TearDown();
+  }
+  static void variables() {
+    ACCESS_VSF.PrimeRecord();
+    VSF.JORNADA = rt::Decimal::parse("8.5");
+    VSF.SAL_MIN = rt::Decimal::parse("1300000.50");
+    VSF.TP_CL = "0909";
+    VSF.COD_MOTIVO = "01";
+    insert(ACCESS_VSF);
+    VSF.clear();
+  }
+  static bool employeeStored(const char* code) {
+    EMP.clear();
+    EMP.EMPLEADO = code;
+    return ACCESS_EMP.TryFetch(EMP.EMPLLAVE) == gadu::Benign;
+  }
+};
+
+TEST_P(WorkerFormSbct, ADeleteRequestIsRefusedBeforeAnyWindowOpens) {
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  std::string t = runScript(R"(
+answer OK
+call TEVR:FRMSBCT@F request 3
+expect message "No se pueden borrar Trabajadores"
+expect caption "Atencion"
+expect nowindow
+)");
+  EXPECT_NE(GLOBALRESPONSE.n(), 1);
+  EXPECT_EQ(t.find("window \"Registro de Trabajadores\""), std::string::npos) << t;
+  EXPECT_EQ(workersWithId("71000111").size(), 1u);
+}
+
+TEST_P(WorkerFormSbct, ANewWorkerTakesTheDefaultsOfTheSystemVariables) {
+  struct Case {
+    bool withRow;
+    const char* hours;
+    const char* salary;
+    const char* payroll;
+  };
+  for (const Case& c : {Case{false, "0", "0", ""}, Case{true, "8.50", "1300001", "0909"}}) {
+    SCOPED_TRACE(c.withRow);
+    if (c.withRow) variables();
+    runScript(R"(
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+expect status 2 "Insertando Subcontratistas"
+press ?Cancel
+expect response 2
+)");
+    EXPECT_EQ(SBCT.HRS_DIA.dec(), rt::Decimal::parse(c.hours));
+    EXPECT_EQ(SBCT.SLR_MNS.dec(), rt::Decimal::parse(c.salary));
+    EXPECT_EQ(SBCT.TP_CL.clip(), c.payroll);
+    EXPECT_EQ(SBCT.INDCONST.n(), 1);
+    EXPECT_EQ(SBCT.TIPO_CTA.clip(), "A");
+    EXPECT_EQ(SBCT.PROP_CTA.clip(), "P");
+    EXPECT_EQ(SBCT.IDF_PAP.clip(), "N");
+    EXPECT_EQ(SBCT.IDF_CNT.clip(), "N");
+  }
+}
+
+TEST_P(WorkerFormSbct, ANewWorkerIsRegisteredOnTheChosenAssignmentAndSynchronised) {
+  variables();
+  chosenWork = "OB1";
+  runScript(R"(
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+type ?SBCT:IDF_SBC "71000111"
+type ?SBCT:APELLIDO "GOMEZ"
+type ?SBCT:NOMBRE "ANA"
+press ?CallLookup:5
+expect ?SBCT:IDF_CTR "900"
+expect ?SBCT:CDG_OBR "OB1"
+answer OK
+press ?OK
+expect message "Tipo de nomina no definida"
+expect response 1
+)");
+  auto rows = workersWithId("71000111");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].contractor, "900");
+  EXPECT_EQ(rows[0].work, "OB1");
+  EXPECT_EQ(rows[0].employee, "71000111");
+  EXPECT_EQ(rows[0].fullName, "GOMEZ ANA");
+  EXPECT_EQ(rows[0].modified, day(2026, 12, 1));
+  EXPECT_EQ(rows[0].user, "OPERADOR");
+  EXPECT_TRUE(withdrawalRows().empty());
+}
+
+TEST_P(WorkerFormSbct, OkWithoutAWorkSavesNothing) {
+  runScript(R"(
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+type ?SBCT:APELLIDO "GOMEZ"
+answer OK
+press ?OK
+expect message "Obra no Indicada Revise"
+expect focus ?SBCT:IDF_CTR
+press ?Cancel
+expect response 2
+)");
+  SBCT.clear();
+  ACCESS_SBCT.Set(SBCT.SBCTLLAVE0);
+  EXPECT_NE(ACCESS_SBCT.Next(), gadu::Benign);
+}
+
+TEST_P(WorkerFormSbct, ABankBranchThatIsNotRegisteredKeepsTheFocusOnTheBank) {
+  ACCESS_BCO.PrimeRecord();
+  BCO.BANCO = "07";
+  insert(ACCESS_BCO);
+  branch("07", "01");
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+expect status 2 "Cambiando Subcontratistas"
+answer OK
+type ?SBCT:BANCO "07"
+expect message "Sucursal No definida"
+expect caption "Revise"
+expect focus ?SBCT:BANCO
+answer OK
+press ?OK
+expect message "Sucursal No definida"
+window "Registro de Trabajadores"
+type ?SBCT:SUCURSAL "01"
+type ?SBCT:BANCO "07"
+press ?OK
+expect response 1
+)");
+  SBCT.clear();
+  SBCT.IDF_SBC = "71000111";
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+  EXPECT_EQ(SBCT.BANCO.clip(), "07");
+  EXPECT_EQ(SBCT.SUCURSAL.clip(), "01");
+}
+
+TEST_P(WorkerFormSbct, EverySaveOfAWithdrawnWorkerAddsARegisterRowWithItsEntities) {
+  struct Affiliation {
+    const char* entity;
+    const char* service;
+    const char* type;
+  };
+  for (const Affiliation& a : {Affiliation{"EP1", "S1", "S"}, Affiliation{"AR1", "R1", "R"},
+                               Affiliation{"AF1", "P1", "P"}, Affiliation{"OT1", "O1", "X"}}) {
+    ACCESS_SER.PrimeRecord();
+    SER.SERVICIO = a.service;
+    SER.TIPO = a.type;
+    insert(ACCESS_SER);
+    ACCESS_ESE.PrimeRecord();
+    ESE.EMP_SS = a.entity;
+    ESE.SERVICIO = a.service;
+    ESE.EMPLEADO = "W1";
+    insert(ACCESS_ESE);
+  }
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1", "W1", day(2026, 11, 30)});
+  SBCT.TP_CL = "0909";
+  ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+  worker({"72000222", "DIAZ", "LUIS", "900", "OB1", "W2"});
+  SBCT.TP_CL = "0909";
+  ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+  const std::int64_t withdrawnWorker = workersWithId("71000111").at(0).consecutive;
+  for (const char* id : {"71000111", "71000111", "72000222"}) {
+    SBCT.clear();
+    SBCT.IDF_SBC = id;
+    ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+    runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+answer OK
+press ?OK
+expect message "Tipo de nomina no definida"
+expect response 1
+)");
+  }
+  auto rows = withdrawalRows();
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.consecutive, withdrawnWorker);
+    EXPECT_EQ(r.id, "71000111");
+    EXPECT_EQ(r.withdrawn, day(2026, 11, 30));
+    EXPECT_EQ(r.health, "EP1");
+    EXPECT_EQ(r.risk, "AR1");
+    EXPECT_EQ(r.pension, "AF1");
+    EXPECT_EQ(r.workName, "EDIFICIO CENTRAL");
+  }
+}
+
+TEST_P(WorkerFormSbct, ChangedOrRepeatedIdentityNumbersAndRetiredContractorsOnlyWarn) {
+  contractor("901", "RETIRADO SA", day(2026, 1, 31));
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+answer OK
+type ?SBCT:IDF_SBC "71000999"
+expect message "Se intenta Cambiar Codigo de Trabajador"
+expect caption "Atencion"
+press ?Cancel
+expect response 2
+)");
+  std::string t = runScript(R"(
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+answer OK
+type ?SBCT:IDF_SBC "71000111"
+expect message "Trabajador YA existe "
+window "Registro de Trabajadores"
+expect ?SBCT:IDF_SBC "71000111"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_TRUE(tevra::Globals().SavedWorkerId.clip().empty());
+  worker({"73000333", "DIAZ", "LUIS", "900", "OB1"});
+  t = runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+answer OK
+type ?SBCT:IDF_CTR "901"
+expect message "Contratista Retirado "
+expect caption "Revise "
+expect ?SBCT:IDF_CTR "901"
+press ?Cancel
+expect response 2
+)");
+}
+
+TEST_P(WorkerFormSbct, CancellingAfterTheLookupsSavesAndSynchronisesNothing) {
+  variables();
+  chosenWork = "OB1";
+  runScript(R"(
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+type ?SBCT:IDF_SBC "71000111"
+press ?CallLookup:5
+expect ?SBCT:CDG_OBR "OB1"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_TRUE(workersWithId("71000111").empty());
+  EXPECT_FALSE(employeeStored("71000111"));
+}
+
+TEVRA_DB_TEST_SUITE(WorkerFormSbct);
+
+}  // namespace

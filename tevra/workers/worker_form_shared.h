@@ -1,0 +1,74 @@
+// What the two worker forms share: the system-variables read, the defaults
+// of a new worker, the code lookups, the payroll and bank checks, the
+// new-worker check and the payroll synchronisation run when a completed
+// form closes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tevra/frame/procedure.h"
+
+namespace tevra::workers {
+
+class WorkerForm : public FormFrame {
+ public:
+  WorkerForm(Setup setup, std::vector<std::string> otherTables);
+
+  int PrimeUpdate() override;
+  void PrimeFields() override;
+  int Kill() override;
+
+ protected:
+  void OpeningCode() override;
+
+  // Opens the tables the form uses besides SBCT and reads the system
+  // variables, once.
+  void OpenOtherTables();
+  void LoadVariables();
+
+  // The identity number's duplicate query: whether any worker has it.
+  bool IdentityRegistered();
+
+  // On insert, when the identity number is not the one already accepted,
+  // the new-worker check; a refusal blanks the accepted number and puts the
+  // focus on `identityEntry` (answers Notify).
+  int ValidateNewWorker(int identityEntry);
+
+  // The payroll entry and button (NOM:BRWNOM called directly).
+  int PayrollEntry(int entry);
+  void PayrollButton();
+
+  // The bank entry or button (`fromEntry` 0: the button), then the check of
+  // the bank branch; a branch that is not registered keeps the focus on the
+  // bank entry (answers Notify).
+  int BankAccepted(int fromEntry, int dispatchNumber);
+  bool CheckBankBranch();
+
+  // Lookups whose code is wider in the looked-up table than in the worker
+  // (trades): the chosen code comes back cut to the worker's field.
+  int EntryLookupCut(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
+                     int dispatchNumber);
+  void LookupButtonCut(gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber);
+
+  void CalendarButton(gadu::Field& date);
+
+  // Reads `rec` by `key` after putting `from` into `code`; clears the
+  // record when there is no such row.
+  static void ReadOrClear(gadu::Record& rec, gadu::Field& code, const gadu::Field& from, gadu::Key& key);
+
+  // The statement buffer of the SQL texts sent by the form.
+  std::string Statement;
+
+ private:
+  std::vector<std::string> others_;
+  bool othersOpened_ = false;
+  bool variablesRead_ = false;
+};
+
+// The new-worker check and the payroll synchronisation, by their exported
+// symbols.
+int CallValidateNewWorker();  // 0 accepted, 1 refused
+void CallPayrollSync(int request);
+
+}  // namespace tevra::workers
