@@ -2,6 +2,7 @@
 // branch and service chosen), through the scripted display, on both engines.
 #include <gtest/gtest.h>
 
+#include "kajto/kajto.h"
 #include "runtime/values.h"
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/event_forms_support_test.h"
@@ -117,6 +118,8 @@ type ?NVS:COD_NOVEDAD ")") + c.typed + "\"\n";
 
 TEST_P(EventForms, ChangingAnEventLoadsItsServiceForTheCodeList) {
   event("2007", "03", "02", "SUC1", "PE", "E1", "VSP", 900000);
+  NVS.F_INI = rt::dayNumber(2007, 3, 1);
+  ASSERT_EQ(ACCESS_NVS.TryUpdate(), gadu::Benign);
   ASSERT_TRUE(fetchEvent("VSP"));
   SER.clear();
   SER.SERVICIO = "SA";  // what the browse left: another service
@@ -131,6 +134,7 @@ window "Registro de Novedades por Empleado Especificas"
 expect ?NVS:COD_NOVEDAD "VSP"
 press ?Button6
 window "Calendario"
+expect ?FECHA "01/03/2007"
 type ?FECHA "20/03/2007"
 press ?OK
 window "Registro de Novedades por Empleado Especificas"
@@ -250,6 +254,65 @@ expect response 1
   EXPECT_EQ(NVS.EMP_SS.clip(), "02");
   EXPECT_EQ(NVS.SERVICIO.clip(), "PE");
   EXPECT_DOUBLE_EQ(NVS.SALARIO.real(), 1500000) << "the salary is not touched on change";
+}
+
+// Affiliated to the service through another entity: the service is what
+// counts, and the salary is that affiliation's.
+TEST_P(EventForms, PeriodFormFindsTheAffiliationToTheServiceThroughAnyEntity) {
+  combination("03", "SUC9", "SA");
+  context("E1", "01", "SUC1", "SA");
+  lookups().pickEntity = "03";
+  lookups().pickBranch = "SUC9";
+  lookups().pickService = "SA";
+  lookups().pickCode = "IGE";
+  runScript(R"(
+call TEVR:FRMNVSPE@F request 1
+window "Registro de Novedades por Periodo"
+type ?NVS:EMP_SS "03"
+expect ?NVS:SUCURSAL "SUC9"
+expect ?NVS:SALARIO "1500000.00"
+press ?CallLookup:2
+expect ?NVS:COD_NOVEDAD "IGE"
+press ?OK
+expect response 1
+)");
+  EXPECT_EQ(lookups().codeService, "SA") << "the code list ranges on the service just taken";
+  ASSERT_TRUE(fetchEvent("IGE"));
+  EXPECT_EQ(NVS.EMP_SS.clip(), "03");
+  EXPECT_DOUBLE_EQ(NVS.SALARIO.real(), 1500000);
+}
+
+// Everyone may do everything; FRMNVSPE has one control rule: the entity
+// list button is hidden.
+class HiddenLookupStore : public kajto::Store {
+ public:
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = kajto::Rights{};
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view key) override { return key == "Tevr:FrmNVSpe"; }
+  std::string controlRule(std::string_view, std::string_view key, std::string_view label) override {
+    return key == "Tevr:FrmNVSpe" && label == "?CallLookup" ? "1 " : "  ";
+  }
+};
+
+TEST_P(EventForms, TheRightsLoopCoversTheEntityListButton) {
+  HiddenLookupStore store;
+  struct Restore {
+    kajto::Store* before = kajto::store();
+    ~Restore() { kajto::setStore(before); }
+  } restore;
+  kajto::setStore(&store);
+  context("E1", "01", "SUC1", "SA");
+  runScript(R"(
+call TEVR:FRMNVSPE@F request 1
+window "Registro de Novedades por Periodo"
+expect hidden ?CallLookup
+expect visible ?CallLookup:2
+press ?Cancel
+)");
 }
 
 TEVRA_DB_TEST_SUITE(EventForms);
