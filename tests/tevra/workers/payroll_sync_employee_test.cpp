@@ -1,0 +1,374 @@
+// The payroll synchronisation after a worker form's save: the employee and
+// its salary history follow the worker, a withdrawal or a salary change is
+// confirmed, and an insert links the person's further registrations with a
+// contractor to the first one.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gadu/tables/billing.h"
+#include "gadu/tables/globals.h"
+#include "gadu/tables/socialsecurity.h"
+#include "gadu/tables/works.h"
+#include "gadu/tables/workers.h"
+#include "runtime/values.h"
+#include "runtime/window.h"
+#include "support/dbtest.h"
+#include "tevra/frame/exports.h"
+#include "tevra/frame/module.h"
+#include "tevra/frame/procedure.h"
+#include "tevra/script_support.h"
+#include "tevra/workers/workers.h"
+
+namespace {
+
+using tevra::test::runScript;
+
+std::int32_t day(int y, int m, int d) { return static_cast<std::int32_t>(rt::dayNumber(y, m, d)); }
+
+// The withdrawal confirmation: the module's own when it is built in, else a
+// stand-in that records its calls and answers as the test says.
+struct Confirmation {
+  std::string kind, worker, employee;
+};
+std::vector<Confirmation> confirmations;
+int standInAnswer = 2;
+std::int32_t standInDate = 0;
+void standInConfirmation() {
+  confirmations.push_back({tevra::Globals().NoveltyType.clip(), SBCT.CODIGOEMP.clip(), EMP.EMPLEADO.clip()});
+  if (standInAnswer == 1) GLO.FECHA = static_cast<std::int64_t>(standInDate);
+  tevra::SetGlobalResponse(standInAnswer);
+}
+bool usesStandIn() {
+  static const bool standIn = [] {
+    if (tevra::FindExport("TEVR:RETIRO@F")) return false;
+    static const tevra::ExportProcedure e("TEVR:RETIRO@F", "TEST_RETIRO", 0, "", &standInConfirmation);
+    return true;
+  }();
+  return standIn;
+}
+
+class PayrollSync : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    usesStandIn();
+    confirmations.clear();
+    standInAnswer = 2;
+    rt::setToday(day(2024, 6, 10));
+    GLO.USUARIO = "ana";
+    GLO.FECHA = 0;
+    tevra::Globals().SavedSalary = 0;
+    tevra::Globals().SavedWithdrawalDate = 0;
+    tevra::Globals().NoveltyType.clear();
+    for (auto* f : {&ACCESS_SBCT, &ACCESS_EMP, &ACCESS_HSL, &ACCESS_TNM, &ACCESS_OBR, &ACCESS_PSS, &ACCESS_CAT})
+      f->Open();
+    ACCESS_TNM.PrimeRecord();
+    TNM.TIPO_NOMINA = "Q1";
+    ASSERT_EQ(ACCESS_TNM.TryInsert(), gadu::Benign);
+    ACCESS_OBR.PrimeRecord();
+    OBR.CDG_OBR = "OB1";
+    OBR.FAX_OBR = "PEP-77";
+    OBR.CIU_OBR = "05001";
+    ASSERT_EQ(ACCESS_OBR.TryInsert(), gadu::Benign);
+    // What the module's confirmation needs to open: the event codes and the
+    // periods of the withdrawal date and of today.
+    ACCESS_PSS.PrimeRecord();
+    PSS.NOVED_RET = "RET";
+    PSS.NOVED_VSP = "VSP";
+    ASSERT_EQ(ACCESS_PSS.TryInsert(), gadu::Benign);
+    ACCESS_CAT.PrimeRecord();
+    CAT.ANO = "2024";
+    CAT.MES = "06";
+    CAT.TIPO_PLANILLA = "I";
+    ASSERT_EQ(ACCESS_CAT.TryInsert(), gadu::Benign);
+    VSF.clear();
+    VSF.COD_MOTIVO = "01";
+  }
+  void TearDown() override {
+    for (auto* f : {&ACCESS_SBCT, &ACCESS_EMP, &ACCESS_HSL, &ACCESS_TNM, &ACCESS_OBR, &ACCESS_PSS, &ACCESS_CAT})
+      f->Close();
+    rt::setToday(0);
+    DbTest::TearDown();
+  }
+
+  // A saved worker, left in SBCT as the form leaves it.
+  static void saved(int number, const char* id, const char* contractor, const char* code, long long salary = 1000000,
+                    std::int32_t withdrawn = 0) {
+    ACCESS_SBCT.PrimeRecord();
+    SBCT.CNSSBCT = number;
+    SBCT.IDF_SBC = id;
+    SBCT.APELLIDO = "GOMEZ";
+    SBCT.NOMBRE = "ANA";
+    SBCT.IDF_CTR = contractor;
+    SBCT.CDG_OBR = "OB1";
+    SBCT.FCH_ING = day(2024, 1, 15);
+    SBCT.FCH_RET = withdrawn;
+    SBCT.TP_CL = "Q1M2";
+    SBCT.SLR_MNS = rt::Decimal(salary);
+    SBCT.CDG_CCF = "08";
+    SBCT.BANCO = "07";
+    SBCT.SUCURSAL = "12";
+    SBCT.CTA_BCO = "4455";
+    SBCT.TIPO_CTA = "C";
+    SBCT.PROP_CTA = "A";
+    SBCT.CODIGOEMP = code;
+    ASSERT_EQ(ACCESS_SBCT.TryInsert(), gadu::Benign) << ACCESS_SBCT.errorText();
+  }
+
+  // The confirmation window answered (accept) or cancelled: script lines for
+  // the module's confirmation; the stand-in is told instead.
+  std::string confirm(bool accept, bool salaryChange) {
+    if (usesStandIn()) {
+      standInAnswer = accept ? 1 : 2;
+      standInDate = day(2024, 6, 10);
+      return "";
+    }
+    std::string s = std::string("window \"") +
+                    (salaryChange ? "Confirmar Cambio de Salario de Empleados" : "Confirmar Retiro de Empleados") +
+                    "\"\n";
+    return s + (accept ? "press ?Button1\n" : "press ?Cancel\n");
+  }
+  // How many confirmations opened, of which kind ("R", "C").
+  int confirmationsOf(const std::string& transcript, const std::string& kind) {
+    int n = 0;
+    if (usesStandIn()) {
+      for (const auto& c : confirmations) n += c.kind == kind;
+      return n;
+    }
+    // The window opens under its stored title and shows the kind's own.
+    const std::string title = kind == "C" ? "close \"Confirmar Cambio de Salario de Empleados\""
+                                          : "close \"Confirmar Retiro de Empleados\"";
+    for (std::size_t p = transcript.find(title); p != std::string::npos; p = transcript.find(title, p + 1)) ++n;
+    return n;
+  }
+
+  static std::string sync(int request, const std::string& steps = "") {
+    return runScript("call TEVR:ACTEST@FUc request " + std::to_string(request) + "\n" + steps);
+  }
+  static bool employee(const char* code) {
+    EMP.clear();
+    EMP.EMPLEADO = code;
+    return ACCESS_EMP.TryFetch(EMP.EMPLLAVE) == gadu::Benign;
+  }
+  static bool history(const char* code, std::int32_t date) {
+    HSL.clear();
+    HSL.EMPLEADO = code;
+    HSL.FECHA = static_cast<std::int64_t>(date);
+    return ACCESS_HSL.TryFetch(HSL.HSLLLAVE) == gadu::Benign;
+  }
+  static std::string scalar(const std::string& sql) {
+    gadu::FileManager& wqbs = gadu::access("WQBS");
+    EXPECT_EQ(wqbs.Sql(sql), gadu::Benign) << wqbs.errorText();
+    EXPECT_EQ(wqbs.Next(), gadu::Benign);
+    return wqbs.resultRow().at(0);
+  }
+};
+
+TEST_P(PayrollSync, AnInsertCreatesTheEmployeeAndItsSalaryHistoryFromTheWorker) {
+  saved(1, "71234567", "C1", "71234567");
+  SBCT.INDCONST = 1;
+  ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+  std::string transcript = sync(1);
+  ASSERT_TRUE(employee("71234567")) << transcript;
+  EXPECT_EQ(EMP.APELLIDO.clip(), "GOMEZ");
+  EXPECT_EQ(EMP.NOMBRE.clip(), "ANA");
+  EXPECT_EQ(EMP.FCH_ING.n(), day(2024, 1, 15));
+  EXPECT_EQ(EMP.FCH_ING2.n(), day(2024, 1, 15));
+  EXPECT_EQ(EMP.FCH_SAL.n(), day(2024, 1, 15));
+  EXPECT_EQ(EMP.DOCUMENTO.clip(), "71234567");
+  EXPECT_EQ(EMP.TIPO_NOMINA.clip(), "Q1");
+  EXPECT_EQ(EMP.NOMINA.clip(), "M2");
+  EXPECT_EQ(EMP.TIPO_DOC.clip(), "C");
+  EXPECT_EQ(EMP.VLR_CONST.real(), 36.0);
+  EXPECT_EQ(EMP.CDG_CCF.clip(), "08");
+  EXPECT_EQ(EMP.CCOSTO.clip(), "PEP-77");  // the work's PEP code, not its code
+  EXPECT_EQ(EMP.CIUDAD.clip(), "05001");
+  EXPECT_EQ(EMP.CIUDAD2.clip(), "05001");
+  EXPECT_EQ(EMP.CIUDAD3.clip(), "05001");
+  EXPECT_EQ(EMP.GRUPO.clip(), "DP1");
+  EXPECT_EQ(EMP.BANCO.clip(), "07");
+  EXPECT_EQ(EMP.SUCURSAL.clip(), "12");
+  EXPECT_EQ(EMP.CTA_BCO.clip(), "4455");
+  EXPECT_EQ(EMP.TIPO_CTA.clip(), "C");
+  EXPECT_EQ(EMP.PROP_CTA.clip(), "A");
+  EXPECT_TRUE(EMP.ESTADO.blank());
+  // The null fields hold no value (their columns take no NULL).
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP WHERE NULO1 = 0 AND NULO2 = 0 AND NULO3 = 0 AND NULO4 = 0 AND NULO5 = 0"),
+            "1");
+  ASSERT_TRUE(history("71234567", day(2024, 1, 15)));
+  EXPECT_EQ(HSL.SALARIO.real(), 1000000.0);
+  EXPECT_EQ(HSL.COD_MOTIVO.clip(), "01");
+  EXPECT_EQ(HSL.TIPO_NOMINA.clip(), "Q1");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "1");
+  // The employee points at its current salary-history row.
+  const std::int64_t current = HSL.CNSHSL.n();
+  ASSERT_TRUE(employee("71234567"));
+  EXPECT_GT(current, 0);
+  EXPECT_EQ(EMP.CNSHSL.n(), current);
+  EXPECT_EQ(confirmationsOf(transcript, "R") + confirmationsOf(transcript, "C"), 0);
+}
+
+TEST_P(PayrollSync, AChangeKeepsTheEmployeesOwnCitiesGroupAndFund) {
+  saved(1, "71234567", "C1", "71234567");
+  sync(1);
+  ASSERT_TRUE(employee("71234567"));
+  EMP.CIUDAD = "11001";
+  EMP.CIUDAD3 = "76001";
+  EMP.GRUPO = "G7";
+  ASSERT_EQ(ACCESS_EMP.TryUpdate(), gadu::Benign);
+  SBCT.CNSSBCT = 1;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  SBCT.APELLIDO = "GOMEZ DIAZ";
+  SBCT.CDG_CCF = "";
+  SBCT.INDCONST = 0;
+  ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+  sync(2);
+  ASSERT_TRUE(employee("71234567"));
+  EXPECT_EQ(EMP.APELLIDO.clip(), "GOMEZ DIAZ");
+  EXPECT_EQ(EMP.CIUDAD.clip(), "11001");
+  EXPECT_EQ(EMP.CIUDAD2.clip(), "05001");
+  EXPECT_EQ(EMP.CIUDAD3.clip(), "76001");
+  EXPECT_EQ(EMP.GRUPO.clip(), "G7");
+  EXPECT_EQ(EMP.CDG_CCF.clip(), "08");  // a worker without a fund leaves it
+  EXPECT_EQ(EMP.VLR_CONST.real(), 0.0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), "1");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "1");
+}
+
+TEST_P(PayrollSync, AnUndefinedPayrollTypeWritesNothing) {
+  saved(1, "71234567", "C1", "71234567");
+  saved(2, "71234567", "C1", "71234567_001");
+  SBCT.TP_CL = "XXM2";
+  std::string transcript = sync(1, "answer OK\n");
+  // The message comes during the call: the answer written after it serves.
+  EXPECT_NE(transcript.find("message \"Tipo de nomina no definida\" caption \" Debe revisar historia salarial\" icon "
+                            "question"),
+            std::string::npos)
+      << transcript;
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), "0");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "0");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM SBCT WHERE CNSSBCT_OR <> 0"), "0");  // no alias linked
+}
+
+TEST_P(PayrollSync, AWorkerWithoutEmployeeCodeOnlyLinksItsRegistrations) {
+  saved(1, "71234567", "C1", "71234567");
+  saved(2, "71234567", "C1", "");
+  std::string transcript = sync(1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), "0") << transcript;
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "0");
+  EXPECT_EQ(confirmationsOf(transcript, "R") + confirmationsOf(transcript, "C"), 0);
+  SBCT.CNSSBCT = 2;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  EXPECT_EQ(SBCT.CNSSBCT_OR.n(), 1);
+}
+
+TEST_P(PayrollSync, AWithdrawalDateMarksTheEmployeeAndIsConfirmed) {
+  saved(1, "71234567", "C1", "71234567", 1000000, day(2024, 6, 5));
+  std::string transcript = sync(1, confirm(false, false));
+  EXPECT_EQ(confirmationsOf(transcript, "R"), 1) << transcript;
+  EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "R");
+  if (usesStandIn()) {
+    EXPECT_EQ(confirmations.at(0).worker, "71234567");
+    EXPECT_EQ(confirmations.at(0).employee, "71234567");
+  }
+  ASSERT_TRUE(employee("71234567"));
+  EXPECT_EQ(EMP.ESTADO.clip(), "R");
+  EXPECT_EQ(EMP.FCH_RET.n(), day(2024, 6, 5));
+
+  // A change that clears the date: mark and date blank, nothing to confirm.
+  tevra::Globals().SavedWithdrawalDate = day(2024, 6, 5);
+  SBCT.CNSSBCT = 1;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  SBCT.FCH_RET = 0;
+  ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+  confirmations.clear();
+  transcript = sync(2);
+  EXPECT_EQ(confirmationsOf(transcript, "R"), 0) << transcript;
+  ASSERT_TRUE(employee("71234567"));
+  EXPECT_TRUE(EMP.ESTADO.blank());
+  EXPECT_EQ(EMP.FCH_RET.n(), 0);
+}
+
+TEST_P(PayrollSync, ASalaryChangeIsConfirmedOrKeptOnTheEntryDate) {
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "confirmed" : "cancelled");
+    ASSERT_EQ(ACCESS_SBCT.Sql("DELETE FROM SBCT"), gadu::Benign);
+    ASSERT_EQ(ACCESS_EMP.Sql("DELETE FROM EMP"), gadu::Benign);
+    ASSERT_EQ(ACCESS_HSL.Sql("DELETE FROM HSL"), gadu::Benign);
+    confirmations.clear();
+    saved(1, "71234567", "C1", "71234567", 1500000);
+    tevra::Globals().SavedSalary = 1000000;
+    std::string transcript = sync(1, confirm(accept, true));
+    EXPECT_EQ(confirmationsOf(transcript, "C"), 1) << transcript;
+    EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "C");
+    ASSERT_TRUE(history("71234567", day(2024, 1, 15)));
+    EXPECT_EQ(HSL.SALARIO.real(), 1500000.0);
+    ASSERT_TRUE(employee("71234567"));
+    if (accept) {
+      // The new salary from the confirmed date, and the employee points at it.
+      EXPECT_EQ(EMP.FCH_SAL.n(), day(2024, 6, 10));
+      ASSERT_TRUE(history("71234567", day(2024, 6, 10)));
+      EXPECT_EQ(HSL.SALARIO.real(), 1500000.0);
+      EXPECT_EQ(EMP.CNSHSL.n(), HSL.CNSHSL.n());
+      EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "2");
+    } else {
+      EXPECT_EQ(EMP.FCH_SAL.n(), day(2024, 1, 15));
+      EXPECT_EQ(GLO.FECHA.n(), day(2024, 1, 15));
+      EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "1");
+    }
+  }
+}
+
+TEST_P(PayrollSync, NoSalaryChangeWithoutASalaryBeforeAndAfter) {
+  for (double before : {0.0, 1500000.0}) {
+    ASSERT_EQ(ACCESS_SBCT.Sql("DELETE FROM SBCT"), gadu::Benign);
+    confirmations.clear();
+    saved(1, "71234567", "C1", "71234567", 1500000);
+    tevra::Globals().SavedSalary = before;
+    std::string transcript = sync(2);
+    EXPECT_EQ(confirmationsOf(transcript, "C"), 0) << before << transcript;
+  }
+}
+
+TEST_P(PayrollSync, AnInsertLinksFurtherRegistrationsWithAContractorToTheFirst) {
+  saved(1, "71234567", "X", "71234567");
+  saved(2, "71234567", "Y", "71234567_001");
+  saved(3, "71234567", "X", "71234567_002");
+  // Their employees exist already.
+  for (const char* code : {"71234567", "71234567_001"}) {
+    ACCESS_EMP.PrimeRecord();
+    EMP.EMPLEADO = code;
+    ASSERT_EQ(ACCESS_EMP.TryInsert(), gadu::Benign);
+  }
+  SBCT.CNSSBCT = 3;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  std::string transcript = sync(1);
+  EXPECT_EQ(tevra::Globals().FoundWorkerConsecutive, 2);  // the last group's first: Y
+  SBCT.CNSSBCT = 3;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  EXPECT_EQ(SBCT.CNSSBCT_OR.n(), 1) << transcript;
+  EXPECT_EQ(SBCT.FCH_MOD.n(), day(2024, 6, 10));
+  EXPECT_EQ(SBCT.USUARIO.clip(), "ana");
+  ASSERT_TRUE(employee("71234567_002"));
+  EXPECT_EQ(EMP.EMPLEADO_OR.clip(), "71234567");
+  for (int untouched : {1, 2}) {
+    SBCT.CNSSBCT = untouched;
+    ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+    EXPECT_EQ(SBCT.CNSSBCT_OR.n(), 0) << untouched;
+    EXPECT_EQ(SBCT.FCH_MOD.n(), 0) << untouched;
+  }
+  ASSERT_TRUE(employee("71234567_001"));
+  EXPECT_TRUE(EMP.EMPLEADO_OR.blank());
+  // A change links nothing.
+  ASSERT_EQ(ACCESS_SBCT.Sql("UPDATE SBCT SET CNSSBCT_OR = 0"), gadu::Benign);
+  SBCT.CNSSBCT = 3;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  sync(2);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM SBCT WHERE CNSSBCT_OR <> 0"), "0");
+}
+
+TEVRA_DB_TEST_SUITE(PayrollSync);
+
+}  // namespace
