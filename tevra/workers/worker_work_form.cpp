@@ -1,0 +1,134 @@
+// FRMSBCTCOB: the worker form for the contractor-work assignment highlighted
+// by its caller (in COB, with its contractor in CTT and its work in OBR).
+// A new worker takes that assignment when the new-worker check accepts its
+// identity number.
+#include "gadu/tables/billing.h"
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/socialsecurity.h"
+#include "gadu/tables/workers.h"
+#include "gadu/tables/works.h"
+#include "runtime/window.h"
+#include "tevra/catalogs/catalogs.h"
+#include "tevra/frame/exports.h"
+#include "tevra/resources/workers.h"
+#include "tevra/workers/worker_form_shared.h"
+#include "tevra/workers/workers.h"
+
+namespace tevra {
+
+namespace {
+
+class WorkerWorkForm : public workers::WorkerForm {
+ public:
+  using WorkerForm::WorkerForm;
+
+  void PrimeFields() override {
+    WorkerForm::PrimeFields();
+    Globals().SavedWorkerId.clear();
+  }
+
+  int Ask() override {
+    ThreadGlobals& g = Globals();
+    g.SavedWithdrawalDate = static_cast<std::int32_t>(SBCT.FCH_RET.n());
+    g.SavedSalary = SBCT.SLR_MNS.real();
+    if (REQUEST != InsertRecord) {
+      g.SavedWorkerId = rt::u8cut(SBCT.IDF_SBC.clip(), 12);
+      ReadOrClear(CTT, CTT.IDF_CTR, SBCT.IDF_CTR, CTT.CTTLLAVE);
+      ReadOrClear(OBR, OBR.CDG_OBR, SBCT.CDG_OBR, OBR.OBRLLAVE);
+      ReadOrClear(OFC, OFC.CDG_OFC, SBCT.CDG_OFC, OFC.OFCLLAVE);
+      ReadOrClear(CDS, CDS.CDG_CDS, SBCT.CDG_CDS, CDS.CDSLLAVE);
+      if (Window) Window->display();
+    }
+    return WorkerForm::Ask();
+  }
+
+  int TakeAccepted() override {
+    int answer = WorkerForm::TakeAccepted();
+    const int accepted = ACCEPTED();
+    if (!accepted) return answer;
+    if (accepted == Control("?SBCT:IDF_SBC")) {
+      if (ValidateNewWorker(accepted) == Level::Notify) return Level::Notify;
+      if (REQUEST == ChangeRecord && !InAcceptAll() && SBCT.IDF_SBC.clip() != Globals().SavedWorkerId.clip())
+        rt::Message("Se intenta Cambiar Codigo de Trabajador", "Atencion", rt::Icon::Information, rt::BUTTON_OK,
+                    rt::BUTTON_OK);
+    } else if (accepted == Control("?Button5")) {
+      CalendarButton(SBCT.FCH_ING);
+    } else if (accepted == Control("?Button6")) {
+      CalendarButton(SBCT.FCH_RET);
+    } else if (accepted == Control("?Button8")) {
+      CalendarButton(SBCT.FCH_NCM);
+    } else if (accepted == Control("?Button7")) {
+      CalendarButton(SBCT.FCH_CMF);
+    } else if (accepted == Control("?SBCT:CDG_CCF")) {
+      return EntryLookup(accepted, SBCT.CDG_CCF, CCFF.CDG_CCF, CCFF.CCFFLLAVE, 1);
+    } else if (accepted == Control("?CallLookup")) {
+      LookupButton(SBCT.CDG_CCF, CCFF.CDG_CCF, 1);
+    } else if (accepted == Control("?SBCT:TP_CL")) {
+      return PayrollEntry(accepted);
+    } else if (accepted == Control("?Button13")) {
+      PayrollButton();
+    } else if (accepted == Control("?SBCT:CDG_OFC")) {
+      return EntryLookupCut(accepted, SBCT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 2);
+    } else if (accepted == Control("?CallLookup:2")) {
+      LookupButtonCut(SBCT.CDG_OFC, OFC.CDG_OFC, 2);
+    } else if (accepted == Control("?SBCT:CDG_CDS")) {
+      return EntryLookup(accepted, SBCT.CDG_CDS, CDS.CDG_CDS, CDS.CDSLLAVE, 3);
+    } else if (accepted == Control("?CallLookup:3")) {
+      LookupButton(SBCT.CDG_CDS, CDS.CDG_CDS, 3);
+    } else if (accepted == Control("?SBCT:BANCO")) {
+      return BankAccepted(accepted, 4);
+    } else if (accepted == Control("?CallLookup:5")) {
+      return BankAccepted(0, 4);
+    } else if (accepted == Control("?SBCT:TP_CONTR")) {
+      return EntryLookup(accepted, SBCT.TP_CONTR, CTB.TP_CONTR, CTB.CTBLLAVE, 5);
+    } else if (accepted == Control("?CallLookup:6")) {
+      LookupButton(SBCT.TP_CONTR, CTB.TP_CONTR, 5);
+    }
+    return answer;
+  }
+
+  // Only the full name is set here: no update stamp and no withdrawal row
+  // (a withdrawal reaches the register through its confirmation).
+  int TakeCompleted() override {
+    if (REQUEST == InsertRecord || REQUEST == ChangeRecord)
+      SBCT.APL_NMB = gadu::workers::workerFullName(SBCT.APELLIDO.clip(), SBCT.NOMBRE.clip());
+    return WorkerForm::TakeCompleted();
+  }
+};
+
+}  // namespace
+
+void FRMSBCTCOB() {
+  WorkerWorkForm wm(
+      {.procedureKey = "tevr:FrmSBCTCOB",
+       .window = &res::TEVRA045(),
+       .table = "SBCT",
+       .insertText = "Insertando Subcontratistas",
+       .changeText = "Cambiando Subcontratistas",
+       .rightsList = {"?SBCT:IDF_SBC",  "?SBCT:APELLIDO", "?SBCT:NOMBRE",    "?Button5",       "?Button6",
+                      "?SBCT:CDG_CCF",  "?CallLookup",    "?Button8",        "?Button7",       "?SBCT:NRO_BNF",
+                      "?SBCT:DRC_SBC",  "?SBCT:TLF_SBC",  "?SBCT:HRS_DIA",   "?SBCT:TP_CL",    "?Button13",
+                      "?SBCT:SLR_MNS",  "?SBCT:IND_P_LIQ", "?SBCT:CDG_OFC",  "?CallLookup:2",  "?SBCT:CDG_CDS",
+                      "?CallLookup:3",  "?SBCT:BANCO",    "?CallLookup:5",   "?SBCT:SUCURSAL", "?SBCT:CTA_BCO",
+                      "?SBCT:TP_CONTR", "?CallLookup:6",  "?OK",             "?Cancel",        "?Help"},
+       .history = &HistoryRecord("SBCT"),
+       .historyFields = {{"?SBCT:IDF_SBC", 2},   {"?SBCT:APELLIDO", 3},  {"?SBCT:NOMBRE", 4},
+                         {"?SBCT:FCH_ING", 7},   {"?SBCT:FCH_RET", 8},   {"?SBCT:CDG_CCF", 17},
+                         {"?SBCT:FCH_NCM", 9},   {"?SBCT:FCH_CMF", 18},  {"?SBCT:NRO_BNF", 19},
+                         {"?SBCT:SUBSEMBARGO", 26}, {"?SBCT:DRC_SBC", 10}, {"?SBCT:TLF_SBC", 11},
+                         {"?SBCT:HRS_DIA", 12},  {"?SBCT:TP_CL", 13},    {"?SBCT:SLR_MNS", 15},
+                         {"?SBCT:IND_P_LIQ", 24}, {"?SBCT:CDG_OFC", 22}, {"?SBCT:CLF_SBC", 21},
+                         {"?SBCT:IDF_CNT", 23},  {"?SBCT:CDG_CDS", 16},  {"?SBCT:INDCONST", 25},
+                         {"?SBCT:IDF_PAP", 20},  {"?SBCT:BANCO", 27},    {"?SBCT:SUCURSAL", 28},
+                         {"?SBCT:CTA_BCO", 29},  {"?SBCT:TP_CONTR", 32}, {"?SBCT:PROP_CTA", 31},
+                         {"?SBCT:TIPO_CTA", 30}}},
+      {"BCO", "CCFF", "CDS", "COB", "CTB", "EMP", "NMN", "VSF", "WQBS"});
+  wm.Calls = {{2, BRWOFC}, {3, BRWCDS}};
+  wm.CallSymbols = {{1, "TEVR:BRWCCFF@F"}, {4, "FENTA:BRWBCO"}, {5, "LIRB:BRWCTB"}};
+  RunProcedure(wm);
+}
+
+}  // namespace tevra
+
+using tevra::FRMSBCTCOB;
+TEVRA_EXPORT("TEVR:FRMSBCTCOB@F", FRMSBCTCOB, 4, "Registro de Trabajadores por Obra Contratista");
