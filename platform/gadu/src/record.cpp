@@ -39,8 +39,11 @@ void checkRange(const FieldDef& d, std::int64_t n, const std::string& name) {
 }
 
 std::string realText(double d) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
+  // Plain notation ("1000000", not "1e+06"): the text form is read back as
+  // a number by pictures and lists, which know no exponents.
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  if (r.ec != std::errc()) r = std::to_chars(buf, buf + sizeof buf, d);
   return std::string(buf, r.ptr);
 }
 

@@ -1,0 +1,206 @@
+// The affiliations browse: its period, the buttons it enables, the delete
+// it refuses, and the transfer and withdrawal sequences through the date
+// dialog and the affiliation form.
+#include <gtest/gtest.h>
+
+#include "tevra/script_support.h"
+#include "tevra/socialsecurity/affiliations_rows.h"
+
+namespace {
+
+using tevra::test::day;
+using tevra::test::runScript;
+
+class AffiliationsBrowse : public tevra::test::AffiliationRows {};
+
+TEST_P(AffiliationsBrowse, ListsTheEmployeesAffiliationsWithTheirNames) {
+  affiliation("EP", "S", 1000000);
+  affiliation("ZZ", "P", 1000000, "999");  // entity and branch unknown: blank names
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+expect ?EMP:APELLIDO "PEREZ"
+expect ?GLO:MES "03"
+expect ?BROWSE:1 rows 2
+expect ?BROWSE:1 row 1 "ZZ" "" "999" "" "P" "PENSION"
+expect ?BROWSE:1 row 2 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD"
+expect ?Button7 enabled
+expect ?Insert:3 enabled
+press ?Close
+)");
+}
+
+TEST_P(AffiliationsBrowse, AClosedPeriodIsDroppedAndTheEventButtonsDisabled) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  GLO.MES = "02";
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+expect ?GLO:ANO ""
+expect ?GLO:MES ""
+expect ?Insert:3 disabled
+expect ?Change:3 disabled
+expect ?Button7 disabled
+expect ?Button8 disabled
+expect ?Delete:3 enabled
+expect ?Button11 enabled
+expect ?Button12 enabled
+expect ?Button9 enabled
+press ?Close
+)");
+  EXPECT_EQ(tevra::Globals().CurrentCalendarId, 0);
+}
+
+TEST_P(AffiliationsBrowse, WithoutAnAffiliationOnlyEnrolmentAndTheQueriesStay) {
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 rows 0
+expect ?Insert:3 enabled
+expect ?Button12 enabled
+expect ?Button9 enabled
+expect ?Button7 disabled
+expect ?Button8 disabled
+expect ?Button11 disabled
+expect ?Change:3 disabled
+expect ?Delete:3 disabled
+press ?Close
+)");
+}
+
+TEST_P(AffiliationsBrowse, MissingEventCodesKeepTheBrowseClosed) {
+  parameters("ING", "RET", "", "VSP");
+  loadEmployee();
+  std::string t = runScript(R"(
+answer OK
+call TEVR:BRWESE@F request 0
+expect message "Diligencie Parámetros de Seguridad Social"
+expect nowindow
+)");
+  EXPECT_EQ(t.find("open \"Empleado"), std::string::npos) << t;
+}
+
+TEST_P(AffiliationsBrowse, DeletingIsRefusedWhileTheAffiliationHasEventsInThePeriod) {
+  affiliation("EP", "S", 1000000);
+  ACCESS_NVS.PrimeRecord();
+  NVS.ANO = "2007";
+  NVS.MES = "03";
+  NVS.EMP_SS = "EP";
+  NVS.SUCURSAL = "900";
+  NVS.SERVICIO = "S";
+  NVS.EMPLEADO = "E1";
+  NVS.COD_NOVEDAD = "ING";
+  ASSERT_EQ(ACCESS_NVS.TryInsert(), gadu::Benign);
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+answer OK
+press ?Delete:3
+expect message "Trabajador con Novedades en el Periodo 200703"
+expect caption "Debe borrar Novedades"
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 rows 1
+press ?Close
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+}
+
+TEST_P(AffiliationsBrowse, TransferRecordsTheTransferAndTheNextPeriodsEntry) {
+  affiliation("EP", "S", 1000000);
+  transferAllowed("S", "TAE");
+  combination("EP", "900", "P");
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?Button7
+window "Fecha"
+expect ?LOC:NOVEDAD "Traslado"
+expect ?GLO:FECHA "01.03.2007"
+type ?GLO:FECHA "20.03.2007"
+press ?Button1
+window "Registro de Empleados en Seguridad Social"
+expect ?ESE:F_VIGENCIA "01.04.2007"
+expect ?ESE:EMPLEADO "E1"
+type ?ESE:EMP_SS "AF"
+window "Administradoras Sucursales Servicios"
+expect ?BROWSE:1 rows 4
+expect ?BROWSE:1 row 1 "AF" "PENSIONES SA" "900" "CONTRATISTA UNO" "900" "P" "PENSION"
+select ?BROWSE:1 1
+press ?Select:2
+window "Registro de Empleados en Seguridad Social"
+expect ?ESE:EMP_SS "AF"
+expect ?ESE:SUCURSAL "900"
+expect ?ESE:SERVICIO "P"
+press ?OK
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 rows 1
+expect ?BROWSE:1 row 1 "AF"
+press ?Close
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"AF/900/P//1000000"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"2007|03|EP|TAE|2007-03-20|20|1000000",
+                                                 "2007|04|AF|ING|2007-04-01|30|1000000"}));
+  EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty());
+}
+
+TEST_P(AffiliationsBrowse, TransferCancelledInTheDateDialogChangesNothing) {
+  affiliation("EP", "S", 1000000);
+  transferAllowed("S", "TAE");
+  loadEmployee();
+  std::string t = runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?Button7
+window "Fecha"
+press ?Close
+window "Empleado por Entidad Administradora"
+press ?Close
+)");
+  EXPECT_EQ(t.find("Registro de Empleados"), std::string::npos) << t;
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_P(AffiliationsBrowse, TransferNeedsTheEventCodeForTheService) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+answer OK
+press ?Button7
+expect message "Novedad no definida para servicio"
+window "Empleado por Entidad Administradora"
+press ?Close
+)");
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_P(AffiliationsBrowse, WithdrawalMarksTheAffiliationAndKeepsTheKind) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?Button8
+window "Fecha"
+expect ?LOC:NOVEDAD "Retiro"
+type ?GLO:FECHA "31.03.2007"
+press ?Button1
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 row 1 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD" "R"
+press ?Close
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S/R/1000000"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"2007|03|EP|RET|2007-03-31|30|1000000"}));
+  EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "R");
+}
+
+TEVRA_DB_TEST_SUITE(AffiliationsBrowse);
+
+}  // namespace

@@ -1,0 +1,31 @@
+// RETIRO: Confirmar Retiro de Empleados.
+#include "tevra/resources/controls.h"
+#include "tevra/resources/socialsecurity.h"
+
+namespace tevra::res {
+namespace {
+ControlDef shownText(std::string field, std::string picture) {
+  ControlDef c;
+  c.kind = rt::Kind::String;
+  c.use = std::move(field);
+  c.label = "?" + c.use;
+  c.picture = std::move(picture);
+  return c;
+}
+}  // namespace
+
+const rt::WindowDef& TEVRA037() {
+  rt::WindowDef def = window(
+      "TEVRA$TEVRA037", "Confirmar Retiro de Empleados", "~Fecha",
+      {shownText("EMP:EMPLEADO", "@s12"), shownText("EMP:APELLIDO", "@s25"), shownText("EMP:NOMBRE", "@s25"),
+       prompt("Periodo de Autoliquidacion :", "?GLO:ANO:PROMPT"), entry("GLO:ANO", "@s4"),
+       shown(entry("GLO:MES", "@s2")), button("...", "?CallLookup", ""),
+       entry("GLO:FECHA", "@d6.", "Fecha de la Novedad", "Fecha Novedad"), button("", "?Button3", ""),
+       button("Aceptar", "?Button1", "Aceptar.ICO", true), button("Cancelar", "?Cancel", "cancelar.ico"),
+       prompt("Fecha Novedad :", "?GLO:FECHA:PROMPT")});
+  def.label = "P1$WINDOW";
+  static const rt::WindowDef& w = add(std::move(def));
+  return w;
+}
+static const rt::WindowDef& registered = TEVRA037();
+}  // namespace tevra::res

@@ -1,0 +1,292 @@
+// BRWESE: the affiliations of one payroll employee to the administering
+// entities, with the self-assessment period in force and every operation
+// on an affiliation: with events (enrolment, salary change, transfer,
+// withdrawal) and without them (the plain form).
+#include <string>
+#include <vector>
+
+#include "gadu/tables/globals.h"
+#include "gadu/tables/socialsecurity.h"
+#include "gadu/tables/works.h"
+#include "tevra/frame/exports.h"
+#include "tevra/frame/list.h"
+#include "tevra/resources/socialsecurity.h"
+#include "tevra/socialsecurity/events.h"
+#include "tevra/socialsecurity/socialsecurity.h"
+
+namespace tevra {
+
+namespace {
+
+enum : int { kCalendarList = 1, kAffiliationForm = 2 };
+
+void calendarList() { BRWCAT(Globals().GIN); }
+
+// A record of another table looked up by its key; cleared when missing.
+void lookUp(gadu::Record& rec, gadu::Field& code, const gadu::Field& value, const gadu::Key& key) {
+  rec.clear();
+  code = value;
+  if (gadu::access(rec.prefix()).TryFetch(key) != gadu::Benign) rec.clear();
+}
+
+ListFrame::Setup browseSetup() {
+  ListFrame::Setup s;
+  s.procedureKey = "tevr:BrwESE";
+  s.window = &res::TEVRA006();
+  s.table = "EMP";
+  s.openRelated = true;
+  s.rightsList = {"?GLO:ANO",  "?GLO:MES",   "?CallLookup", "?Select:2", "?Insert:3",
+                  "?Change:3", "?Delete:3",  "?Button13",   "?Button9",  "?Button7",
+                  "?Button8",  "?Button11",  "?Button12",   "?Close",    "?Help"};
+  ListSpec& l = s.lists.emplace_back();
+  l.list = "?BROWSE:1";
+  l.table = "ESE";
+  SortOrderSpec o;
+  o.key = "ESELLAVE";
+  o.locator = Locator::Step;
+  o.locatorField = "ESE:SERVICIO";
+  o.rangeField = "ESE:EMPLEADO";
+  o.rangeParent = "EMP";
+  l.orders = {o};
+  // The names are looked up for each row (setQueueRecord) in tables that are
+  // not in the view.
+  auto looked = [](const char* name, gadu::Field& f) { return QueueField(name, [&f] { return f.str(); }); };
+  l.fields = {"ESE:EMP_SS",    looked("ESS:DESCRIPCION", ESS.DESCRIPCION), "ESE:SUCURSAL",
+              looked("SUC:NOMBRE_SUC", SUC.NOMBRE_SUC), "ESE:SERVICIO", looked("SER:DESCRIPCION", SER.DESCRIPCION),
+              "ESE:ESTADO",    "ESE:F_VIGENCIA", "ESE:SAL_REP", "ESE:SAL_ANT", "ESE:COT_VOLAF", "ESE:COT_VOLAP",
+              "ESE:EMPLEADO"};
+  l.select = "?Select:2";
+  l.insert = "?Insert:3";
+  l.change = "?Change:3";
+  l.remove = "?Delete:3";
+  l.dispatch = kAffiliationForm;
+  l.setQueueRecord = [] {
+    lookUp(ESS, ESS.EMP_SS, ESE.EMP_SS, ESS.ESSLLAVE);
+    lookUp(SUC, SUC.SUCURSAL, ESE.SUCURSAL, SUC.SUCLLAVE);
+    lookUp(SER, SER.SERVICIO, ESE.SERVICIO, SER.SERLLAVE);
+  };
+  return s;
+}
+
+class AffiliationsBrowse : public ListFrame {
+ public:
+  AffiliationsBrowse() : ListFrame(browseSetup()) { Calls = {{kCalendarList, calendarList}, {kAffiliationForm, FRMESE}}; }
+
+  int Init() override {
+    CalendarGroup& gin = Globals().GIN;
+    gin.TIPO_PLANILLA.clear();
+    gin.ESTADO.clear();
+    gin.ACCION.clear();
+    gin.TIPO_PLANILLA = gadu::socialsecurity::kPlanillaNormales;
+    events::ReadParameters();
+    if (PSS.NOVED_ING.blank() || PSS.NOVED_RET.blank() || PSS.NOVED_VSP.blank() || PSS.NOVED_TRA.blank()) {
+      rt::Message("Diligencie Parámetros de Seguridad Social", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      Response = RequestCancelled;
+      return Level::Fatal;
+    }
+    return ListFrame::Init();
+  }
+
+  int Ask() override {
+    CAT.clear();
+    CAT.ANO = GLO.ANO;
+    CAT.MES = GLO.MES;
+    CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
+    if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign || !CAT.ESTADO.blank()) {
+      CAT.clear();
+      GLO.ANO = "";
+      GLO.MES = "";
+    }
+    Globals().CurrentCalendarId = static_cast<std::int32_t>(CAT.CNSCAT.n());
+    enableButtons();
+    if (Window) Window->display();
+    return ListFrame::Ask();
+  }
+
+  int TakeEvent() override {
+    enableButtons();
+    if (EVENT() == rt::EventKind::Accepted && FIELD() && FIELD() == Control("?Delete:3") &&
+        affiliationHasEventsInPeriod()) {
+      rt::Message("Trabajador con Novedades en el Periodo " + GLO.ANO.str() + GLO.MES.str(), "Debe borrar Novedades",
+                  rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      Select(Control("?Delete:3"));
+      return Level::Notify;
+    }
+    int answer = ListFrame::TakeEvent();
+    // What the event changed (the highlighted row, the period) shows at once.
+    enableButtons();
+    return answer;
+  }
+
+  int TakeAccepted() override {
+    int answer = ListFrame::TakeAccepted();
+    const int c = ACCEPTED();
+    if (!c) return answer;
+    if (c == Control("?GLO:ANO")) return yearAccepted(c);
+    if (c == Control("?CallLookup")) {
+      Update();
+      CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
+      CAT.ANO = GLO.ANO;
+      if (Run(kCalendarList, SelectRecord) == RequestCompleted) GLO.ANO = CAT.ANO;
+      Reset(true);
+      periodChosen();
+    } else if (c == Control("?Button7")) {
+      transfer();
+    } else if (c == Control("?Button8")) {
+      Update();
+      Globals().NoveltyType = gadu::socialsecurity::kNoveltyWithdrawal;
+      FECHA();
+      reload();
+    } else if (c == Control("?Button11") || c == Control("?Button12")) {
+      Update();
+      const bool change = c == Control("?Button11");
+      if (change) list(0).UpdateViewRecord();
+      SetGlobalRequest(change ? ChangeRecord : InsertRecord);
+      FRMESEN();
+      reload();
+    } else if (c == Control("?Button13")) {
+      Update();
+      CallExported("TEVR:SLCSMR@F");
+      Reset(false);
+    } else if (c == Control("?Button9")) {
+      Update();
+      CallExported("TEVR:WINNVS@F");
+      Reset(false);
+    }
+    return answer;
+  }
+
+  int Kill() override {
+    if (tablesOpened_) {
+      gadu::relate("CAT").Close();
+      gadu::relate("CTT").Close();
+      gadu::relate("PSS").Close();
+      tablesOpened_ = false;
+    }
+    return ListFrame::Kill();
+  }
+
+ protected:
+  void OpeningCode() override {
+    gadu::relate("CAT").Open();
+    gadu::RelationManager& ctt = gadu::relate("CTT");
+    ctt.SetOpenRelated();
+    ctt.Open();
+    gadu::relate("PSS").Open();
+    tablesOpened_ = true;
+    // The buttons the user's control rights took away stay that way.
+    rightsOff_.clear();
+    for (const char* label : kEventButtons) {
+      rt::Control* b = Window ? Window->control(label) : nullptr;
+      if (b && (b->disabled || b->hidden)) rightsOff_.emplace_back(label);
+    }
+  }
+
+ private:
+  static constexpr const char* kEventButtons[] = {"?Insert:3", "?Change:3", "?Delete:3", "?Button9",
+                                                  "?Button7",  "?Button8",  "?Button11", "?Button12"};
+
+  void enable(const char* label, bool on) {
+    rt::Control* b = Window ? Window->control(label) : nullptr;
+    if (!b) return;
+    for (const auto& off : rightsOff_)
+      if (off == label) return;
+    b->disabled = !on;
+  }
+
+  void enableButtons() {
+    if (!Window) return;
+    const bool affiliation = !ESE.EMP_SS.blank();
+    const bool period = !GLO.ANO.blank() && !GLO.MES.blank();
+    enable("?Insert:3", period);
+    enable("?Change:3", affiliation && period);
+    enable("?Delete:3", affiliation);
+    enable("?Button9", true);
+    enable("?Button7", affiliation && period);
+    enable("?Button8", affiliation && period);
+    enable("?Button11", affiliation);
+    enable("?Button12", true);
+  }
+
+  // Whether the highlighted affiliation has an event in the period shown.
+  static bool affiliationHasEventsInPeriod() {
+    NVS.clear();
+    NVS.ANO = GLO.ANO;
+    NVS.MES = GLO.MES;
+    NVS.EMP_SS = ESE.EMP_SS;
+    NVS.SUCURSAL = ESE.SUCURSAL;
+    NVS.SERVICIO = ESE.SERVICIO;
+    NVS.EMPLEADO = ESE.EMPLEADO;
+    const std::string year = NVS.ANO.clip(), month = NVS.MES.clip(), entity = NVS.EMP_SS.clip(),
+                      branch = NVS.SUCURSAL.clip(), service = NVS.SERVICIO.clip(), employee = NVS.EMPLEADO.clip();
+    ACCESS_NVS.Set(NVS.NVSLLAVE);
+    if (ACCESS_NVS.Next() != gadu::Benign) return false;
+    return NVS.ANO.clip() == year && NVS.MES.clip() == month && NVS.EMP_SS.clip() == entity &&
+           NVS.SUCURSAL.clip() == branch && NVS.SERVICIO.clip() == service && NVS.EMPLEADO.clip() == employee;
+  }
+
+  int yearAccepted(int c) {
+    CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
+    if (!GLO.ANO.blank()) {
+      CAT.ANO = GLO.ANO;
+      if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign) {
+        if (Run(kCalendarList, SelectRecord) == RequestCompleted) {
+          GLO.ANO = CAT.ANO;
+        } else {
+          Select(c);
+          return Level::Notify;
+        }
+      }
+    }
+    Reset(false);
+    periodChosen();
+    return Level::Benign;
+  }
+
+  void periodChosen() {
+    GLO.MES = CAT.MES;
+    Globals().CurrentCalendarId = static_cast<std::int32_t>(CAT.CNSCAT.n());
+    enableButtons();
+    if (Window) Window->display();
+  }
+
+  void transfer() {
+    Update();
+    NPS.clear();
+    NPS.SERVICIO = ESE.SERVICIO;
+    NPS.COD_NOVEDAD = PSS.NOVED_TRA;
+    if (ACCESS_NPS.TryFetch(NPS.NPSLLAVE) != gadu::Benign) {
+      rt::Message("Novedad no definida para servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      return;
+    }
+    Globals().NoveltyType = gadu::socialsecurity::kNoveltyTransfer;
+    FECHA();
+    if (!rt::clip(Globals().NoveltyType.str()).empty()) {
+      REQUEST = InsertRecord;
+      SetGlobalRequest(InsertRecord);
+      FRMESE();
+    }
+    reload();
+    Globals().NoveltyType.clear();
+  }
+
+  void reload() {
+    list(0).Reset(true);
+    Reset(true);
+  }
+
+  bool tablesOpened_ = false;
+  std::vector<std::string> rightsOff_;
+};
+
+}  // namespace
+
+void BRWESE() {
+  AffiliationsBrowse wm;
+  RunProcedure(wm);
+}
+
+}  // namespace tevra
+
+using tevra::BRWESE;
+TEVRA_EXPORT("TEVR:BRWESE@F", BRWESE, 3, "Empleado por Entidad Administradora");

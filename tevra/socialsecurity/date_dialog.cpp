@@ -1,0 +1,150 @@
+// FECHA: the date of a transfer or a withdrawal of the affiliation the
+// affiliations browse left in ESE. Aceptar deletes the affiliation (a
+// transfer) or marks it withdrawn, and records its event, both or neither.
+// Closing without recording blanks the event kind.
+#include <string>
+
+#include "gadu/tables/globals.h"
+#include "gadu/tables/socialsecurity.h"
+#include "kajto/kajto.h"
+#include "runtime/values.h"
+#include "tevra/frame/exports.h"
+#include "tevra/frame/procedure.h"
+#include "tevra/resources/socialsecurity.h"
+#include "tevra/socialsecurity/events.h"
+#include "tevra/socialsecurity/socialsecurity.h"
+
+namespace tevra {
+
+namespace {
+
+namespace ss = gadu::socialsecurity;
+
+class DateDialog : public Frame {
+ public:
+  DateDialog() : Frame("Tevr:Fecha", res::TEVRA019(), {"?GLO:FECHA", "?Button3", "?Button1", "?Close"}, {0, 1, 0}) {
+    locals_.add("LOC:NOVEDAD", NOVEDAD, 20);
+  }
+
+  int Init() override {
+    int answer = Level::Benign;
+    if (int stop = StartInit(answer)) return stop;
+    AddItem(Control("?Close"), RequestCancelled);
+    Relation = &gadu::relate("EMP");
+    Relation->SetOpenRelated();
+    Relation->Open();
+    FilesOpened = true;
+    Primary = Relation;
+    Open();
+    CAT.clear();
+    CAT.CNSCAT = Globals().CurrentCalendarId;
+    const bool found = ACCESS_CAT.TryFetch(CAT.CATLLAVE0) == gadu::Benign;
+    if (!found || !CAT.ESTADO.blank()) {
+      CAT.clear();
+      GLO.ANO = "";
+      GLO.MES = "";
+      rt::Message(found ? "Calendario de autoliquidacion Periodo cerrado " : "Calendario de autoliquidacion no encontrado  ",
+                  "Error", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK, 2);
+      return Level::Fatal;
+    }
+    const std::string kind = rt::clip(rt::upper(Globals().NoveltyType.str()));
+    if (kind == ss::kNoveltyTransfer)
+      NOVEDAD = "Traslado";
+    else if (kind == ss::kNoveltyWithdrawal)
+      NOVEDAD = "Retiro  ";
+    GLO.FECHA = CAT.F_INI;
+    if (Window) {
+      Window->display();
+      Window->alert(rt::KeyAltF12);
+    }
+    ControlRightsLoop();
+    InitResizer();
+    SetAlerts();
+    return answer;
+  }
+
+  int TakeAccepted() override {
+    int answer = Frame::TakeAccepted();
+    const int c = ACCEPTED();
+    if (!c) return answer;
+    if (c == Control("?Button3")) {
+      Update();
+      GLO.FECHA = static_cast<std::int64_t>(O_CALENDAR(static_cast<std::int32_t>(GLO.FECHA.n())));
+      if (Window) Window->display();
+    } else if (c == Control("?Button1")) {
+      return ApplyTransferOrWithdrawal();
+    }
+    return answer;
+  }
+
+  int Kill() override {
+    if (!recorded_) Globals().NoveltyType.clear();
+    return Frame::Kill();
+  }
+
+  std::string NOVEDAD;  // LOC:NOVEDAD
+
+ private:
+  int ApplyTransferOrWithdrawal() {
+    Update();
+    NVS.clear();
+    const std::string kind = rt::clip(Globals().NoveltyType.str());
+    if (kind != ss::kNoveltyTransfer && kind != ss::kNoveltyWithdrawal) {
+      SetResponse(RequestCancelled);
+      return Level::Benign;
+    }
+    gadu::Record before(ESE.def());
+    before = ESE;
+    before.rowId = ESE.rowId;
+    before.rowVersion = ESE.rowVersion;
+    std::string why;
+    try {
+      gadu::Transaction tx;
+      bool ok;
+      if (kind == ss::kNoveltyTransfer) {
+        ok = ACCESS_ESE.TryDelete() == gadu::Benign;
+      } else {
+        ESE.ESTADO = ss::kAffiliationWithdrawn;
+        ok = ACCESS_ESE.TryUpdate() == gadu::Benign;
+      }
+      if (!ok) why = ACCESS_ESE.errorText();
+      if (ok && !events::WriteTransferNovelty()) {
+        ok = false;
+        why = ACCESS_NVS.errorText();
+      }
+      if (ok) {
+        tx.commit();
+        recorded_ = true;
+      }
+    } catch (const std::exception& e) {
+      why = e.what();
+    }
+    if (!recorded_) {
+      // Nothing was written: the affiliation stays as it was.
+      static_cast<gadu::Record&>(ESE) = before;
+      ESE.rowId = before.rowId;
+      ESE.rowVersion = before.rowVersion;
+      rt::Message("No se pudo registrar la novedad. " + why, "Error", rt::Icon::Exclamation, rt::BUTTON_OK,
+                  rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    if (kind == ss::kNoveltyTransfer) ESE.clear();
+    SetResponse(RequestCompleted);
+    return Level::Benign;
+  }
+
+  rt::Locals locals_;
+  bool recorded_ = false;
+};
+
+}  // namespace
+
+void FECHA() {
+  DateDialog wm;
+  RunProcedure(wm);
+}
+
+}  // namespace tevra
+
+using tevra::FECHA;
+TEVRA_EXPORT("TEVR:FECHA@F", FECHA, 3, "Fecha");
