@@ -193,6 +193,8 @@ call TEVR:FRMOBR@F request 1
 window "Registro de Obras"
 type ?OBR:CDG_OBR "OB-2"
 press ?OK
+window "Trabajadores"
+close
 window "Registro de Obras"
 expect focus ?OBR:IDF_DTR
 press ?Cancel
@@ -204,12 +206,17 @@ expect response 2
   EXPECT_EQ(grouping(), "OB-1");
 
   // Chosen in the list, both are copied back and the work is stored.
-  chosenWorker = "71";
   runScript(R"(
 call TEVR:FRMOBR@F request 1
 window "Registro de Obras"
 type ?OBR:CDG_OBR "OB-2"
 press ?OK
+window "Trabajadores"
+select ?BROWSE:1 "71"
+press ?Select:2
+window "Trabajadores"
+select ?BROWSE:1 "71"
+press ?Select:2
 expect response 1
 )");
   load("OB-2");
