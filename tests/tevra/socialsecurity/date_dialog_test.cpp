@@ -1,0 +1,119 @@
+// The transfer and withdrawal date dialog on its own: the date it proposes,
+// the days it records, and the periods it refuses.
+#include <gtest/gtest.h>
+
+#include "tevra/script_support.h"
+#include "tevra/socialsecurity/affiliations_rows.h"
+#include "tevra/socialsecurity/events.h"
+
+namespace {
+
+using tevra::test::day;
+using tevra::test::runScript;
+
+class DateDialog : public tevra::test::AffiliationRows {
+ protected:
+  // What the affiliations browse leaves: the affiliation, the employee, the
+  // parameters row, the period's id and the event kind.
+  void leaveBrowse(const char* kind, std::int32_t calendarId) {
+    affiliation("EP", "S", 1000000);
+    loadEmployee();
+    ASSERT_TRUE(tevra::events::ReadParameters());
+    ESE.clear();
+    ESE.EMPLEADO = "E1";
+    ESE.SERVICIO = "S";
+    ESE.EMP_SS = "EP";
+    ESE.SUCURSAL = "900";
+    ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
+    tevra::Globals().CurrentCalendarId = calendarId;
+    tevra::Globals().NoveltyType = kind;
+  }
+  static std::int32_t periodId(const char* year, const char* month) {
+    CAT.clear();
+    CAT.ANO = year;
+    CAT.MES = month;
+    CAT.TIPO_PLANILLA = "I";
+    EXPECT_EQ(ACCESS_CAT.TryFetch(CAT.CATLLAVE), gadu::Benign);
+    return static_cast<std::int32_t>(CAT.CNSCAT.n());
+  }
+};
+
+TEST_P(DateDialog, AcceptingTheProposedDateRecordsOneDay) {
+  leaveBrowse("R", marchId);
+  runScript(R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+expect ?LOC:NOVEDAD "Retiro"
+expect ?EMP:APELLIDO "PEREZ"
+expect ?GLO:FECHA "01.03.2007"
+press ?Button1
+expect nowindow
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S/R/1000000"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"2007|03|EP|RET|2007-03-01|1|1000000"}));
+  EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "R");
+}
+
+TEST_P(DateDialog, ATransferInFebruaryCountsByDayOfTheMonth) {
+  const std::int32_t february = period("2008", "02", day(2008, 2, 1), day(2008, 2, 29), "");
+  GLO.ANO = "2008";
+  GLO.MES = "02";
+  leaveBrowse("T", february);
+  runScript(R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+expect ?LOC:NOVEDAD "Traslado"
+type ?GLO:FECHA "20.02.2008"
+press ?Button1
+expect nowindow
+)");
+  EXPECT_TRUE(affiliations().empty());
+  EXPECT_EQ(events(), (std::vector<std::string>{"2008|02|EP|TAE|2008-02-20|20|1000000"}));
+  EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "T");
+  EXPECT_TRUE(ESE.EMP_SS.blank());  // the form that follows starts empty
+}
+
+TEST_P(DateDialog, CancelChangesNothingAndBlanksTheKind) {
+  leaveBrowse("T", marchId);
+  runScript(R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+type ?GLO:FECHA "31.03.2007"
+press ?Close
+expect nowindow
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty());
+}
+
+TEST_P(DateDialog, AMissingOrClosedPeriodIsRefused) {
+  const std::int32_t closed = periodId("2007", "02");
+  const struct {
+    std::int32_t id;
+    const char* message;
+  } cases[] = {{closed, "Calendario de autoliquidacion Periodo cerrado "},
+               {closed + 1000, "Calendario de autoliquidacion no encontrado  "}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(ACCESS_ESE.Sql("DELETE FROM ESE"), gadu::Benign);
+    GLO.ANO = "2007";
+    GLO.MES = "03";
+    leaveBrowse("R", c.id);
+    runScript(std::string(R"(
+answer OK
+call TEVR:FECHA@F request 0
+expect message ")") + c.message + R"("
+expect caption "Error"
+expect nowindow
+)");
+    EXPECT_TRUE(GLO.ANO.blank()) << c.message;
+    EXPECT_TRUE(GLO.MES.blank()) << c.message;
+    EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty()) << c.message;
+    EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"})) << c.message;
+    EXPECT_TRUE(events().empty()) << c.message;
+  }
+}
+
+TEVRA_DB_TEST_SUITE(DateDialog);
+
+}  // namespace
