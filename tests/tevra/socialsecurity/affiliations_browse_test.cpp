@@ -204,3 +204,68 @@ press ?Close
 TEVRA_DB_TEST_SUITE(AffiliationsBrowse);
 
 }  // namespace
+
+namespace {
+
+using tevra::test::runScript;
+
+class AffiliationsBrowseUpdates : public tevra::test::AffiliationRows {};
+
+TEST_P(AffiliationsBrowseUpdates, AnAffiliationWithEventsOnlyInOtherPeriodsIsDeleted) {
+  affiliation("EP", "S", 1000000);
+  ACCESS_NVS.PrimeRecord();
+  NVS.ANO = "2007";
+  NVS.MES = "02";
+  NVS.EMP_SS = "EP";
+  NVS.SUCURSAL = "900";
+  NVS.SERVICIO = "S";
+  NVS.EMPLEADO = "E1";
+  NVS.COD_NOVEDAD = "ING";
+  ASSERT_EQ(ACCESS_NVS.TryInsert(), gadu::Benign);
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?Delete:3
+window "Registro de Empleados en Seguridad Social"
+answer Yes
+press ?OK
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 rows 0
+press ?Close
+)");
+  EXPECT_TRUE(affiliations().empty());
+  EXPECT_EQ(events().size(), 1u);  // the other period's event stays
+}
+
+TEST_P(AffiliationsBrowseUpdates, ChangesWithAndWithoutEvents) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?Change:3
+window "Registro de Empleados en Seguridad Social"
+type ?ESE:SAL_REP "1100000"
+press ?OK
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 row 1 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD" "" "15.01.2007" "1100000.00" "1000000.00"
+press ?Button11
+window "Registro de Empleados en Seguridad Social sin Novedades"
+expect ?ESE:EMP_SS enabled
+type ?ESE:SAL_REP "1150000"
+press ?OK
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 row 1 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD" "" "15.01.2007" "1150000.00"
+press ?Close
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1150000"}));
+  // Only the change with events wrote one, effective on the stored date.
+  auto ev = events();
+  ASSERT_EQ(ev.size(), 1u);
+  EXPECT_NE(ev[0].find("|EP|VSP|2007-01-15|"), std::string::npos) << ev[0];
+}
+
+TEVRA_DB_TEST_SUITE(AffiliationsBrowseUpdates);
+
+}  // namespace
