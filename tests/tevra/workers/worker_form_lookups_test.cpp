@@ -1,0 +1,137 @@
+// The worker form's payroll lookup, the withdrawal row of a new worker and
+// the recall of the last saved worker's fields, on both engines.
+#include <gtest/gtest.h>
+
+#include "support/dbtest.h"
+#include "tevra/frame/module.h"
+#include "tevra/frame/procedure.h"
+#include "tevra/script_support.h"
+#include "tevra/workers/worker_form_support.h"
+
+namespace {
+
+using tevra::test::runScript;
+using namespace tevra::test::workerforms;
+
+// The payrolls list of the sibling module: chooses type 03 code 03, or
+// cancels.
+bool choosePayroll = false;
+std::string payrollAsked;
+void payrollsList() {
+  payrollAsked = NOM.TIPO_NOMINA.clip() + "/" + NOM.NOMINA.clip() + "/" + std::to_string(GLOBALREQUEST.n());
+  GLOBALREQUEST = 0;
+  if (!choosePayroll) {
+    GLOBALRESPONSE = 2;
+    return;
+  }
+  NOM.TIPO_NOMINA = "03";
+  NOM.NOMINA = "03";
+  GLOBALRESPONSE = 1;
+}
+
+void assignmentsList() {
+  GLOBALREQUEST = 0;
+  COB.CDG_OBR = "OB1";
+  COB.IDF_CTR = "900";
+  GLOBALRESPONSE = ACCESS_COB.TryFetch(COB.COBLLAVE) == gadu::Benign ? 1 : 2;
+}
+
+class WorkerFormLookups : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    standIn("NOM:BRWNOM", &payrollsList);
+    standIn("PILO:SLCCOB", &assignmentsList);
+    choosePayroll = false;
+    payrollAsked.clear();
+    tevra::Globals().SavedWorkerId.clear();
+    ACCESS_SBCT.Open();
+    ACCESS_SMR.Open();
+    contractor("900", "CONSTRUCCIONES SA");
+    work("OB1", "EDIFICIO CENTRAL");
+    assignment("OB1", "900");
+    // No payroll type is registered: the synchronisation stops at once.
+    payroll("09", "09");
+    payroll("03", "03");
+    branch("", "");
+  }
+};
+
+TEST_P(WorkerFormLookups, APayrollThatIsNotRegisteredOpensThePayrollsList) {
+  struct Case {
+    bool choose;
+    const char* shown;
+    const char* ending;  // the rest of the script after OK
+    const char* stored;
+  };
+  for (const Case& c : {Case{true, "0303", "expect response 1\n", "0303"},
+                        // OK runs the entry's check again: the list is
+                        // cancelled again and nothing is saved.
+                        Case{false, "0708", "expect focus ?SBCT:TP_CL\npress ?Cancel\nexpect response 2\n", ""}}) {
+    SCOPED_TRACE(c.choose);
+    choosePayroll = c.choose;
+    worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+    runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+type ?SBCT:TP_CL "0708"
+expect ?SBCT:TP_CL ")" + std::string(c.shown) + R"("
+press ?OK
+)" + c.ending);
+    EXPECT_EQ(payrollAsked, "07/08/4");
+    auto rows = workersWithId("71000111");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].payroll, c.stored);
+    SBCT.clear();
+    SBCT.IDF_SBC = "71000111";
+    ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+    ASSERT_EQ(ACCESS_SBCT.TryDelete(), gadu::Benign);
+  }
+}
+
+TEST_P(WorkerFormLookups, ANewWithdrawnWorkersRegisterRowCarriesItsConsecutive) {
+  runScript(R"(
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+type ?SBCT:IDF_SBC "71000111"
+type ?SBCT:APELLIDO "GOMEZ"
+press ?CallLookup:5
+type ?SBCT:TP_CL "0909"
+type ?SBCT:FCH_RET "30.11.2026"
+answer OK
+press ?OK
+expect message "Tipo de nomina no definida"
+expect response 1
+)");
+  auto workers = workersWithId("71000111");
+  ASSERT_EQ(workers.size(), 1u);
+  auto rows = withdrawalRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_GT(rows[0].consecutive, 0);
+  EXPECT_EQ(rows[0].consecutive, workers[0].consecutive);
+  EXPECT_EQ(rows[0].work, "OB1");
+  EXPECT_EQ(rows[0].withdrawn, day(2026, 11, 30));
+}
+
+TEST_P(WorkerFormLookups, TheHistoryKeyRecallsTheLastSavedWorkersField) {
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+type ?SBCT:DRC_SBC "CALLE 10"
+press ?OK
+expect response 1
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+key ?SBCT:DRC_SBC History
+expect ?SBCT:DRC_SBC "CALLE 10"
+key ?SBCT:APELLIDO History
+expect ?SBCT:APELLIDO "GOMEZ"
+press ?Cancel
+expect response 2
+)");
+}
+
+TEVRA_DB_TEST_SUITE(WorkerFormLookups);
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The control rights of the workers' windows: a rule "1" on every label of
+// a procedure's rights list hides each of those controls, asked under the
+// procedure's own key in the list's order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "kajto/kajto.h"
+#include "support/dbtest.h"
+#include "tevra/script_support.h"
+#include "tevra/workers/worker_form_support.h"
+
+namespace {
+
+using tevra::test::runScript;
+
+class HideAllStore : public kajto::Store {
+ public:
+  std::vector<std::pair<std::string, std::string>> asked;
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = kajto::Rights{};
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view) override { return true; }
+  std::string controlRule(std::string_view, std::string_view procedureKey, std::string_view label) override {
+    asked.emplace_back(std::string(procedureKey), std::string(label));
+    return "1 ";
+  }
+};
+
+class StoreScope {
+ public:
+  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
+  ~StoreScope() { kajto::setStore(before_); }
+
+ private:
+  kajto::Store* before_;
+};
+
+class WorkersRights : public tevra::test::DbTest {};
+
+TEST_P(WorkersRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
+  struct Case {
+    const char* symbol;
+    int request;
+    const char* title;
+    const char* key;
+    std::vector<std::string> labels;
+  };
+  const std::vector<Case> cases = {
+      {"TEVR:FRMSBCT@F", 1, "Registro de Trabajadores", "tevr:FrmSBCT",
+       {"?SBCT:IDF_SBC", "?SBCT:APELLIDO", "?SBCT:NOMBRE",   "?SBCT:IDF_CTR",   "?CallLookup",   "?SBCT:CDG_OBR",
+        "?CallLookup:5", "?Button5",       "?Button6",       "?SBCT:CDG_CCF",   "?CallLookup:6", "?Button8",
+        "?Button7",      "?SBCT:NRO_BNF",  "?SBCT:DRC_SBC",  "?SBCT:TLF_SBC",   "?SBCT:HRS_DIA", "?SBCT:TP_CL",
+        "?Button15",     "?SBCT:SLR_MNS",  "?SBCT:IND_P_LIQ", "?SBCT:CDG_OFC",  "?CallLookup:2", "?SBCT:CDG_CDS",
+        "?CallLookup:3", "?SBCT:BANCO",    "?CallLookup:7",  "?SBCT:SUCURSAL",  "?SBCT:CTA_BCO", "?SBCT:TP_CONTR",
+        "?CallLookup:8", "?OK",            "?Cancel",        "?Help"}},
+      {"TEVR:FRMSBCTCOB@F", 1, "Registro de Trabajadores por Obra Contratista", "tevr:FrmSBCTCOB",
+       {"?SBCT:IDF_SBC", "?SBCT:APELLIDO", "?SBCT:NOMBRE",   "?Button5",       "?Button6",       "?SBCT:CDG_CCF",
+        "?CallLookup",   "?Button8",       "?Button7",       "?SBCT:NRO_BNF",  "?SBCT:DRC_SBC",  "?SBCT:TLF_SBC",
+        "?SBCT:HRS_DIA", "?SBCT:TP_CL",    "?Button13",      "?SBCT:SLR_MNS",  "?SBCT:IND_P_LIQ", "?SBCT:CDG_OFC",
+        "?CallLookup:2", "?SBCT:CDG_CDS",  "?CallLookup:3",  "?SBCT:BANCO",    "?CallLookup:5",  "?SBCT:SUCURSAL",
+        "?SBCT:CTA_BCO", "?SBCT:TP_CONTR", "?CallLookup:6",  "?OK",            "?Cancel",        "?Help"}},
+      {"TEVR:BRWSBCT@F", 0, "Trabajadores", "tevr:brwSBCT",
+       {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?Button7", "?SBCT:IDF_SBC", "?SBCT:APL_NMB",
+        "?SBCT:IDF_CTR", "?SBCT:TP_CL", "?SBCT:CDG_OFC", "?Close", "?Help", "?Button9", "?Button8"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.symbol);
+    HideAllStore store;
+    StoreScope scope(&store);
+    std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) + "\nwindow \"" + c.title + "\"\n";
+    for (const std::string& label : c.labels) script += "expect hidden " + label + "\n";
+    script += "close\n";
+    runScript(script);
+    std::vector<std::pair<std::string, std::string>> expected;
+    for (const std::string& label : c.labels) expected.emplace_back(c.key, label);
+    EXPECT_EQ(store.asked, expected);
+  }
+}
+
+TEVRA_DB_TEST_SUITE(WorkersRights);
+
+}  // namespace
