@@ -269,3 +269,56 @@ press ?Close
 TEVRA_DB_TEST_SUITE(AffiliationsBrowseUpdates);
 
 }  // namespace
+
+namespace {
+
+using tevra::test::runScript;
+
+class AffiliationsBrowsePeriod : public tevra::test::AffiliationRows {};
+
+TEST_P(AffiliationsBrowsePeriod, ChoosingAPeriodEnablesTheEventButtons) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  GLO.ANO = "";
+  GLO.MES = "";
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+expect ?Button7 disabled
+press ?CallLookup
+window "Calendario de Autoliquidación"
+expect ?BROWSE:1 rows 2
+select ?BROWSE:1 2
+expect ?BROWSE:1 row 2 "2007" "12"
+press ?Select:2
+window "Empleado por Entidad Administradora"
+expect ?GLO:ANO "2007"
+expect ?GLO:MES "12"
+expect ?Button7 enabled
+expect ?Insert:3 enabled
+press ?Close
+)");
+  CAT.clear();
+  CAT.ANO = "2007";
+  CAT.MES = "12";
+  CAT.TIPO_PLANILLA = "I";
+  ASSERT_EQ(ACCESS_CAT.TryFetch(CAT.CATLLAVE), gadu::Benign);
+  EXPECT_EQ(tevra::Globals().CurrentCalendarId, CAT.CNSCAT.n());
+  EXPECT_EQ(GLO.MES.clip(), "12");
+}
+
+TEST_P(AffiliationsBrowsePeriod, AYearOfAKnownPeriodIsTakenWithoutTheList) {
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+type ?GLO:ANO "2007"
+expect ?GLO:MES "03"
+press ?Close
+)");
+  EXPECT_EQ(tevra::Globals().CurrentCalendarId, marchId);
+}
+
+TEVRA_DB_TEST_SUITE(AffiliationsBrowsePeriod);
+
+}  // namespace
