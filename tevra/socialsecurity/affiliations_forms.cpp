@@ -81,7 +81,9 @@ class AffiliationForm : public FormFrame {
     if (REQUEST == ChangeRecord) ShowWorkCentreField(true);
     SetAffiliationEditable(!(withEvents_ && REQUEST == ChangeRecord));
     if (Window) Window->display();
-    return FormFrame::Ask();
+    // These forms show no request text: the frame's own Ask, which puts it
+    // in the status bar, is left out.
+    return WINDOWMANAGER::Ask();
   }
 
   int TakeAccepted() override {

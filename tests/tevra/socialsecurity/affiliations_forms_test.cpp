@@ -169,3 +169,29 @@ press ?Cancel
 TEVRA_DB_TEST_SUITE(AffiliationForms);
 
 }  // namespace
+
+namespace {
+
+using tevra::test::runScript;
+
+class AffiliationFormsView : public tevra::test::AffiliationRows {};
+
+TEST_P(AffiliationFormsView, TheFormsShowNoRequestText) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  const struct {
+    const char *symbol, *title;
+    int request;
+  } cases[] = {{"TEVRA:FRMESE@F", "Registro de Empleados en Seguridad Social", 1},
+               {"TEVRA:FRMESE@F", "Registro de Empleados en Seguridad Social", 6},
+               {"TEVR:FRMESEN@F", "Registro de Empleados en Seguridad Social sin Novedades", 2}};
+  for (const auto& c : cases) {
+    runScript(std::string("call ") + c.symbol + " request " + std::to_string(c.request) + "\nwindow \"" + c.title +
+              "\"\nexpect status 2 \"\"\npress ?Cancel\n");
+  }
+  EXPECT_TRUE(events().empty());
+}
+
+TEVRA_DB_TEST_SUITE(AffiliationFormsView);
+
+}  // namespace
