@@ -135,3 +135,77 @@ expect response 2
 TEVRA_DB_TEST_SUITE(WorkerFormLookups);
 
 }  // namespace
+
+namespace {
+
+class WorkerFormRegister : public tevra::test::DbTest {};
+
+// A withdrawal row that cannot be written leaves the worker unsaved and the
+// form open with the user's input.
+TEST_P(WorkerFormRegister, AWithdrawalRowThatCannotBeWrittenLeavesTheWorkerUnsaved) {
+  using namespace tevra::test::workerforms;
+  ACCESS_SBCT.Open();
+  ACCESS_SMR.Open();
+  contractor("900", "CONSTRUCCIONES SA");
+  work("OB1", "EDIFICIO CENTRAL");
+  assignment("OB1", "900");
+  branch("", "");
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1", "", day(2026, 11, 30)});
+  ASSERT_EQ(ACCESS_SBCT.Sql("ALTER TABLE SMR RENAME TO SMR_AUSENTE"), gadu::Benign) << ACCESS_SBCT.errorText();
+  std::string t = tevra::test::runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+type ?SBCT:DRC_SBC "CALLE 10"
+answer OK
+press ?OK
+window "Registro de Trabajadores"
+expect ?SBCT:DRC_SBC "CALLE 10"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_NE(t.find("No se pudo grabar el retiro del trabajador 71000111"), std::string::npos) << t;
+  SBCT.clear();
+  SBCT.IDF_SBC = "71000111";
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+  EXPECT_EQ(SBCT.DRC_SBC.clip(), "");
+}
+
+TEVRA_DB_TEST_SUITE(WorkerFormRegister);
+
+}  // namespace
+
+namespace {
+
+class WorkerFormsView : public tevra::test::DbTest {};
+
+// In view mode both forms show the worker, save nothing on OK and answer
+// cancelled, so no synchronisation runs.
+TEST_P(WorkerFormsView, ViewModeSavesNothingAndAnswersCancelled) {
+  using namespace tevra::test::workerforms;
+  ACCESS_SBCT.Open();
+  contractor("900", "CONSTRUCCIONES SA");
+  work("OB1", "EDIFICIO CENTRAL");
+  for (const char* form : {"FRMSBCT", "FRMSBCTCOB"}) {
+    SCOPED_TRACE(form);
+    worker({"71000111", "GOMEZ", "ANA", "900", "OB1", "71000111"});
+    const std::string title =
+        std::string(form) == "FRMSBCT" ? "Registro de Trabajadores" : "Registro de Trabajadores por Obra Contratista";
+    tevra::test::runScript("call TEVR:" + std::string(form) + "@F request 6\nwindow \"" + title +
+                           "\"\nexpect status 2 \"View Record\"\nexpect ?CTT:APL_NMB \"CONSTRUCCIONES SA\"\n"
+                           "type ?SBCT:DRC_SBC \"CALLE 10\"\npress ?OK\nexpect response 2\n");
+    auto rows = workersWithId("71000111");
+    ASSERT_EQ(rows.size(), 1u);
+    EMP.clear();
+    EMP.EMPLEADO = "71000111";
+    EXPECT_NE(ACCESS_EMP.TryFetch(EMP.EMPLLAVE), gadu::Benign);
+    SBCT.clear();
+    SBCT.IDF_SBC = "71000111";
+    ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+    EXPECT_EQ(SBCT.DRC_SBC.clip(), "");
+    ASSERT_EQ(ACCESS_SBCT.TryDelete(), gadu::Benign);
+  }
+}
+
+TEVRA_DB_TEST_SUITE(WorkerFormsView);
+
+}  // namespace
