@@ -128,7 +128,9 @@ class WithdrawalForm : public FormFrame {
   int TakeAccepted() override {
     int answer = FormFrame::TakeAccepted();
     const int accepted = ACCEPTED();
-    if (!accepted) return answer;
+    // A row being deleted is not edited: its worker is not looked up (it may
+    // be gone, which is no reason to keep the row).
+    if (!accepted || REQUEST == DeleteRecord) return answer;
     if (accepted == Control("?SMR:IDF_SBC")) {
       if (EntryLookup(accepted, SMR.IDF_SBC, SBCT.IDF_SBC, SBCT.SBCTLLAVE, 1) != Level::Benign) return Level::Notify;
       linkWorkerConsecutive();

@@ -188,6 +188,35 @@ TEST_P(WithdrawalRegister, AnUnknownNumberOpensTheWorkerListAndABlankOneLinksNoW
   EXPECT_EQ(workerListCalls, 2);
 }
 
+TEST_P(WithdrawalRegister, SelectingAWithdrawalLeavesItAndARowWhoseWorkerIsGoneCanBeDeleted) {
+  withdrawal("71234567", "71234567", day(2024, 6, 5), 1);
+  withdrawal("71234567", "71234567", day(2024, 8, 1), 2);
+  currentEmployee("71234567");
+  runScript(
+      "call TEVR:SLCSMR@F request 4\n"
+      "expect visible ?Select:2\n"
+      "select ?BROWSE:1 2\n"
+      "press ?Select:2\n"
+      "expect nowindow\n");
+  EXPECT_EQ(GLOBALRESPONSE.n(), 1);
+  EXPECT_EQ(SMR.FCH_RET.n(), day(2024, 8, 1));
+  std::string transcript = runScript(
+      "call TEVR:BRWSMR@F\n"
+      "select ?BROWSE:1 1\n"
+      "press ?Delete\n"
+      "window \"Registro de Multiples Retiros de Trabajadores\"\n"
+      "answer Yes\n"
+      "press ?OK\n"
+      "window \"Multiples Retiros de Trabajadores\"\n"
+      "expect rows ?BROWSE:1 1\n"
+      "press ?Close\n");
+  SMR.clear();
+  SMR.IDF_SBC = "71234567";
+  SMR.FCH_RET = day(2024, 6, 5);
+  EXPECT_NE(ACCESS_SMR.TryFetch(SMR.SMRLLAVE1), gadu::Benign) << transcript;
+  EXPECT_EQ(workerListCalls, 0);  // no worker is looked up for a row being deleted
+}
+
 TEVRA_DB_TEST_SUITE(WithdrawalRegister);
 
 }  // namespace
