@@ -1,0 +1,87 @@
+// An event that cannot be written takes the change of the affiliation back
+// with it: the date dialog, the affiliation form and the withdrawal
+// confirmation leave the affiliations as they were and say so.
+#include <gtest/gtest.h>
+
+#include "tevra/script_support.h"
+#include "tevra/socialsecurity/affiliations_rows.h"
+#include "tevra/socialsecurity/events.h"
+
+namespace {
+
+using tevra::test::day;
+using tevra::test::runScript;
+
+class EventsAllOrNothing : public tevra::test::AffiliationRows {
+ protected:
+  void SetUp() override {
+    AffiliationRows::SetUp();
+    // The events table is gone: every event write fails.
+    ASSERT_EQ(ACCESS_NVS.Sql("DROP TABLE NVS"), gadu::Benign) << ACCESS_NVS.errorText();
+    affiliation("EP", "S", 1000000);
+    loadEmployee();
+    ASSERT_TRUE(tevra::events::ReadParameters());
+    ESE.clear();
+    ESE.EMPLEADO = "E1";
+    ESE.SERVICIO = "S";
+    ESE.EMP_SS = "EP";
+    ESE.SUCURSAL = "900";
+    ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
+    CAT.clear();
+    CAT.CNSCAT = marchId;
+    ASSERT_EQ(ACCESS_CAT.TryFetch(CAT.CATLLAVE0), gadu::Benign);
+  }
+};
+
+TEST_P(EventsAllOrNothing, TheDateDialogKeepsTheAffiliation) {
+  tevra::Globals().CurrentCalendarId = marchId;
+  tevra::Globals().NoveltyType = "T";
+  runScript(R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+answer OK
+press ?Button1
+expect caption "Error"
+window "Fecha"
+press ?Close
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+  EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty());
+}
+
+TEST_P(EventsAllOrNothing, TheAffiliationFormStoresNothing) {
+  runScript(R"(
+call TEVRA:FRMESE@F request 2
+window "Registro de Empleados en Seguridad Social"
+type ?ESE:SAL_REP "1200000"
+answer OK
+press ?OK
+expect caption "Error"
+expect response 2
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+}
+
+TEST_P(EventsAllOrNothing, TheWithdrawalConfirmationChangesNoAffiliation) {
+  SBCT.clear();
+  SBCT.CODIGOEMP = "E1";
+  SBCT.FCH_RET = day(2007, 3, 20);
+  tevra::Globals().NoveltyType = "R";
+  runScript(R"(
+call TEVR:RETIRO@F request 0
+window "Confirmar Retiro de Empleados"
+answer OK
+press ?Button1
+expect caption "Error"
+window "Confirmar Retiro de Empleados"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+  EXPECT_EQ(ACCESS_SMR.Sql("SELECT * FROM SMR"), gadu::Benign);
+  EXPECT_NE(ACCESS_SMR.Next(), gadu::Benign);
+}
+
+TEVRA_DB_TEST_SUITE(EventsAllOrNothing);
+
+}  // namespace
