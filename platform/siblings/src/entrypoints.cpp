@@ -25,10 +25,22 @@ void RegisterProcedure(const char* symbol, Procedure procedure) {
   std::lock_guard<std::mutex> lock(mutex);
   procedures().emplace_back(symbol, procedure);
 }
+void UnregisterProcedure(const char* symbol, Procedure procedure) {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& p = procedures();
+  for (auto it = p.begin(); it != p.end(); ++it) {
+    if (it->first == symbol && it->second == procedure) {
+      p.erase(it);
+      return;
+    }
+  }
+}
 Procedure FindProcedure(const std::string& symbol) {
   std::lock_guard<std::mutex> lock(mutex);
-  for (const auto& [s, p] : procedures())
-    if (s == symbol) return p;
+  // The latest registration of a symbol answers for it.
+  const auto& p = procedures();
+  for (auto it = p.rbegin(); it != p.rend(); ++it)
+    if (it->first == symbol) return it->second;
   return nullptr;
 }
 

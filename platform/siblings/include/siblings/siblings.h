@@ -40,5 +40,26 @@ void ClearCalls();
 // GLOBALREQUEST and answers in GLOBALRESPONSE like the module's own.
 using Procedure = void (*)();
 void RegisterProcedure(const char* symbol, Procedure procedure);
-Procedure FindProcedure(const std::string& symbol);  // null when absent
+// The procedure of the latest registration of a symbol; null when absent.
+Procedure FindProcedure(const std::string& symbol);
+// Takes a registration out again (a module that registered its procedures
+// at load does so when it is unloaded); registrations of the same symbol
+// with another procedure stay.
+void UnregisterProcedure(const char* symbol, Procedure procedure);
+
+// Registers a procedure for the lifetime of the object: a static one in the
+// file of the procedure registers it at load and takes it out at unload.
+class ProcedureRegistration {
+ public:
+  ProcedureRegistration(const char* symbol, Procedure procedure) : symbol_(symbol), procedure_(procedure) {
+    RegisterProcedure(symbol, procedure);
+  }
+  ~ProcedureRegistration() { UnregisterProcedure(symbol_, procedure_); }
+  ProcedureRegistration(const ProcedureRegistration&) = delete;
+  ProcedureRegistration& operator=(const ProcedureRegistration&) = delete;
+
+ private:
+  const char* symbol_;
+  Procedure procedure_;
+};
 }  // namespace siblings
