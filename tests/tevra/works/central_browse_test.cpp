@@ -109,7 +109,9 @@ window "Obras Contratistas"
 select ?LIST 2
 answer OK
 press ?Button14
-expect message "El procedimiento TEVR:BRWESE@F no está disponible en esta versión"
+# The affiliations browse opens for the employee and, with no parameters
+# row, says so and returns.
+expect message "Diligencie Parámetros de Seguridad Social"
 close
 )");
   EXPECT_EQ(t.find("Empleado no definido"), std::string::npos) << t;
