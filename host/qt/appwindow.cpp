@@ -34,7 +34,7 @@ AppWindow::AppWindow(const tevra_module* module, const std::string& user, const 
   if (module)
     for (int i = 0; i < module->count; ++i) {
       const tevra_export& e = module->exports[i];
-      if (e.procedure && e.subsystem > 0) bySubsystem[e.subsystem].push_back(&e);
+      if (e.procedure && e.menu && e.subsystem > 0) bySubsystem[e.subsystem].push_back(&e);
     }
   for (int s = 1; s <= 5; ++s) {
     QMenu* menu = menuBar()->addMenu(QString::fromUtf8(subsystemTitle(s)));

@@ -15,8 +15,8 @@ tevra_module moduleTable;
 
 namespace tevra {
 ExportProcedure::ExportProcedure(const char* symbol, const char* name, int subsystem, const char* title,
-                                 void (*procedure)()) {
-  table().push_back({symbol, name, subsystem, title, procedure});
+                                 void (*procedure)(), bool menu) {
+  table().push_back({symbol, name, subsystem, title, procedure, menu ? 1 : 0});
 }
 
 const tevra_export* FindExport(const char* symbolOrName) {

@@ -14,6 +14,7 @@ struct tevra_export {
   int subsystem;        // 1 catalogs .. 5 billing; 0 the entry points
   const char* title;    // the menu text
   void (*procedure)();  // procedures without arguments; null for the others
+  int menu;             // 1: offered in the application's menus; 0: routines for callers only
 };
 
 struct tevra_module {
@@ -31,7 +32,8 @@ const tevra_module* tevra_module_table();
 namespace tevra {
 // Adds a procedure to the export table (at load, from each procedure's file).
 struct ExportProcedure {
-  ExportProcedure(const char* symbol, const char* name, int subsystem, const char* title, void (*procedure)());
+  ExportProcedure(const char* symbol, const char* name, int subsystem, const char* title, void (*procedure)(),
+                  bool menu = true);
 };
 // Looks a procedure up by exported symbol or by name; null when absent.
 const tevra_export* FindExport(const char* symbolOrName);

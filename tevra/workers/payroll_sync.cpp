@@ -284,7 +284,7 @@ namespace {
 // From the export table the request comes in GLOBALREQUEST.
 void ACTEST_export() { tevra::ACTEST(static_cast<std::uint8_t>(tevra::GlobalRequest())); }
 const tevra::ExportProcedure exportPayrollSync("TEVR:ACTEST@FUc", "ACTEST", 4, "Actualizacion de empleados",
-                                               &ACTEST_export);
+                                               &ACTEST_export, false);
 }  // namespace
 
 // Other modules call it by this name.

@@ -110,7 +110,7 @@ namespace {
 // From the export table the answer comes back in GLOBALRESPONSE.
 void O_VALIDE_SBCT_export() { tevra::SetGlobalResponse(tevra::O_VALIDE_SBCT()); }
 const tevra::ExportProcedure exportWorkerCheck("O_VALIDE_SBCT@F", "O_VALIDE_SBCT", 4, "Validacion de trabajador nuevo",
-                                               &O_VALIDE_SBCT_export);
+                                               &O_VALIDE_SBCT_export, false);
 }  // namespace
 
 // Other modules call it by this name.

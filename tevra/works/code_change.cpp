@@ -129,5 +129,5 @@ extern "C" void tevra_ORIUDATEOBR(const char* newCode, const char* oldCode) {
 
 namespace {
 const tevra::ExportProcedure exportCodeChange("ORIUDATEOBR@Fsbsb", "ORIUDATEOBR", 2,
-                                              "Cambio de codigo de obra", nullptr);
+                                              "Cambio de codigo de obra", nullptr, false);
 }  // namespace
