@@ -64,6 +64,7 @@ struct Lookup {
   std::vector<std::vector<const char*>> inOrder;
   const char* shownField;       // a field that is no key: the whole row comes back
   std::vector<const char*> shown;  // its values in list order
+  const char* secondTabFirst = nullptr;  // the first cell of the first row on the second tab
 };
 
 const Lookup lookups[] = {
@@ -71,11 +72,11 @@ const Lookup lookups[] = {
      {{{"OBR:CDG_OBR", "OB2"}, {"OBR:DSC_OBR", "PUENTE NORTE"}, {"OBR:CIU_OBR", "05001"}},
       {{"OBR:CDG_OBR", "OB3"}, {"OBR:DSC_OBR", "ARCO"}, {"OBR:CIU_OBR", "11001"}},
       {{"OBR:CDG_OBR", "OB1"}, {"OBR:DSC_OBR", "EDIFICIO"}, {"OBR:CIU_OBR", "08001"}}},
-     {"OBR:CDG_OBR"}, {{"OB1"}, {"OB2"}, {"OB3"}}, "OBR:DSC_OBR", {"EDIFICIO", "PUENTE NORTE", "ARCO"}},
+     {"OBR:CDG_OBR"}, {{"OB1"}, {"OB2"}, {"OB3"}}, "OBR:DSC_OBR", {"EDIFICIO", "PUENTE NORTE", "ARCO"}, "OB3"},
     {"PILO:SLCCTT", "Seleccionar Contratista", "CTT",
      {{{"CTT:IDF_CTR", "C3"}, {"CTT:APL_NMB", "ARIAS ANA"}}, {{"CTT:IDF_CTR", "C1"}, {"CTT:APL_NMB", "PEREZ JUAN"}},
       {{"CTT:IDF_CTR", "C2"}, {"CTT:APL_NMB", "DIAZ PEDRO"}}},
-     {"CTT:IDF_CTR"}, {{"C1"}, {"C2"}, {"C3"}}, "CTT:APL_NMB", {"PEREZ JUAN", "DIAZ PEDRO", "ARIAS ANA"}},
+     {"CTT:IDF_CTR"}, {{"C1"}, {"C2"}, {"C3"}}, "CTT:APL_NMB", {"PEREZ JUAN", "DIAZ PEDRO", "ARIAS ANA"}, "C3"},
     {"PILO:SLCCOB", "Seleccionar Obra del Contratista", "COB",
      {{{"COB:CDG_OBR", "OB2"}, {"COB:IDF_CTR", "C1"}, {"COB:CDG_OFC", "OF2"}},
       {{"COB:CDG_OBR", "OB1"}, {"COB:IDF_CTR", "C2"}, {"COB:CDG_OFC", "OF1"}},
@@ -83,9 +84,9 @@ const Lookup lookups[] = {
      {"COB:CDG_OBR", "COB:IDF_CTR"}, {{"OB1", "C2"}, {"OB2", "C1"}, {"OB3", "C1"}}, "COB:CDG_OFC",
      {"OF1", "OF2", "OF3"}},
     {"PILO:SLCSBCT", "Seleccionar Trabajador", "SBCT",
-     {{{"SBCT:IDF_SBC", "300"}, {"SBCT:APL_NMB", "ROJAS LUIS"}}, {{"SBCT:IDF_SBC", "100"}, {"SBCT:APL_NMB", "GOMEZ ANA"}},
+     {{{"SBCT:IDF_SBC", "300"}, {"SBCT:APL_NMB", "ARIAS LUIS"}}, {{"SBCT:IDF_SBC", "100"}, {"SBCT:APL_NMB", "GOMEZ ANA"}},
       {{"SBCT:IDF_SBC", "200"}, {"SBCT:APL_NMB", "MESA EVA"}}},
-     {"SBCT:IDF_SBC"}, {{"100"}, {"200"}, {"300"}}, "SBCT:APL_NMB", {"GOMEZ ANA", "MESA EVA", "ROJAS LUIS"}},
+     {"SBCT:IDF_SBC"}, {{"100"}, {"200"}, {"300"}}, "SBCT:APL_NMB", {"GOMEZ ANA", "MESA EVA", "ARIAS LUIS"}, "300"},
     {"LIRB:BRWCTB", "Tipos de Contrato", "CTB",
      {{{"CTB:TP_CONTR", "FIJ"}, {"CTB:DESCRIPCION", "TERMINO FIJO"}},
       {{"CTB:TP_CONTR", "IND"}, {"CTB:DESCRIPCION", "INDEFINIDO"}}, {{"CTB:TP_CONTR", "OBR"}, {"CTB:DESCRIPCION", "OBRA"}}},
@@ -112,7 +113,8 @@ class SiblingLookups : public tevra::test::DbTest {};
 
 // Every list is a sibling's, not the module's; in select mode Select and a
 // double click hand back the whole row in the table's buffer and answer 1,
-// Close answers 2; outside select mode there is no Select.
+// Close answers 2; outside select mode there is no Select. The second tab
+// sorts by name.
 TEST_P(SiblingLookups, EachListHandsBackTheChosenRowAndClosesWithTwo) {
   for (const Lookup& l : lookups) {
     SCOPED_TRACE(l.symbol);
@@ -135,7 +137,9 @@ TEST_P(SiblingLookups, EachListHandsBackTheChosenRowAndClosesWithTwo) {
     expectRow(l, 2);
 
     runScript(call + " request 4\n" + window + "select ?BROWSE:1 1\npress ?Close\nexpect response 2\n");
-    runScript(call + " request 0\n" + window + "expect hidden ?Select:2\nclose\nexpect response 2\n");
+    std::string byTab;
+    if (l.secondTabFirst) byTab = "tab ?CURRENTTAB 2\nexpect row ?BROWSE:1 1 " + q(l.secondTabFirst) + "\n";
+    runScript(call + " request 0\n" + window + "expect hidden ?Select:2\n" + byTab + "close\nexpect response 2\n");
   }
 }
 
