@@ -93,7 +93,9 @@ TEST(ExportTable, HoldsEveryProcedureOnceAndNothingElse) {
     EXPECT_TRUE(seen.insert(e.symbol).second) << "twice: " << e.symbol;
     EXPECT_TRUE(kExported.count(e.symbol)) << "not an exported symbol of the module: " << e.symbol;
     // Only the work-code change takes arguments and has no plain entry.
-    if (std::string(e.symbol) != "ORIUDATEOBR@Fsbsb") EXPECT_NE(e.procedure, nullptr) << e.symbol;
+    if (std::string(e.symbol) != "ORIUDATEOBR@Fsbsb") {
+      EXPECT_NE(e.procedure, nullptr) << e.symbol;
+    }
     EXPECT_GE(e.subsystem, 1) << e.symbol;
     EXPECT_LE(e.subsystem, 5) << e.symbol;
   }
