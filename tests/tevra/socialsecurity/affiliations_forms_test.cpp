@@ -195,3 +195,58 @@ TEST_P(AffiliationFormsView, TheFormsShowNoRequestText) {
 TEVRA_DB_TEST_SUITE(AffiliationFormsView);
 
 }  // namespace
+
+namespace {
+
+using tevra::test::runScript;
+
+class AffiliationFormsWorkCentre : public tevra::test::AffiliationRows {};
+
+// A service with a work centre requires one that exists: OK offers the
+// work-centre list; cancelling it keeps the form open with nothing stored,
+// a choice completes the save.
+TEST_P(AffiliationFormsWorkCentre, ARequiredWorkCentreIsLookedUpOnOk) {
+  ACCESS_CTR.PrimeRecord();
+  CTR.CODIGO_CT = "C7";
+  CTR.DESCRIPCION = "OBRA NORTE";
+  ASSERT_EQ(ACCESS_CTR.TryInsert(), gadu::Benign);
+  loadEmployee();
+  CAT.clear();
+  CAT.CNSCAT = marchId;
+  ASSERT_EQ(ACCESS_CAT.TryFetch(CAT.CATLLAVE0), gadu::Benign);
+  ESE.clear();
+  runScript(R"(
+call TEVRA:FRMESE@F request 1
+window "Registro de Empleados en Seguridad Social"
+press ?CallLookup
+window "Administradoras Sucursales Servicios"
+select ?BROWSE:1 "AR"
+press ?Select:2
+window "Registro de Empleados en Seguridad Social"
+expect ?ESE:CODIGO_CT visible
+expect ?ESE:CODIGO_CT "900"
+press ?OK
+window "Centros de Trabajo"
+press ?Close
+window "Registro de Empleados en Seguridad Social"
+expect ?ESE:CODIGO_CT focus
+press ?OK
+window "Centros de Trabajo"
+select ?BROWSE:1 "C7"
+press ?Select:2
+expect response 1
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"AR/900/R//1000000"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"2007|03|AR|ING|2007-03-01|31|1000000"}));
+  ESE.clear();
+  ESE.EMPLEADO = "E1";
+  ESE.SERVICIO = "R";
+  ESE.EMP_SS = "AR";
+  ESE.SUCURSAL = "900";
+  ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
+  EXPECT_EQ(ESE.CODIGO_CT.clip(), "C7");
+}
+
+TEVRA_DB_TEST_SUITE(AffiliationFormsWorkCentre);
+
+}  // namespace
