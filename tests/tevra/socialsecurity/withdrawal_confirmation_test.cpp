@@ -152,6 +152,28 @@ expect response 2
   }
 }
 
+TEST_P(WithdrawalConfirmation, AnotherPeriodCanBeChosenFromTheCalendar) {
+  affiliation("EP", "S", 1000000);
+  leaveWorker("R", day(2007, 5, 10));
+  runScript(R"(
+answer OK
+call TEVR:RETIRO@F request 0
+expect message "Periodo no encontrado"
+window "Confirmar Retiro de Empleados"
+press ?CallLookup
+window "Calendario de Autoliquidación"
+select ?BROWSE:1 1
+expect ?BROWSE:1 row 1 "2007" "03"
+press ?Select:2
+window "Confirmar Retiro de Empleados"
+expect ?GLO:MES "03"
+type ?GLO:FECHA "20.03.2007"
+press ?Button1
+expect response 1
+)");
+  EXPECT_EQ(events(), (std::vector<std::string>{"2007|03|EP|RET|2007-03-20|20|1000000"}));
+}
+
 TEVRA_DB_TEST_SUITE(WithdrawalConfirmation);
 
 }  // namespace
