@@ -143,9 +143,9 @@ int main(int argc, char** argv) {
   bool scripted = !s.script.empty() && s.display != "qt";
   if (!scripted && !s.create) {
 #ifdef TEVRA_WITH_QT
-    if (!host::screenAvailable()) {
-      std::cerr << "tevra: no screen to show windows on (neither DISPLAY nor QT_QPA_PLATFORM is set); run it under "
-                   "xvfb-run, or with QT_QPA_PLATFORM=offscreen, or run a script with --script FILE\n";
+    if (std::string why = host::noScreenReason(); !why.empty()) {
+      std::cerr << "tevra: no screen to show windows on (" << why
+                << "); run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen, or run a script with --script FILE\n";
       return kUsage;
     }
 #else

@@ -4,10 +4,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "display/qt/qtdisplay.h"
 #include "host/module.h"
@@ -21,13 +27,75 @@ Screen& screen() {
   return s;
 }
 
-bool screenAvailable() {
-  auto set = [](const char* name) {
-    const char* v = std::getenv(name);
-    return v && *v;
-  };
-  return set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+namespace {
+
+bool isSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
 }
+
+// Whether an X server answers on `display` ("[host]:N[.S]"). Only a display
+// of this machine is asked, on its socket (the file, then the abstract
+// name); a display on another host is taken as it is, and a failure there
+// is caught when Qt starts.
+bool xServerAnswers(const std::string& display) {
+  std::size_t colon = display.rfind(':');
+  if (colon == std::string::npos) return false;
+  std::string host = display.substr(0, colon);
+  if (std::size_t slash = host.rfind('/'); slash != std::string::npos) host = host.substr(slash + 1);
+  if (!host.empty() && host != "unix") return true;
+  std::string number = display.substr(colon + 1);
+  number = number.substr(0, number.find('.'));
+  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
+  const std::string path = "/tmp/.X11-unix/X" + number;
+  for (bool abstract : {false, true}) {
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true;  // cannot ask: let Qt try
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::size_t offset = abstract ? 1 : 0;
+    std::memcpy(addr.sun_path + offset, path.data(), path.size());
+    socklen_t len = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+    bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), len) == 0;
+    ::close(fd);
+    if (answered) return true;
+  }
+  return false;
+}
+
+// While Qt looks for its screen: its complaints are kept, and a failure to
+// start ends the program with one plain line instead of Qt's abort.
+std::string startupComplaint;
+void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  std::string line = text.toStdString();
+  line = line.substr(0, line.find('\n'));
+  if (type != QtFatalMsg) {
+    if (startupComplaint.empty()) startupComplaint = line;
+    return;
+  }
+  std::fprintf(stderr,
+               "tevra: cannot open the screen (%s); run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen, or "
+               "run a script with --script FILE\n",
+               startupComplaint.empty() ? line.c_str() : startupComplaint.c_str());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
+
+}  // namespace
+
+std::string noScreenReason() {
+  if (isSet("QT_QPA_PLATFORM")) return {};
+  if (isSet("DISPLAY")) {
+    const std::string display = std::getenv("DISPLAY");
+    if (xServerAnswers(display)) return {};
+    if (!isSet("WAYLAND_DISPLAY")) return "no X server answers on DISPLAY " + display;
+    return {};
+  }
+  if (isSet("WAYLAND_DISPLAY")) return {};
+  return "neither DISPLAY nor QT_QPA_PLATFORM is set";
+}
+
+bool screenAvailable() { return noScreenReason().empty(); }
 
 namespace {
 
@@ -75,7 +143,13 @@ int runQt(int argc, char** argv) {
                  "tevra: no screen to draw on; set DISPLAY, run under xvfb-run, or set QT_QPA_PLATFORM=offscreen\n");
     return 2;
   }
-  QApplication app(argc, argv);
+  // Qt gets the program's name only: it would read our own switches as its
+  // own (X11 takes "--display qt" for the X display named "qt").
+  static int qtArgc = 1;
+  static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("tevra"), nullptr};
+  QtMessageHandler previous = qInstallMessageHandler(startupMessages);
+  QApplication app(qtArgc, qtArgv);
+  qInstallMessageHandler(previous);
   QApplication::setApplicationName("TEVRA");
   qtd::QtDisplay display;
   rt::Display* before = nullptr;

@@ -37,7 +37,10 @@ Screen& screen();
 // screen to draw on it says so in one line and answers 2.
 int runQt(int argc, char** argv);
 
-// True when Qt can open windows here (a display, or QT_QPA_PLATFORM set).
+// True when Qt can open windows here (QT_QPA_PLATFORM set, an X server
+// answering on DISPLAY, or a Wayland display).
 bool screenAvailable();
+// Why not, in a few words ("" when it can).
+std::string noScreenReason();
 
 }  // namespace host

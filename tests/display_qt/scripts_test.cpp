@@ -319,4 +319,29 @@ close
   EXPECT_EQ(shots.entryList({"*.png"}).size(), 7) << shots.entryList().join(",").toStdString();
 }
 
+// The same program on a real X server (Xvfb): Qt draws through X, and the
+// program's own switches ("--display qt") are not taken for Qt's.
+TEST(Program, RunsAScriptOnAnXServer) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  std::string base = dir.path().toStdString();
+  std::string script = base + "/open.script";
+  std::ofstream(script) << "call TEVR:BRWCIU@F\nwindow \"Ciudades\"\nclose\n";
+  std::filesystem::path program = self().parent_path().parent_path() / "host" / "tevra";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  std::string cmd = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a -s '-nolisten tcp' '" + program.string() +
+                    "' --database '" + base + "/t.db' --display qt --script '" + script + "' --transcript '" + base +
+                    "/out.txt' > '" + base + "/err.txt' 2>&1";
+  int rc = std::system(cmd.c_str());
+  std::ifstream in(base + "/out.txt");
+  std::stringstream out;
+  out << in.rdbuf();
+  std::ifstream errIn(base + "/err.txt");
+  std::stringstream err;
+  err << errIn.rdbuf();
+  ASSERT_EQ(rc, 0) << out.str() << err.str();
+  EXPECT_NE(out.str().find("open \"Ciudades\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("close \"Ciudades\""), std::string::npos) << out.str();
+}
+
 }  // namespace

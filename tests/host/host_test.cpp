@@ -243,11 +243,24 @@ TEST_F(Program, ScriptFailuresAndBadScriptsGiveTheirExitCodes) {
 }
 
 TEST_F(Program, WithoutAScreenItSaysSoInOneLine) {
-  Result r = tevra("--database " + db(), "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM");
-  EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
-  EXPECT_NE(r.out.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
+  struct Case {
+    const char* env;
+    const char* reason;
+  } cases[] = {
+      {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "neither DISPLAY nor QT_QPA_PLATFORM is set"},
+      // a display named but no X server behind it
+      {"-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7391", "no X server answers on DISPLAY :7391"},
+      // Qt told to use X with no display: Qt's own failure becomes the line
+      {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", "cannot open the screen"},
+  };
+  for (const Case& c : cases) {
+    Result r = tevra("--database " + db(), c.env);
+    EXPECT_EQ(r.code, 2) << c.env << "\n" << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.env << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.reason), std::string::npos) << c.env << "\n" << r.out;
+    EXPECT_NE(r.out.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
+  }
 }
 
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {
