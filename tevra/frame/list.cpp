@@ -82,6 +82,8 @@ int ListFrame::Init() {
   // manager, toolbar, request and response cleared, the rights gate.
   int answer = Level::Benign;
   if (int stop = StartInit(answer)) return stop;
+  // A list window starts on its first list, not on a locator entry.
+  if (!S.lists.empty()) FirstField = Control(S.lists.front().list);
   // 2.
   if (int close = Control("?Close")) AddItem(close, RequestCancelled);
   // 3.

@@ -154,11 +154,12 @@ expect response 1
   EXPECT_EQ(CIU.CIUDAD.clip(), "05001");
 }
 
-TEST_P(Cities, SelectIsHiddenOutsideSelectMode) {
+TEST_P(Cities, OutsideSelectModeSelectIsHiddenAndTheDepartmentsHaveTheFocus) {
   runScript(R"(
 call TEVR:BRWCIU@F request 0
 window "Ciudades"
 expect hidden ?Select:2
+expect focus ?BROWSE:1
 close
 )");
 }

@@ -188,9 +188,10 @@ TEST_P(Catalogs, AListInViewModeOnlyShows) {
   }
 }
 
-// The first tab sorts by code, the second by description; lower case finds
-// capitals only where the locators ignore case (everywhere but in the
-// withholding classes, where it goes past every row to the last one).
+// The window opens on its list. The first tab sorts by code, the second by
+// description; lower case finds capitals only where the locators ignore
+// case (everywhere but in the withholding classes, where it goes past every
+// row to the last one).
 TEST_P(Catalogs, TabsChooseTheSortOrderAndLocatorsFollowTheCaseRule) {
   for (const Catalog& c : catalogs) {
     SCOPED_TRACE(c.table);
@@ -198,6 +199,7 @@ TEST_P(Catalogs, TabsChooseTheSortOrderAndLocatorsFollowTheCaseRule) {
     const std::string found = c.caseRule == 1 ? "2" : "3";
     const std::string codes[] = {c.codes[0], c.codes[1], c.codes[2]};
     runScript("call " + std::string(c.list) + " request 0\nwindow " + q(c.listTitle) + "\n" +  //
+              "expect focus ?BROWSE:1\n"
               "expect tab ?CURRENTTAB 1\n"
               "expect row ?BROWSE:1 1 " +
               q(codes[0] + "|MEDIO") + "\n" +                             //
