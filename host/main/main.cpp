@@ -54,7 +54,7 @@ bool openDatabase(const host::Settings& s) {
   try {
     gadu::db::connection();
     if (s.create || firstRun) buildSchema();
-    if (firstRun) {
+    if (firstRun && !s.create) {  // --create makes the schema only
       gadu::demo::fillCatalogs();
       gadu::demo::fillWorks();
       std::cerr << "tevra: created " << s.database << " with demo data\n";

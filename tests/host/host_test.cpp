@@ -2,6 +2,7 @@
 // dump when a script runs out), and the program's own answers.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -261,6 +262,49 @@ TEST_F(Program, WithoutAScreenItSaysSoInOneLine) {
     EXPECT_NE(r.out.find("QT_QPA_PLATFORM=offscreen"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
   }
+}
+
+// Rows of `table` in the SQLite file `path` (-1 when it cannot be read).
+long long rowsOf(const fs::path& path, const std::string& table) {
+  sqlite3* db = nullptr;
+  long long n = -1;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM " + table).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
+TEST_F(Program, TheFirstRunOnTheDefaultFileFillsDemoDataAndCreateMakesTheSchemaOnly) {
+  std::string script = write("a.script", "expect nowindow\n");
+  const std::string env = "-u TEVRA_DATABASE XDG_DATA_HOME=";
+  fs::path first = dir_ / "first", created = dir_ / "created";
+  Result r = tevra("--script " + script, env + first.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  fs::path file = first / "tevra" / "tevra.db";
+  EXPECT_NE(r.out.find("created " + file.string() + " with demo data"), std::string::npos) << r.out;
+  EXPECT_GT(rowsOf(file, "DEP"), 0);
+  EXPECT_GT(rowsOf(file, "CIU"), 0);
+  // The account that made it administers it.
+  r = tevra("users add ana VENT", env + first.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  // A second run adds nothing.
+  long long departments = rowsOf(file, "DEP");
+  ASSERT_EQ(tevra("--script " + script, env + first.string()).code, 0);
+  EXPECT_EQ(rowsOf(file, "DEP"), departments);
+
+  r = tevra("--create", env + created.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  file = created / "tevra" / "tevra.db";
+  EXPECT_EQ(rowsOf(file, "DEP"), 0);
+  EXPECT_EQ(rowsOf(file, "CIU"), 0);
+  r = tevra("--create --database " + db());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(rowsOf(db(), "DEP"), 0);
 }
 
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {
