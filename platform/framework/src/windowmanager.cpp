@@ -77,7 +77,20 @@ int WINDOWMANAGER::Init() {
 void WINDOWMANAGER::Open() {
   if (Window || !WindowDef) return;
   Window = rt::openWindow(*WindowDef);
-  if (FirstField) Window->focus = FirstField;
+  if (!FirstField) return;
+  // The first field may be a prompt or a container: the focus goes to the
+  // first control from there on that can take it.
+  int n = FirstField;
+  int count = static_cast<int>(Window->controls.size());
+  while (n <= count) {
+    const rt::Control& c = Window->at(n);
+    rt::Kind k = c.def->kind;
+    bool takesFocus = k != rt::Kind::Prompt && k != rt::Kind::String && k != rt::Kind::Sheet &&
+                      k != rt::Kind::Tab && k != rt::Kind::Group && !c.hidden && !c.disabled && !c.skip;
+    if (takesFocus) break;
+    ++n;
+  }
+  Window->focus = n <= count ? n : FirstField;
 }
 
 void WINDOWMANAGER::Open(const rt::WindowDef& window, WINDOWMANAGER*) {

@@ -92,6 +92,7 @@ expect response 2
 TEST_P(Form, InsertSavesAndAnswersOne) {
   runScript(R"(
 call TEVR:FRMDEP@F request 1
+expect focus ?DEP:DPTO
 type ?DEP:DPTO "05"
 type ?DEP:NOMBRE "ANTIOQUIA"
 press ?OK
