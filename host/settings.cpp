@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -38,6 +39,30 @@ const char* usage() {
 
 bool isPostgres(const std::string& uri) {
   return uri.rfind("postgresql://", 0) == 0 || uri.rfind("postgres://", 0) == 0;
+}
+
+std::string shownDatabase(const std::string& database) {
+  if (!isPostgres(database)) return database;
+  std::string s = database;
+  const std::size_t from = s.find("://") + 3;
+  const std::size_t end = std::min(s.find_first_of("/?", from), s.size());
+  const std::size_t at = s.rfind('@', end - 1);
+  if (at != std::string::npos && at >= from) {
+    const std::size_t colon = s.find(':', from);
+    if (colon < at) s.replace(colon + 1, at - colon - 1, "***");
+  }
+  const std::size_t query = s.find('?');
+  if (query != std::string::npos) {
+    for (std::size_t p = query + 1; p < s.size();) {
+      std::size_t next = std::min(s.find('&', p), s.size());
+      if (s.compare(p, 9, "password=") == 0) {
+        s.replace(p + 9, next - p - 9, "***");
+        next = p + 12;
+      }
+      p = next + 1;
+    }
+  }
+  return s;
 }
 
 std::string dataFolder() {

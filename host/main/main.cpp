@@ -60,7 +60,7 @@ bool openDatabase(const host::Settings& s) {
       std::cerr << "tevra: created " << s.database << " with demo data\n";
     }
   } catch (const std::exception& e) {
-    std::cerr << "tevra: cannot open the database " << s.database << ": " << e.what() << "\n";
+    std::cerr << "tevra: cannot open the database " << host::shownDatabase(s.database) << ": " << e.what() << "\n";
     if (firstRun) {
       std::error_code ec;
       gadu::db::closeConnection();
@@ -76,7 +76,7 @@ int runScreen(const host::Settings& s, host::Module& m, const std::string& user,
   host::Screen& screen = host::screen();
   screen.module = m.table();
   screen.user = user;
-  screen.database = s.database;
+  screen.database = host::shownDatabase(s.database);
   screen.script = s.script;
   screen.transcript = s.transcript;
   screen.screenshots = s.screenshots;
@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
 
   if (!openDatabase(s)) return kFailed;
   if (s.create) {
-    std::cout << "tevra: the schema of " << s.database << " is ready\n";
+    std::cout << "tevra: the schema of " << host::shownDatabase(s.database) << " is ready\n";
     return 0;
   }
   std::string user;

@@ -72,6 +72,22 @@ TEST(HostSettings, CommandLineAndEnvironment) {
   EXPECT_EQ(settingsOf({"--screenshot", "shots"}).display, "qt");
 }
 
+TEST(HostSettings, APasswordInTheDatabaseUriIsNeverShown) {
+  struct Case {
+    const char* database;
+    const char* shown;
+  } cases[] = {
+      {"postgresql://ana:secreto@127.0.0.1:5432/tevra", "postgresql://ana:***@127.0.0.1:5432/tevra"},
+      {"postgres://ana:s%40c@h", "postgres://ana:***@h"},
+      {"postgresql://ana@h/db", "postgresql://ana@h/db"},
+      {"postgresql://h:5432/db", "postgresql://h:5432/db"},
+      {"postgresql://h/db?user=ana&password=x1&sslmode=require", "postgresql://h/db?user=ana&password=***&sslmode=require"},
+      {"postgresql://a:b@h/db?password=c", "postgresql://a:***@h/db?password=***"},
+      {"/tmp/a:b@c.db", "/tmp/a:b@c.db"},  // a file name is shown as it is
+  };
+  for (const Case& c : cases) EXPECT_EQ(host::shownDatabase(c.database), c.shown) << c.database;
+}
+
 TEST(HostSettings, BadCommandLinesSayWhy) {
   struct Case {
     std::vector<std::string> args;
