@@ -198,7 +198,9 @@ bool WINDOWMANAGER::AcceptAll() {
   acceptAll_ = true;
   bool ok = true;
   for (auto& c : Window->controls) {
-    if (!isInput(c.def->kind) || c.hidden || c.disabled || c.readOnly) continue;
+    // Entries the person cannot reach (hidden or disabled, themselves or
+    // through a container) are not checked: a refusal there could not be put right.
+    if (!isInput(c.def->kind) || c.readOnly || !Window->visible(c.number) || !Window->enabled(c.number)) continue;
     try {
       Window->update(c.number);
     } catch (const rt::ValueError& e) {
