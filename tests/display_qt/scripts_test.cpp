@@ -14,6 +14,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "display/qt/qtdisplay.h"
 #include "display/qt/qtscript.h"
 #include "display/scripted.h"
@@ -329,9 +331,12 @@ TEST(Program, RunsAScriptOnAnXServer) {
   std::ofstream(script) << "call TEVR:BRWCIU@F\nwindow \"Ciudades\"\nclose\n";
   std::filesystem::path program = self().parent_path().parent_path() / "host" / "tevra";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  std::string cmd = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a -s '-nolisten tcp' '" + program.string() +
-                    "' --database '" + base + "/t.db' --display qt --script '" + script + "' --transcript '" + base +
-                    "/out.txt' > '" + base + "/err.txt' 2>&1";
+  // The search for a free display starts at a number of this process's
+  // own, so that test runs side by side do not race for the same one.
+  const std::string first = std::to_string(100 + ::getpid() % 5000);
+  std::string cmd = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a -n " + first + " -s '-nolisten tcp' '" +
+                    program.string() + "' --database '" + base + "/t.db' --display qt --script '" + script +
+                    "' --transcript '" + base + "/out.txt' > '" + base + "/err.txt' 2>&1";
   int rc = std::system(cmd.c_str());
   std::ifstream in(base + "/out.txt");
   std::stringstream out;
