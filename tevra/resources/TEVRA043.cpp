@@ -3,25 +3,6 @@
 #include "tevra/resources/works.h"
 
 namespace tevra::res {
-namespace {
-ControlDef shownText(std::string field, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
-ControlDef group(std::string text, std::string label, Controls children) {
-  ControlDef c;
-  c.kind = rt::Kind::Group;
-  c.text = std::move(text);
-  c.label = std::move(label);
-  c.children = std::move(children);
-  return c;
-}
-}  // namespace
-
 const rt::WindowDef& TEVRA043() {
   static const rt::WindowDef& w = add(window(
       "TEVRA$TEVRA043", "Registro de Obras Contratistas", "",

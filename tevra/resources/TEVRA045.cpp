@@ -4,14 +4,6 @@
 
 namespace tevra::res {
 namespace {
-ControlDef shownText(std::string field, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
 ControlDef check(std::string text, std::string field, std::string msg) {
   ControlDef c;
   c.kind = rt::Kind::Check;

@@ -9,14 +9,6 @@ ControlDef required(ControlDef c) {
   return c;
 }
 
-ControlDef group(std::string text, std::string label, Controls children) {
-  ControlDef c;
-  c.kind = rt::Kind::Group;
-  c.text = std::move(text);
-  c.label = std::move(label);
-  c.children = std::move(children);
-  return c;
-}
 }  // namespace
 
 const rt::WindowDef& TEVRA065() {

@@ -2,14 +2,6 @@
 
 namespace tevra::res {
 namespace {
-ControlDef shownText(std::string field, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
 ControlDef titled(ControlDef c, std::string msg) {
   c.msg = std::move(msg);
   return c;

@@ -32,6 +32,25 @@ inline ControlDef entry(std::string field, std::string picture, std::string tip 
   return c;
 }
 
+// A string showing a field's value (display only).
+inline ControlDef shownText(std::string field, std::string picture) {
+  ControlDef c;
+  c.kind = rt::Kind::String;
+  c.use = std::move(field);
+  c.label = "?" + c.use;
+  c.picture = std::move(picture);
+  return c;
+}
+
+inline ControlDef group(std::string text, std::string label, Controls children) {
+  ControlDef c;
+  c.kind = rt::Kind::Group;
+  c.text = std::move(text);
+  c.label = std::move(label);
+  c.children = std::move(children);
+  return c;
+}
+
 // A display-only entry: read-only and skipped by the tab key.
 inline ControlDef shown(ControlDef c) {
   c.readOnly = true;
