@@ -88,38 +88,13 @@ class WorkerFormSbct : public workers::WorkerForm {
       COB.CDG_OBR = SBCT.CDG_OBR;
       LookupButton(SBCT.CDG_OBR, COB.CDG_OBR, 2);
       return ValidateNewWorker(Control("?SBCT:IDF_SBC"));
-    } else if (accepted == Control("?Button5")) {
-      CalendarButton(SBCT.FCH_ING);
-    } else if (accepted == Control("?Button6")) {
-      CalendarButton(SBCT.FCH_RET);
-    } else if (accepted == Control("?Button8")) {
-      CalendarButton(SBCT.FCH_NCM);
-    } else if (accepted == Control("?Button7")) {
-      CalendarButton(SBCT.FCH_CMF);
-    } else if (accepted == Control("?SBCT:CDG_CCF")) {
-      return EntryLookup(accepted, SBCT.CDG_CCF, CCFF.CDG_CCF, CCFF.CCFFLLAVE, 3);
-    } else if (accepted == Control("?CallLookup:6")) {
-      LookupButton(SBCT.CDG_CCF, CCFF.CDG_CCF, 3);
-    } else if (accepted == Control("?SBCT:TP_CL")) {
-      return PayrollEntry(accepted);
-    } else if (accepted == Control("?Button15")) {
-      PayrollButton();
-    } else if (accepted == Control("?SBCT:CDG_OFC")) {
-      return EntryLookupCut(accepted, SBCT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 4);
-    } else if (accepted == Control("?CallLookup:2")) {
-      LookupButtonCut(SBCT.CDG_OFC, OFC.CDG_OFC, 4);
-    } else if (accepted == Control("?SBCT:CDG_CDS")) {
-      return EntryLookup(accepted, SBCT.CDG_CDS, CDS.CDG_CDS, CDS.CDSLLAVE, 5);
-    } else if (accepted == Control("?CallLookup:3")) {
-      LookupButton(SBCT.CDG_CDS, CDS.CDG_CDS, 5);
-    } else if (accepted == Control("?SBCT:BANCO")) {
-      return BankAccepted(accepted, 6);
-    } else if (accepted == Control("?CallLookup:7")) {
-      return BankAccepted(0, 6);
-    } else if (accepted == Control("?SBCT:TP_CONTR")) {
-      return EntryLookup(accepted, SBCT.TP_CONTR, CTB.TP_CONTR, CTB.CTBLLAVE, 7);
-    } else if (accepted == Control("?CallLookup:8")) {
-      LookupButton(SBCT.TP_CONTR, CTB.TP_CONTR, 7);
+    } else {
+      bool handled = false;
+      int common = TakeCommonAccepted(accepted,
+                                      {"?CallLookup:6", 3, "?Button15", "?CallLookup:2", 4, "?CallLookup:3", 5,
+                                       "?CallLookup:7", 6, "?CallLookup:8", 7},
+                                      answer, handled);
+      if (handled) return common;
     }
     return answer;
   }

@@ -213,6 +213,46 @@ void WorkerForm::CalendarButton(gadu::Field& date) {
   if (Window) Window->display();
 }
 
+int WorkerForm::TakeCommonAccepted(int accepted, const CommonControls& c, int answer, bool& handled) {
+  handled = true;
+  if (accepted == Control("?Button5")) {
+    CalendarButton(SBCT.FCH_ING);
+  } else if (accepted == Control("?Button6")) {
+    CalendarButton(SBCT.FCH_RET);
+  } else if (accepted == Control("?Button8")) {
+    CalendarButton(SBCT.FCH_NCM);
+  } else if (accepted == Control("?Button7")) {
+    CalendarButton(SBCT.FCH_CMF);
+  } else if (accepted == Control("?SBCT:CDG_CCF")) {
+    return EntryLookup(accepted, SBCT.CDG_CCF, CCFF.CDG_CCF, CCFF.CCFFLLAVE, c.fund);
+  } else if (accepted == Control(c.fundButton)) {
+    LookupButton(SBCT.CDG_CCF, CCFF.CDG_CCF, c.fund);
+  } else if (accepted == Control("?SBCT:TP_CL")) {
+    return PayrollEntry(accepted);
+  } else if (accepted == Control(c.payrollButton)) {
+    PayrollButton();
+  } else if (accepted == Control("?SBCT:CDG_OFC")) {
+    return EntryLookupCut(accepted, SBCT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, c.trade);
+  } else if (accepted == Control(c.tradeButton)) {
+    LookupButtonCut(SBCT.CDG_OFC, OFC.CDG_OFC, c.trade);
+  } else if (accepted == Control("?SBCT:CDG_CDS")) {
+    return EntryLookup(accepted, SBCT.CDG_CDS, CDS.CDG_CDS, CDS.CDSLLAVE, c.cause);
+  } else if (accepted == Control(c.causeButton)) {
+    LookupButton(SBCT.CDG_CDS, CDS.CDG_CDS, c.cause);
+  } else if (accepted == Control("?SBCT:BANCO")) {
+    return BankAccepted(accepted, c.bank);
+  } else if (accepted == Control(c.bankButton)) {
+    return BankAccepted(0, c.bank);
+  } else if (accepted == Control("?SBCT:TP_CONTR")) {
+    return EntryLookup(accepted, SBCT.TP_CONTR, CTB.TP_CONTR, CTB.CTBLLAVE, c.contract);
+  } else if (accepted == Control(c.contractButton)) {
+    LookupButton(SBCT.TP_CONTR, CTB.TP_CONTR, c.contract);
+  } else {
+    handled = false;
+  }
+  return answer;
+}
+
 void WorkerForm::ReadOrClear(gadu::Record& rec, gadu::Field& code, const gadu::Field& from, gadu::Key& key) {
   rec.clear();
   code = from;

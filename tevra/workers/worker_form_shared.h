@@ -53,6 +53,25 @@ class WorkerForm : public FormFrame {
 
   void CalendarButton(gadu::Field& date);
 
+  // The lookups and date buttons both worker forms have, told apart by the
+  // labels of their buttons and the dispatch numbers of their lists.
+  struct CommonControls {
+    const char* fundButton;
+    int fund;
+    const char* payrollButton;
+    const char* tradeButton;
+    int trade;
+    const char* causeButton;
+    int cause;
+    const char* bankButton;
+    int bank;
+    const char* contractButton;
+    int contract;
+  };
+  // Handles `accepted` when it is one of them (`handled` set) and answers
+  // what the handler answers, or `answer` for those that answer nothing.
+  int TakeCommonAccepted(int accepted, const CommonControls& c, int answer, bool& handled);
+
   // Reads `rec` by `key` after putting `from` into `code`; clears the
   // record when there is no such row.
   static void ReadOrClear(gadu::Record& rec, gadu::Field& code, const gadu::Field& from, gadu::Key& key);

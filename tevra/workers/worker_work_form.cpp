@@ -51,38 +51,13 @@ class WorkerWorkForm : public workers::WorkerForm {
       if (REQUEST == ChangeRecord && !InAcceptAll() && SBCT.IDF_SBC.clip() != Globals().SavedWorkerId.clip())
         rt::Message("Se intenta Cambiar Codigo de Trabajador", "Atencion", rt::Icon::Information, rt::BUTTON_OK,
                     rt::BUTTON_OK);
-    } else if (accepted == Control("?Button5")) {
-      CalendarButton(SBCT.FCH_ING);
-    } else if (accepted == Control("?Button6")) {
-      CalendarButton(SBCT.FCH_RET);
-    } else if (accepted == Control("?Button8")) {
-      CalendarButton(SBCT.FCH_NCM);
-    } else if (accepted == Control("?Button7")) {
-      CalendarButton(SBCT.FCH_CMF);
-    } else if (accepted == Control("?SBCT:CDG_CCF")) {
-      return EntryLookup(accepted, SBCT.CDG_CCF, CCFF.CDG_CCF, CCFF.CCFFLLAVE, 1);
-    } else if (accepted == Control("?CallLookup")) {
-      LookupButton(SBCT.CDG_CCF, CCFF.CDG_CCF, 1);
-    } else if (accepted == Control("?SBCT:TP_CL")) {
-      return PayrollEntry(accepted);
-    } else if (accepted == Control("?Button13")) {
-      PayrollButton();
-    } else if (accepted == Control("?SBCT:CDG_OFC")) {
-      return EntryLookupCut(accepted, SBCT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 2);
-    } else if (accepted == Control("?CallLookup:2")) {
-      LookupButtonCut(SBCT.CDG_OFC, OFC.CDG_OFC, 2);
-    } else if (accepted == Control("?SBCT:CDG_CDS")) {
-      return EntryLookup(accepted, SBCT.CDG_CDS, CDS.CDG_CDS, CDS.CDSLLAVE, 3);
-    } else if (accepted == Control("?CallLookup:3")) {
-      LookupButton(SBCT.CDG_CDS, CDS.CDG_CDS, 3);
-    } else if (accepted == Control("?SBCT:BANCO")) {
-      return BankAccepted(accepted, 4);
-    } else if (accepted == Control("?CallLookup:5")) {
-      return BankAccepted(0, 4);
-    } else if (accepted == Control("?SBCT:TP_CONTR")) {
-      return EntryLookup(accepted, SBCT.TP_CONTR, CTB.TP_CONTR, CTB.CTBLLAVE, 5);
-    } else if (accepted == Control("?CallLookup:6")) {
-      LookupButton(SBCT.TP_CONTR, CTB.TP_CONTR, 5);
+    } else {
+      bool handled = false;
+      int common = TakeCommonAccepted(accepted,
+                                      {"?CallLookup", 1, "?Button13", "?CallLookup:2", 2, "?CallLookup:3", 3,
+                                       "?CallLookup:5", 4, "?CallLookup:6", 5},
+                                      answer, handled);
+      if (handled) return common;
     }
     return answer;
   }
