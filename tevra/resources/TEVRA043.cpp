@@ -1,32 +1,13 @@
 // FRMCOB: Registro de Obras Contratistas.
-#include "tevra/resources/controls.h"
+#include "tevra/resources/assignment_window.h"
 #include "tevra/resources/works.h"
 
 namespace tevra::res {
 const rt::WindowDef& TEVRA043() {
-  static const rt::WindowDef& w = add(window(
-      "TEVRA$TEVRA043", "Registro de Obras Contratistas", "",
-      join({sheet("?CURRENTTAB",
-                  {tab("General", "?TAB:1",
-                       {shownText("OBR:CDG_OBR", "@s20"), shownText("OBR:DSC_OBR", "@s40"),
-                        prompt("Contratista :", "?COB:IDF_CTR:PROMPT"),
-                        entry("COB:IDF_CTR", "@s12", "Contratista"), button("...", "?CallLookup", ""),
-                        prompt("Valor del Contrato :", "?COB:VLR_CTR:PROMPT"),
-                        right(entry("COB:VLR_CTR", "@n-15.0", "Valor del Contrato")),
-                        prompt("Iniciacion :", "?COB:FCH_INI:PROMPT"),
-                        right(spin("COB:FCH_INI", "@d6.", "Iniciacion")), button("C", "?Button4", ""),
-                        prompt("Finalizacion :", "?COB:FCH_FNL:PROMPT"),
-                        right(spin("COB:FCH_FNL", "@d6.", "Finalizacion")), button("C", "?Button6", ""),
-                        group("Del Contratista", "?GROUP1",
-                              {prompt("Especialidad :", "?COB:CDG_OFC:PROMPT"),
-                               entry("COB:CDG_OFC", "@s4", "Especialidad"), button("...", "?CallLookup:2", ""),
-                               shownText("OFC:DSC_OFC", "@s30"),
-                               option("Calificacion", "COB:CLF_CTR", "Calificacion",
-                                      {radio("Excelente", "?COB:CLF_CTR:RADIO1", ""),
-                                       radio("Bueno", "?COB:CLF_CTR:RADIO2", ""),
-                                       radio("Regular", "?COB:CLF_CTR:RADIO3", ""),
-                                       radio("Malo", "?COB:CLF_CTR:RADIO4", "")})})})})},
-           formButtons())));
+  static const rt::WindowDef& w = add(assignmentWindow(
+      "TEVRA$TEVRA043", "Registro de Obras Contratistas",
+      {shownText("OBR:CDG_OBR", "@s20"), shownText("OBR:DSC_OBR", "@s40"), prompt("Contratista :", "?COB:IDF_CTR:PROMPT"),
+       entry("COB:IDF_CTR", "@s12", "Contratista"), button("...", "?CallLookup", "")}));
   return w;
 }
 static const rt::WindowDef& registered = TEVRA043();

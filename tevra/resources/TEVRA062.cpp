@@ -1,32 +1,13 @@
 // FRMCOBCTT: Registro de Contratistas Obras.
-#include "tevra/resources/controls.h"
+#include "tevra/resources/assignment_window.h"
 #include "tevra/resources/works.h"
 
 namespace tevra::res {
 const rt::WindowDef& TEVRA062() {
-  static const rt::WindowDef& w = add(window(
-      "TEVRA$TEVRA062", "Registro de Contratistas Obras", "",
-      join({sheet("?CURRENTTAB",
-                  {tab("General", "?TAB:1",
-                       {shownText("CTT:IDF_CTR", "@s12"), shownText("CTT:APL_NMB", "@s35"),
-                        prompt("Obra :", "?COB:CDG_OBR:PROMPT"),
-                        entry("COB:CDG_OBR", "@s6", "Obra"), button("...", "?CallLookup", ""),
-                        prompt("Valor del Contrato :", "?COB:VLR_CTR:PROMPT"),
-                        right(entry("COB:VLR_CTR", "@n-15.0", "Valor del Contrato")),
-                        prompt("Iniciacion :", "?COB:FCH_INI:PROMPT"),
-                        right(spin("COB:FCH_INI", "@d6.", "Iniciacion")), button("C", "?Button4", ""),
-                        prompt("Finalizacion :", "?COB:FCH_FNL:PROMPT"),
-                        right(spin("COB:FCH_FNL", "@d6.", "Finalizacion")), button("C", "?Button6", ""),
-                        group("Del Contratista", "?GROUP1",
-                              {prompt("Especialidad :", "?COB:CDG_OFC:PROMPT"),
-                               entry("COB:CDG_OFC", "@s4", "Especialidad"), button("...", "?CallLookup:2", ""),
-                               shownText("OFC:DSC_OFC", "@s30"),
-                               option("Calificacion", "COB:CLF_CTR", "Calificacion",
-                                      {radio("Excelente", "?COB:CLF_CTR:RADIO1", ""),
-                                       radio("Bueno", "?COB:CLF_CTR:RADIO2", ""),
-                                       radio("Regular", "?COB:CLF_CTR:RADIO3", ""),
-                                       radio("Malo", "?COB:CLF_CTR:RADIO4", "")})})})})},
-           formButtons())));
+  static const rt::WindowDef& w = add(assignmentWindow(
+      "TEVRA$TEVRA062", "Registro de Contratistas Obras",
+      {shownText("CTT:IDF_CTR", "@s12"), shownText("CTT:APL_NMB", "@s35"), prompt("Obra :", "?COB:CDG_OBR:PROMPT"),
+       entry("COB:CDG_OBR", "@s6", "Obra"), button("...", "?CallLookup", "")}));
   return w;
 }
 static const rt::WindowDef& registered = TEVRA062();
