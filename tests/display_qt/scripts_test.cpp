@@ -23,9 +23,13 @@
 #include "gadu/tables/catalogs.h"
 #include "host/module.h"
 #include "host/settings.h"
+#include "support/catalog_rows.h"
 #include "support/dbtest.h"
 
 namespace {
+
+using tevra::test::department;
+using tevra::test::city;
 
 using tevra::test::Engine;
 
@@ -57,19 +61,6 @@ int call(const std::string& symbol, int request) {
   return host::callProcedure(*e, request);
 }
 
-void department(const char* code, const char* name) {
-  ACCESS_DEP.PrimeRecord();
-  DEP.DPTO = code;
-  DEP.NOMBRE = name;
-  ASSERT_EQ(ACCESS_DEP.TryInsert(), gadu::Benign) << ACCESS_DEP.errorText();
-}
-void city(const char* code, const char* dpto, const char* name) {
-  ACCESS_CIU.PrimeRecord();
-  CIU.CIUDAD = code;
-  CIU.DPTO = dpto;
-  CIU.NOMBRE = name;
-  ASSERT_EQ(ACCESS_CIU.TryInsert(), gadu::Benign) << ACCESS_CIU.errorText();
-}
 void catalog() {
   department("05", "ANTIOQUIA");
   department("08", "ATLANTICO");

@@ -7,12 +7,15 @@
 
 #include "gadu/tables/catalogs.h"
 #include "kajto/kajto.h"
+#include "support/catalog_rows.h"
 #include "support/dbtest.h"
 #include "tevra/catalogs/catalogs.h"
 #include "tevra/script_support.h"
 
 namespace {
 
+using tevra::test::city;
+using tevra::test::department;
 using tevra::test::runScript;
 
 // Everyone may do everything; the procedure `key` has one control rule,
@@ -47,22 +50,7 @@ class StoreScope {
   kajto::Store* before_;
 };
 
-class CitiesEdges : public tevra::test::DbTest {
- protected:
-  static void department(const char* code, const char* name) {
-    ACCESS_DEP.PrimeRecord();
-    DEP.DPTO = code;
-    DEP.NOMBRE = name;
-    ASSERT_EQ(ACCESS_DEP.TryInsert(), gadu::Benign) << ACCESS_DEP.errorText();
-  }
-  static void city(const char* code, const char* dpto, const char* name) {
-    ACCESS_CIU.PrimeRecord();
-    CIU.CIUDAD = code;
-    CIU.DPTO = dpto;
-    CIU.NOMBRE = name;
-    ASSERT_EQ(ACCESS_CIU.TryInsert(), gadu::Benign) << ACCESS_CIU.errorText();
-  }
-};
+class CitiesEdges : public tevra::test::DbTest {};
 
 // Hiding one list's Insert button takes the insert away from both lists;
 // the cities' own Insert button stays visible but does nothing, and the

@@ -9,6 +9,7 @@
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/globals.h"
 #include "kajto/kajto.h"
+#include "support/catalog_rows.h"
 #include "support/dbtest.h"
 #include "tevra/catalogs/catalogs.h"
 #include "tevra/frame/list.h"
@@ -19,6 +20,8 @@
 #include "tevra/script_support.h"
 
 namespace {
+
+using tevra::test::department;
 
 using tevra::test::runScript;
 namespace res = tevra::res;
@@ -46,12 +49,6 @@ class StoreScope {
   kajto::Store* before_;
 };
 
-void department(const char* code, const char* name) {
-  ACCESS_DEP.PrimeRecord();
-  DEP.DPTO = code;
-  DEP.NOMBRE = name;
-  ASSERT_EQ(ACCESS_DEP.TryInsert(), gadu::Benign) << ACCESS_DEP.errorText();
-}
 
 class Form : public tevra::test::DbTest {};
 
