@@ -1,5 +1,7 @@
 #include "host/qt/appwindow.h"
 
+#include "host/menus.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -9,20 +11,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <map>
 
 namespace host {
 
-const char* AppWindow::subsystemTitle(int subsystem) {
-  switch (subsystem) {
-    case 1: return "&Catálogos";
-    case 2: return "&Obras y Contratistas";
-    case 3: return "&Seguridad Social";
-    case 4: return "&Trabajadores";
-    case 5: return "&Facturación";
-    default: return "&Otros";
-  }
-}
+const char* AppWindow::subsystemTitle(int subsystem) { return host::subsystemTitle(subsystem); }
 
 AppWindow::AppWindow(const tevra_module* module, const std::string& user, const std::string& database) {
   setWindowTitle("TEVRA");
@@ -30,35 +22,22 @@ AppWindow::AppWindow(const tevra_module* module, const std::string& user, const 
   QAction* quit = file->addAction("&Salir");
   connect(quit, &QAction::triggered, this, [this] { close(); });
 
-  std::map<int, std::vector<const tevra_export*>> bySubsystem;
-  if (module)
-    for (int i = 0; i < module->count; ++i) {
-      const tevra_export& e = module->exports[i];
-      if (e.procedure && e.menu && e.subsystem > 0) bySubsystem[e.subsystem].push_back(&e);
-    }
-  for (int s = 1; s <= 5; ++s) {
-    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(subsystemTitle(s)));
-    auto it = bySubsystem.find(s);
-    if (it == bySubsystem.end()) {
+  for (const Menu& m : menuPlan(module)) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(m.title.c_str()));
+    if (m.entries.empty()) {
       menu->addAction("(vacío)")->setEnabled(false);
       continue;
     }
-    for (const tevra_export* e : it->second) {
-      QString title = QString::fromUtf8(e->title && *e->title ? e->title : e->name);
-      QAction* a = menu->addAction(title);
+    for (const MenuEntry& entry : m.entries) {
+      if (entry.separatorBefore) menu->addSeparator();
+      const tevra_export* e = entry.procedure;
+      QAction* a = menu->addAction(QString::fromUtf8(entry.text.c_str()));
       a->setToolTip(QString::fromUtf8(e->symbol));
       a->setStatusTip(QString::fromUtf8(e->symbol));
       connect(a, &QAction::triggered, this, [this, e] { choose(e); });
       actions_.emplace_back(e, a);
     }
   }
-  for (auto& [s, list] : bySubsystem)
-    if (s > 5)
-      for (const tevra_export* e : list) {
-        QAction* a = menuBar()->addAction(QString::fromUtf8(e->title ? e->title : e->name));
-        connect(a, &QAction::triggered, this, [this, e] { choose(e); });
-        actions_.emplace_back(e, a);
-      }
 
   auto zone = [this](const QString& text) {
     auto* l = new QLabel(text, this);

@@ -10,8 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
+#include "host/menus.h"
+#include "host/module.h"
 #include "host/scriptrun.h"
 #include "host/settings.h"
 #include "runtime/window.h"
@@ -331,6 +334,115 @@ TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {
   r = tevra("--bogus");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("unknown argument '--bogus'"), std::string::npos) << r.out;
+}
+
+// The menus, as the module's export table makes them: the lists and the
+// windows that stand alone, grouped by subsystem, each under its window's
+// title with an access letter of its own.
+struct ShownMenu {
+  std::string title;
+  std::vector<std::string> entries;  // "-" a separator
+};
+
+std::vector<ShownMenu> shownMenus(const std::vector<host::Menu>& plan) {
+  std::vector<ShownMenu> shown;
+  for (const host::Menu& m : plan) {
+    ShownMenu s{host::shownText(m.title), {}};
+    for (const host::MenuEntry& e : m.entries) {
+      if (e.separatorBefore) s.entries.push_back("-");
+      s.entries.push_back(host::shownText(e.text));
+    }
+    shown.push_back(s);
+  }
+  return shown;
+}
+
+host::Module& module() {
+  static host::Module m(std::string(TEVRA_MODULE_DIR) + "/libtevra.so");
+  return m;
+}
+
+TEST(HostMenus, OfferTheListsAndTheWindowsThatStandAloneBySubsystem) {
+  const std::vector<ShownMenu> expected = {
+      {"Catálogos",
+       {"Ciudades", "Clientes", "Tipos de Obra", "-", "Oficios", "Causales de Despido",
+        "Consulta de Tabla de Retencion en la Fuente"}},
+      {"Obras y Contratistas",
+       {"Obras Contratistas", "-", "Obras", "Contratistas", "Contratistas Obras", "-",
+        "Mutiples Retiros de Contratistas"}},
+      {"Seguridad Social", {"Calendario de Autoliquidación", "-", "Centros de Trabajo", "Cajas de Compensacion"}},
+      {"Trabajadores", {"Trabajadores", "-", "Multiples Retiros de Trabajadores"}},
+      {"Facturación",
+       {"Conceptos de Facturacion", "Agrupacion de Conceptos", "-", "Agrupaciones de Obras",
+        "Agrupaciones de Contratista", "Consulta de Contratistas", "-", "Consulta de Calendarios de Procesos",
+        "Definicion de Informes Columnarios", "-", "Registro de Variables"}},
+  };
+  const auto plan = host::menuPlan(module().table());
+  const auto shown = shownMenus(plan);
+  ASSERT_EQ(shown.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(shown[i].title, expected[i].title);
+    EXPECT_EQ(shown[i].entries, expected[i].entries) << expected[i].title;
+  }
+
+  // Each entry sits in its procedure's subsystem; none needs a caller: no
+  // update form but the system variables (one row, no list before it), no
+  // selection list, no dialog, no window on a record or period another
+  // procedure leaves, no routine.
+  const std::set<std::string> needCaller = {
+      "FRMDEP", "FRMCIU", "FRMCDS", "FRMOFC", "FRMTRFM", "FRMCLI", "FRMTIO", "FRMOBR", "FRMCTT", "FRMCOB",
+      "FRMCOBCTT", "FRMCTTM", "BRWCTTS", "ORIUDATEOBR", "BRWESE", "FRMESE", "FRMESEN", "FECHA", "RETIRO",
+      "SLCESV", "FRMCTR", "FRMCAT", "SLCNPS", "FRMNVSES", "FRMNVSPE", "WINNVS", "SLCNVSES", "SLCNVSPE",
+      "SLCNVSGE", "SLCNVSUL", "FRMCCFF", "FRMPSF", "FRMSBCT", "FRMSBCTCOB", "O_VALIDE_SBCT", "ACTEST",
+      "SLCSMR", "FRMSMR", "FRMAOB", "FRMAGO", "FRMACTF", "FRMACN", "FRMCPF", "FRMACFF", "FRMAGFF",
+      "FRMCPRF", "FRMCRGF"};
+  std::set<std::string> texts;
+  for (const host::Menu& m : plan) {
+    std::set<char> letters;
+    for (const host::MenuEntry& e : m.entries) {
+      EXPECT_EQ(e.procedure->subsystem, m.subsystem) << e.text;
+      EXPECT_FALSE(needCaller.count(e.procedure->name)) << e.procedure->name << " needs a caller";
+      EXPECT_TRUE(texts.insert(host::shownText(e.text)).second) << "two entries read " << e.text;
+      char letter = host::accessLetter(e.text);
+      EXPECT_NE(letter, '\0') << e.text << " has no access letter";
+      EXPECT_TRUE(letters.insert(letter).second) << e.text << ": its access letter is taken in " << m.title;
+    }
+  }
+}
+
+TEST(HostMenus, AccessLettersPreferWordStartsAndAmpersandsStayText) {
+  tevra_export exports[] = {
+      {"A@F", "A", 1, "Obras", nullptr, 1, 1},
+      {"B@F", "B", 1, "Obras Contratistas", nullptr, 2, 1},
+      {"C@F", "C", 1, "Oficios de Obra", nullptr, 3, 2},
+      {"D@F", "D", 1, "Pagos & Cobros", nullptr, 4, 2},
+  };
+  auto fn = +[] {};
+  for (auto& e : exports) e.procedure = fn;
+  tevra_module m{};
+  m.exports = exports;
+  m.count = 4;
+  const auto plan = host::menuPlan(&m);
+  ASSERT_EQ(plan[0].entries.size(), 4u);
+  EXPECT_EQ(plan[0].entries[0].text, "&Obras");
+  EXPECT_EQ(plan[0].entries[1].text, "Obras &Contratistas");
+  EXPECT_EQ(plan[0].entries[2].text, "O&ficios de Obra");  // "de" gives no letter, O and C are taken
+  EXPECT_TRUE(plan[0].entries[2].separatorBefore);
+  EXPECT_EQ(plan[0].entries[3].text, "&Pagos && Cobros");
+  EXPECT_EQ(host::shownText(plan[0].entries[3].text), "Pagos & Cobros");
+  EXPECT_EQ(host::accessLetter(plan[0].entries[3].text), 'p');
+  EXPECT_TRUE(plan[1].entries.empty());
+}
+
+// Every entry opens a window whose title reads as the entry.
+TEST_F(Program, EachMenuEntryOpensTheWindowItIsTitledFor) {
+  std::string script;
+  for (const host::Menu& m : host::menuPlan(module().table()))
+    for (const host::MenuEntry& e : m.entries)
+      script += std::string("call ") + e.procedure->symbol + "\nwindow \"" + host::shownText(e.text) + "\"\nclose\n";
+  std::string file = write("menus.script", script);
+  Result r = tevra("--database " + db() + " --script " + file + " --today 2026-12-26");
+  EXPECT_EQ(r.code, 0) << r.out;
 }
 
 }  // namespace

@@ -12,9 +12,10 @@ struct tevra_export {
   const char* symbol;   // "TEVR:BRWCIU@F"
   const char* name;     // "BRWCIU"
   int subsystem;        // 1 catalogs .. 5 billing; 0 the entry points
-  const char* title;    // the menu text
+  const char* title;    // the menu text: the title of the procedure's window, for the procedures the menus offer
   void (*procedure)();  // procedures without arguments; null for the others
-  int menu;             // 1: offered in the application's menus; 0: routines for callers only
+  int menu;             // 0: for callers only; otherwise the entry's place in the application's menus (1 first)
+  int menuGroup;        // the entry's group within its subsystem's menu; a separator parts two groups
 };
 
 struct tevra_module {
