@@ -13,20 +13,20 @@ Module::Module(const std::string& path) : path_(path) {
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* why = dlerror();
-    throw ModuleError("cannot load the module " + path + ": " + (why ? why : "unknown reason"));
+    throw ModuleError("no se puede cargar el módulo " + path + ": " + (why ? why : "causa desconocida"));
   }
   using TableFn = const tevra_module* (*)();
   void* sym = dlsym(handle_, "tevra_module_table");
   if (!sym) {
     dlclose(handle_);
     handle_ = nullptr;
-    throw ModuleError("the module " + path + " has no export table (tevra_module_table)");
+    throw ModuleError("el módulo " + path + " no tiene tabla de exportaciones (tevra_module_table)");
   }
   table_ = reinterpret_cast<TableFn>(sym)();
   if (!table_) {
     dlclose(handle_);
     handle_ = nullptr;
-    throw ModuleError("the module " + path + " answered no export table");
+    throw ModuleError("el módulo " + path + " no devolvió su tabla de exportaciones");
   }
 }
 
@@ -39,7 +39,7 @@ Module::~Module() {
 }
 
 void Module::init(ERRORCLASS* errors, INICLASS* ini) {
-  if (!table_->init) throw ModuleError("the module has no entry point " + std::string(table_->initSymbol ? table_->initSymbol : "TEVRA:INIT"));
+  if (!table_->init) throw ModuleError("el módulo no tiene el punto de entrada " + std::string(table_->initSymbol ? table_->initSymbol : "TEVRA:INIT"));
   table_->init(errors, ini);
   initialised_ = true;
 }
@@ -59,7 +59,7 @@ const tevra_export* Module::find(const std::string& name) const {
 }
 
 int callProcedure(const tevra_export& e, int request) {
-  if (!e.procedure) throw ModuleError(std::string(e.symbol) + " takes arguments and cannot be called from here");
+  if (!e.procedure) throw ModuleError(std::string(e.symbol) + " lleva argumentos y no se puede llamar desde aquí");
   gadu::Field* rq = gadu::findField("GLOBALREQUEST");
   gadu::Field* rs = gadu::findField("GLOBALRESPONSE");
   if (rq) *rq = request;

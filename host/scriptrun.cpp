@@ -30,7 +30,7 @@ int runScript(std::vector<display::Step> steps, const display::ScriptRun::Caller
 display::ScriptRun::Caller moduleCaller(Module& m) {
   return [&m](const std::string& symbol, int request) {
     const tevra_export* e = m.find(symbol);
-    if (!e) throw ModuleError("the module exports no procedure " + symbol);
+    if (!e) throw ModuleError("el módulo no exporta el procedimiento " + symbol);
     return callProcedure(*e, request);
   };
 }

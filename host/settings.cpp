@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -18,23 +19,29 @@ std::string env(const char* name) {
 }  // namespace
 
 const char* usage() {
-  return "Usage: tevra [options]\n"
-         "  --database URI     SQLite file (sqlite:PATH or a path) or postgresql://user@host:port/db\n"
-         "                     (default: $TEVRA_DATABASE, else ~/.local/share/tevra/tevra.db)\n"
-         "  --user NAME        act as NAME (embedded SQLite database only; on PostgreSQL the user\n"
-         "                     is the authenticated role)\n"
-         "  --create           build the schema of the database and end\n"
-         "  --run SYMBOL       open one exported procedure, e.g. TEVR:BRWCIU@F (--request N)\n"
-         "  --script FILE      run a script through the scripted display (exit 0 when it runs to\n"
-         "                     its end with every expectation met)\n"
-         "  --transcript FILE  where the script's transcript goes (default: standard output)\n"
-         "  --display qt       run the script through the Qt display instead\n"
-         "  --screenshot DIR   with the Qt display, a PNG of the top window after each step\n"
-         "  --today DATE       fix today's date, YYYY-MM-DD (also TEVRA_TODAY)\n"
-         "  --module PATH      the module to load (default: libtevra.so beside the program)\n"
-         "  --log FILE         where the stop routine logs (default: the data folder's tevra.log)\n"
-         "Without --script the application window opens (Qt).\n"
-         "Administration: tevra users add NAME GROUP | tevra rights set|control|list ...\n";
+  return "Uso: tevra [opciones]\n"
+         "  --database URI       archivo SQLite (sqlite:RUTA o una ruta) o postgresql://usuario@servidor:puerto/base\n"
+         "                       (por omisión: $TEVRA_DATABASE, si no ~/.local/share/tevra/tevra.db)\n"
+         "  --user NOMBRE        actuar como NOMBRE (solo en la base SQLite incorporada; en PostgreSQL el\n"
+         "                       usuario es el rol autenticado)\n"
+         "  --create             crear el esquema de la base de datos y terminar\n"
+         "  --run SIMBOLO        abrir un procedimiento exportado, por ejemplo TEVR:BRWCIU@F (--request N)\n"
+         "  --script ARCHIVO     ejecutar un guion con la pantalla guionada (termina con 0 cuando llega al\n"
+         "                       final y se cumple cada expectativa)\n"
+         "  --transcript ARCHIVO dónde se escribe la transcripción del guion (por omisión: la salida estándar)\n"
+         "  --display qt         ejecutar el guion con la pantalla Qt\n"
+         "  --screenshot CARPETA con la pantalla Qt, un PNG de la ventana superior tras cada paso\n"
+         "  --today FECHA        fijar la fecha de hoy, AAAA-MM-DD (también TEVRA_TODAY)\n"
+         "  --module RUTA        el módulo que se carga (por omisión: libtevra.so junto al programa)\n"
+         "  --log ARCHIVO        dónde anota la rutina de parada (por omisión: tevra.log de la carpeta de datos)\n"
+         "  --help               esta ayuda\n"
+         "Sin --script se abre la ventana de la aplicación (Qt).\n"
+         "Administración (solo administradores; también con --database y --user):\n"
+         "  tevra users add NOMBRE GRUPO\n"
+         "  tevra users list\n"
+         "  tevra rights set GRUPO CLAVE run=1 add=1 change=1 delete=1 view=0\n"
+         "  tevra rights control GRUPO CLAVE CONTROL REGLA\n"
+         "  tevra rights list\n";
 }
 
 bool isPostgres(const std::string& uri) {
@@ -65,6 +72,91 @@ std::string shownDatabase(const std::string& database) {
   return s;
 }
 
+std::string systemReason(const std::error_code& ec) {
+  switch (ec.value()) {
+    case EACCES:
+    case EPERM: return "permiso denegado";
+    case ENOENT: return "no existe";
+    case ENOTDIR: return "una parte de la ruta no es una carpeta";
+    case EISDIR: return "es una carpeta";
+    case EROFS: return "el sistema de archivos es de solo lectura";
+    case ENOSPC: return "no queda espacio en el disco";
+    case EEXIST: return "ya existe";
+    default: return ec.message();
+  }
+}
+
+namespace {
+
+// The driver's message on one line, without the driver's own lead-in.
+std::string oneLine(std::string text, const std::string& database) {
+  for (const std::string& lead :
+       {"No se pudo abrir la base de datos " + database + ": ", std::string("No se pudo conectar con la base de datos: ")})
+    if (text.rfind(lead, 0) == 0) text.erase(0, lead.size());
+  std::string line;
+  for (char c : text) {
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
+    line += c;
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+// What is wrong with the place of an SQLite file, when something is.
+std::string sqliteFileProblem(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path file(path);
+  fs::path folder = file.parent_path();
+  if (folder.empty()) folder = ".";
+  if (!fs::exists(folder, ec)) return "la carpeta " + folder.string() + " no existe";
+  if (!fs::is_directory(folder, ec)) return folder.string() + " no es una carpeta";
+  if (fs::is_directory(file, ec)) return path + " es una carpeta, no un archivo";
+  if (fs::exists(file, ec)) {
+    if (::access(path.c_str(), R_OK | W_OK) != 0) return "sin permiso para leer y escribir el archivo " + path;
+  } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    return "sin permiso para crear archivos en la carpeta " + folder.string();
+  }
+  return {};
+}
+
+// The server's usual refusals in words; empty for others.
+std::string serverProblem(const std::string& message) {
+  auto quoted = [&](const std::string& tail) -> std::string {  // "x" of '... "x" does not exist'
+    std::size_t at = message.find(tail);
+    if (at == std::string::npos || at == 0 || message[at - 1] != '"') return {};
+    std::size_t open = message.rfind('"', at - 2);
+    return open == std::string::npos ? std::string() : message.substr(open, at - open);
+  };
+  if (message.find("Connection refused") != std::string::npos)
+    return "el servidor no acepta conexiones en esa dirección y puerto (¿está en marcha?)";
+  if (message.find("could not translate host name") != std::string::npos) return "no se encuentra el servidor";
+  if (message.find("password authentication failed") != std::string::npos) return "el usuario o la contraseña no son válidos";
+  if (message.find("no password supplied") != std::string::npos) return "el servidor pide una contraseña";
+  if (message.find("role \"") != std::string::npos && !quoted(" does not exist").empty())
+    return "el rol " + quoted(" does not exist") + " no existe en el servidor";
+  if (message.find("database \"") != std::string::npos && !quoted(" does not exist").empty())
+    return "la base de datos " + quoted(" does not exist") + " no existe en el servidor";
+  return {};
+}
+
+}  // namespace
+
+std::string databaseError(const std::string& database, const std::string& driverMessage) {
+  std::string reason;
+  if (!isPostgres(database)) {
+    std::string path = database.rfind("sqlite:", 0) == 0 ? database.substr(7) : database;
+    if (path != ":memory:") reason = sqliteFileProblem(path);
+    if (reason.empty() && driverMessage.find("file is not a database") != std::string::npos)
+      reason = "el archivo no es una base de datos SQLite";
+  }
+  if (reason.empty() && isPostgres(database)) reason = serverProblem(driverMessage);
+  if (reason.empty()) reason = oneLine(driverMessage, database);
+  if (reason.empty()) reason = "causa desconocida";
+  return "no se puede abrir la base de datos " + shownDatabase(database) + ": " + reason;
+}
+
 std::string dataFolder() {
   std::string xdg = env("XDG_DATA_HOME");
   if (!xdg.empty()) return xdg + "/tevra";
@@ -90,7 +182,7 @@ Settings readSettings(int argc, char** argv) {
     }
     auto take = [&]() -> std::string {
       if (inlineValue) return value;
-      if (i + 1 >= argc) throw UsageError(a + " needs a value");
+      if (i + 1 >= argc) throw UsageError("falta el valor de " + a);
       return argv[++i];
     };
     if (a == "--database") {
@@ -111,7 +203,7 @@ Settings readSettings(int argc, char** argv) {
         s.request = std::stoi(v, &used);
         if (used != v.size() || s.request < 0 || s.request > 255) throw std::invalid_argument(v);
       } catch (const std::exception&) {
-        throw UsageError("--request takes a number from 0 to 255, not '" + v + "'");
+        throw UsageError("--request lleva un número de 0 a 255, no '" + v + "'");
       }
     } else if (a == "--script") {
       s.script = take();
@@ -120,7 +212,7 @@ Settings readSettings(int argc, char** argv) {
     } else if (a == "--display") {
       s.display = take();
       if (s.display != "qt" && s.display != "scripted")
-        throw UsageError("--display is qt or scripted, not '" + s.display + "'");
+        throw UsageError("--display es qt o scripted, no '" + s.display + "'");
     } else if (a == "--screenshot") {
       s.screenshots = take();
     } else if (a == "--module") {
@@ -130,7 +222,7 @@ Settings readSettings(int argc, char** argv) {
     } else if (a == "--help" || a == "-h") {
       s.help = true;
     } else {
-      throw UsageError("unknown argument '" + a + "'");
+      throw UsageError("argumento desconocido '" + a + "'");
     }
   }
   if (!seenDatabase) s.database = env("TEVRA_DATABASE");
@@ -143,9 +235,9 @@ Settings readSettings(int argc, char** argv) {
   if (s.log.empty()) s.log = env("TEVRA_LOG");
   if (s.log.empty() && s.defaultDatabase) s.log = dataFolder() + "/tevra.log";
   if (!s.user.empty() && isPostgres(s.database))
-    throw UsageError("--user is for the embedded SQLite database; on PostgreSQL the user is the role you connect as");
+    throw UsageError("--user es para la base SQLite incorporada; en PostgreSQL el usuario es el rol con el que se conecta");
   if (!s.screenshots.empty() && s.display.empty()) s.display = "qt";
-  if (s.display == "scripted" && s.script.empty()) throw UsageError("--display scripted needs --script FILE");
+  if (s.display == "scripted" && s.script.empty()) throw UsageError("--display scripted requiere --script ARCHIVO");
   return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace host {
@@ -46,5 +47,13 @@ bool isPostgres(const std::string& uri);
 // The database as the program shows it (status bar, messages): a
 // PostgreSQL URI with its password, if it carries one, written "***".
 std::string shownDatabase(const std::string& database);
+
+// Why a database could not be opened, in one plain line of Spanish: the
+// database as shown, then the reason (a missing folder, a folder or file
+// without permission, a file that is no database, else the driver's
+// message on one line).
+std::string databaseError(const std::string& database, const std::string& driverMessage);
+// A system error in Spanish words ("permiso denegado").
+std::string systemReason(const std::error_code& ec);
 
 }  // namespace host

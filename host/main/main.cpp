@@ -44,8 +44,8 @@ bool openDatabase(const host::Settings& s) {
     std::error_code ec;
     fs::create_directories(fs::path(s.database).parent_path(), ec);
     if (ec) {
-      std::cerr << "tevra: cannot create the data folder " << fs::path(s.database).parent_path().string() << ": "
-                << ec.message() << "\n";
+      std::cerr << "tevra: no se puede crear la carpeta de datos " << fs::path(s.database).parent_path().string() << ": "
+                << host::systemReason(ec) << "\n";
       return false;
     }
     firstRun = !fs::exists(s.database);
@@ -57,10 +57,10 @@ bool openDatabase(const host::Settings& s) {
     if (firstRun && !s.create) {  // --create makes the schema only
       gadu::demo::fillCatalogs();
       gadu::demo::fillWorks();
-      std::cerr << "tevra: created " << s.database << " with demo data\n";
+      std::cerr << "tevra: se creó " << s.database << " con datos de demostración\n";
     }
   } catch (const std::exception& e) {
-    std::cerr << "tevra: cannot open the database " << host::shownDatabase(s.database) << ": " << e.what() << "\n";
+    std::cerr << "tevra: " << host::databaseError(s.database, e.what()) << "\n";
     if (firstRun) {
       std::error_code ec;
       gadu::db::closeConnection();
@@ -99,7 +99,7 @@ int runScripted(const host::Settings& s, host::Module& m) {
   if (!s.transcript.empty()) {
     file.open(s.transcript);
     if (!file) {
-      std::cerr << "tevra: cannot write the transcript " << s.transcript << "\n";
+      std::cerr << "tevra: no se puede escribir la transcripción " << s.transcript << "\n";
       return kUsage;
     }
   }
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
   try {
     s = host::readSettings(argc, argv);
   } catch (const host::UsageError& e) {
-    std::cerr << "tevra: " << e.what() << "\n" << "Run tevra --help for the options.\n";
+    std::cerr << "tevra: " << e.what() << "\n" << "Las opciones: tevra --help\n";
     return kUsage;
   }
   if (s.help) {
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     try {
       rt::setToday(rt::fromIsoDate(s.today));
     } catch (const rt::ValueError&) {
-      std::cerr << "tevra: today's date is written YYYY-MM-DD, not '" << s.today << "'\n";
+      std::cerr << "tevra: la fecha de hoy se escribe AAAA-MM-DD, no '" << s.today << "'\n";
       return kUsage;
     }
   }
@@ -144,19 +144,19 @@ int main(int argc, char** argv) {
   if (!scripted && !s.create) {
 #ifdef TEVRA_WITH_QT
     if (std::string why = host::noScreenReason(); !why.empty()) {
-      std::cerr << "tevra: no screen to show windows on (" << why
-                << "); run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen, or run a script with --script FILE\n";
+      std::cerr << "tevra: no hay pantalla donde mostrar las ventanas (" << why
+                << "); ejecútelo con xvfb-run o con QT_QPA_PLATFORM=offscreen, o ejecute un guion con --script ARCHIVO\n";
       return kUsage;
     }
 #else
-    std::cerr << "tevra: this build has no screen (built without Qt); run a script with --script FILE\n";
+    std::cerr << "tevra: este programa no tiene pantalla (se compiló sin Qt); ejecute un guion con --script ARCHIVO\n";
     return kUsage;
 #endif
   }
 
   if (!openDatabase(s)) return kFailed;
   if (s.create) {
-    std::cout << "tevra: the schema of " << host::shownDatabase(s.database) << " is ready\n";
+    std::cout << "tevra: el esquema de " << host::shownDatabase(s.database) << " está listo\n";
     return 0;
   }
   std::string user;
@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     gadu::Field* who = gadu::findField("KAJ:USUARIO");
     user = who ? who->clip() : s.user;
   } catch (const std::exception& e) {
-    std::cerr << "tevra: cannot find the user's rights: " << e.what() << "\n";
+    std::cerr << "tevra: no se pueden leer los derechos del usuario: " << e.what() << "\n";
     return kFailed;
   }
 

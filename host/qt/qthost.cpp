@@ -74,8 +74,8 @@ void startupMessages(QtMsgType type, const QMessageLogContext&, const QString& t
     return;
   }
   std::fprintf(stderr,
-               "tevra: cannot open the screen (%s); run it under xvfb-run, or with QT_QPA_PLATFORM=offscreen, or "
-               "run a script with --script FILE\n",
+               "tevra: no se puede abrir la pantalla (%s); ejecútelo con xvfb-run o con QT_QPA_PLATFORM=offscreen, o "
+               "ejecute un guion con --script ARCHIVO\n",
                startupComplaint.empty() ? line.c_str() : startupComplaint.c_str());
   std::fflush(stderr);
   std::_Exit(2);
@@ -88,11 +88,11 @@ std::string noScreenReason() {
   if (isSet("DISPLAY")) {
     const std::string display = std::getenv("DISPLAY");
     if (xServerAnswers(display)) return {};
-    if (!isSet("WAYLAND_DISPLAY")) return "no X server answers on DISPLAY " + display;
+    if (!isSet("WAYLAND_DISPLAY")) return "ningún servidor X responde en DISPLAY " + display;
     return {};
   }
   if (isSet("WAYLAND_DISPLAY")) return {};
-  return "neither DISPLAY nor QT_QPA_PLATFORM is set";
+  return "no están definidas ni DISPLAY ni QT_QPA_PLATFORM";
 }
 
 bool screenAvailable() { return noScreenReason().empty(); }
@@ -140,7 +140,8 @@ int runQt(int argc, char** argv) {
   readSwitches(argc, argv, s);
   if (!screenAvailable()) {
     std::fprintf(stderr,
-                 "tevra: no screen to draw on; set DISPLAY, run under xvfb-run, or set QT_QPA_PLATFORM=offscreen\n");
+                 "tevra: no hay pantalla donde dibujar; defina DISPLAY, ejecútelo con xvfb-run o defina "
+                 "QT_QPA_PLATFORM=offscreen\n");
     return 2;
   }
   // Qt gets the program's name only: it would read our own switches as its
@@ -171,18 +172,18 @@ int runQt(int argc, char** argv) {
       auto caller = [&](const std::string& symbol, int request) {
         if (request == 0 && main.actionFor(symbol)) {
           const tevra_export* e = main.chooseFromMenu(symbol);
-          if (!e) throw ModuleError("the menu entry of " + symbol + " could not be chosen");
+          if (!e) throw ModuleError("no se pudo elegir la entrada del menú de " + symbol);
           return callProcedure(*e, 0);
         }
         const tevra_export* e = findProcedure(s.module, symbol);
-        if (!e) throw ModuleError("the module exports no procedure " + symbol);
+        if (!e) throw ModuleError("el módulo no exporta el procedimiento " + symbol);
         return callProcedure(*e, request);
       };
       code = runScriptThroughQt(display, s, caller);
     } else if (!s.open.empty()) {
       const tevra_export* e = findProcedure(s.module, s.open);
       if (!e || !e->procedure) {
-        std::fprintf(stderr, "tevra: the module has no procedure %s\n", s.open.c_str());
+        std::fprintf(stderr, "tevra: el módulo no tiene el procedimiento %s\n", s.open.c_str());
         code = 1;
       } else {
         runProcedure(*e, s.request);

@@ -23,7 +23,7 @@ int runScriptThroughQt(qtd::QtDisplay& display, const Screen& s, const display::
   if (!s.transcript.empty()) {
     file.open(s.transcript);
     if (!file) {
-      std::cerr << "tevra: cannot write the transcript " << s.transcript << "\n";
+      std::cerr << "tevra: no se puede escribir la transcripción " << s.transcript << "\n";
       return 2;
     }
   }

@@ -91,19 +91,45 @@ TEST(HostSettings, APasswordInTheDatabaseUriIsNeverShown) {
   for (const Case& c : cases) EXPECT_EQ(host::shownDatabase(c.database), c.shown) << c.database;
 }
 
+TEST(HostSettings, AServerThatRefusesIsSaidInWords) {
+  const std::string uri = "postgresql://ana:clave@servidor:5432/obras";
+  struct Case {
+    const char* driver;
+    const char* says;
+  } cases[] = {
+      {"No se pudo conectar con la base de datos: connection to server at \"10.0.0.1\", port 5432 failed: Connection "
+       "refused\n\tIs the server running on that host and accepting TCP/IP connections?\n",
+       "el servidor no acepta conexiones"},
+      {"No se pudo conectar con la base de datos: connection to server at \"servidor\", port 5432 failed: FATAL:  "
+       "database \"obras\" does not exist\n",
+       "la base de datos \"obras\" no existe en el servidor"},
+      {"No se pudo conectar con la base de datos: FATAL:  role \"ana\" does not exist\n", "el rol \"ana\" no existe"},
+      {"No se pudo conectar con la base de datos: FATAL:  password authentication failed for user \"ana\"\n",
+       "el usuario o la contraseña no son válidos"},
+      // anything else: the driver's words, on one line
+      {"No se pudo conectar con la base de datos: something\n\tunusual", ": something unusual"},
+  };
+  for (const Case& c : cases) {
+    std::string line = host::databaseError(uri, c.driver);
+    EXPECT_EQ(line.rfind("no se puede abrir la base de datos postgresql://ana:***@servidor:5432/obras: ", 0), 0u) << line;
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+}
+
 TEST(HostSettings, BadCommandLinesSayWhy) {
   struct Case {
     std::vector<std::string> args;
     const char* says;
   };
   const Case cases[] = {
-      {{"--frobnicate"}, "unknown argument '--frobnicate'"},
-      {{"--database"}, "--database needs a value"},
-      {{"--request", "x"}, "--request takes a number"},
-      {{"--request", "300"}, "--request takes a number"},
-      {{"--display", "tty"}, "--display is qt or scripted"},
-      {{"--display", "scripted"}, "needs --script"},
-      {{"--user", "ana", "--database", "postgresql://h/db"}, "on PostgreSQL the user is the role"},
+      {{"--frobnicate"}, "argumento desconocido '--frobnicate'"},
+      {{"--database"}, "falta el valor de --database"},
+      {{"--request", "x"}, "--request lleva un número de 0 a 255, no 'x'"},
+      {{"--request", "300"}, "--request lleva un número"},
+      {{"--display", "tty"}, "--display es qt o scripted, no 'tty'"},
+      {{"--display", "scripted"}, "requiere --script"},
+      {{"--user", "ana", "--database", "postgresql://h/db"}, "en PostgreSQL el usuario es el rol"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);
@@ -240,7 +266,7 @@ TEST_F(Program, ScriptFailuresAndBadScriptsGiveTheirExitCodes) {
   Result r = tevra("--database " + db() + " --script " + script + " --today 2026-12-26");
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find("ok 1: expect nowindow"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("line 2: call TEVR:NOSUCH@F: the module exports no procedure TEVR:NOSUCH@F"), std::string::npos)
+  EXPECT_NE(r.out.find("line 2: call TEVR:NOSUCH@F: el módulo no exporta el procedimiento TEVR:NOSUCH@F"), std::string::npos)
       << r.out;
 
   std::string bad = write("b.script", "window \"x\"\npres ?OK\n");
@@ -267,11 +293,11 @@ TEST_F(Program, WithoutAScreenItSaysSoInOneLine) {
     const char* env;
     const char* reason;
   } cases[] = {
-      {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "neither DISPLAY nor QT_QPA_PLATFORM is set"},
+      {"-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", "no están definidas ni DISPLAY ni QT_QPA_PLATFORM"},
       // a display named but no X server behind it
-      {"-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7391", "no X server answers on DISPLAY :7391"},
+      {"-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:7391", "ningún servidor X responde en DISPLAY :7391"},
       // Qt told to use X with no display: Qt's own failure becomes the line
-      {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", "cannot open the screen"},
+      {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", "no se puede abrir la pantalla"},
   };
   for (const Case& c : cases) {
     Result r = tevra("--database " + db(), c.env);
@@ -305,7 +331,7 @@ TEST_F(Program, TheFirstRunOnTheDefaultFileFillsDemoDataAndCreateMakesTheSchemaO
   Result r = tevra("--script " + script, env + first.string());
   ASSERT_EQ(r.code, 0) << r.out;
   fs::path file = first / "tevra" / "tevra.db";
-  EXPECT_NE(r.out.find("created " + file.string() + " with demo data"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("se creó " + file.string() + " con datos de demostración"), std::string::npos) << r.out;
   EXPECT_GT(rowsOf(file, "DEP"), 0);
   EXPECT_GT(rowsOf(file, "CIU"), 0);
   // The account that made it administers it.
@@ -329,11 +355,46 @@ TEST_F(Program, TheFirstRunOnTheDefaultFileFillsDemoDataAndCreateMakesTheSchemaO
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {
   Result r = tevra("--database " + db() + " --today 26/12/2026 --script x");
   EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_NE(r.out.find("YYYY-MM-DD"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("AAAA-MM-DD"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(db()));
   r = tevra("--bogus");
   EXPECT_EQ(r.code, 2);
-  EXPECT_NE(r.out.find("unknown argument '--bogus'"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("argumento desconocido '--bogus'"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tevra --help"), std::string::npos) << r.out;
+}
+
+// The program speaks Spanish: its help, and a database it cannot open,
+// said in one plain line that names what is wrong.
+TEST_F(Program, HelpAndDatabaseErrorsAreInSpanishOnOneLine) {
+  Result r = tevra("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const char* line : {"Uso: tevra [opciones]", "--database URI", "--today FECHA", "tevra users list",
+                           "tevra rights control GRUPO CLAVE CONTROL REGLA", "Sin --script se abre la ventana"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("Usage"), std::string::npos) << r.out;
+
+  std::string script = write("a.script", "expect nowindow\n");
+  write("junk.db", "esto no es una base de datos, es un texto bastante largo para que SQLite lo lea\n");
+  fs::create_directories(dir_ / "folder.db");
+  struct Case {
+    std::string database, says;
+  } cases[] = {
+      {(dir_ / "missing" / "t.db").string(),
+       "no se puede abrir la base de datos " + (dir_ / "missing" / "t.db").string() + ": la carpeta " +
+           (dir_ / "missing").string() + " no existe"},
+      {(dir_ / "junk.db").string(), ": el archivo no es una base de datos SQLite"},
+      {(dir_ / "folder.db").string(), (dir_ / "folder.db").string() + " es una carpeta, no un archivo"},
+      {"postgresql://nadie:secreto@127.0.0.1:1/x", "no se puede abrir la base de datos postgresql://nadie:***@127.0.0.1:1/x: "},
+  };
+  for (const Case& c : cases) {
+    r = tevra("--database " + c.database + " --script " + script);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_EQ(r.out.rfind("tevra: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("secreto"), std::string::npos) << r.out;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
 }
 
 // The menus, as the module's export table makes them: the lists and the
