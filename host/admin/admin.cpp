@@ -9,6 +9,8 @@
 
 #include "gadu/db.h"
 #include "gadu/files.h"
+#include "host/admin/procedures.h"
+#include "host/settings.h"
 #include "kajto/kajto.h"
 #include "runtime/values.h"
 
@@ -18,6 +20,7 @@ namespace {
 const char* const kUsage =
     "Uso:\n"
     "  tevra users add NOMBRE GRUPO\n"
+    "  tevra users list\n"
     "  tevra rights set GRUPO CLAVE run=1 add=1 change=1 delete=1 view=0\n"
     "  tevra rights control GRUPO CLAVE CONTROL REGLA   (REGLA de dos caracteres, por ejemplo 1D)\n"
     "  tevra rights list\n"
@@ -80,6 +83,30 @@ kajto::Rights parseRights(const std::vector<std::string>& args) {
   return kajto::Rights{*seen["run"], *seen["add"], *seen["change"], *seen["delete"], *seen["view"]};
 }
 
+// The module's procedure of that key, or a refusal naming the key.
+const ProcedureControls& procedureOf(const std::string& key) {
+  const ProcedureControls* p = findProcedure(key);
+  if (!p) throw kajto::Refused("TEVRA no tiene ningún procedimiento de clave '" + key + "'");
+  return *p;
+}
+
+// The control of that label in the procedure, as the procedure names it,
+// or a refusal naming the label.
+std::string controlOf(const ProcedureControls& p, const std::string& label) {
+  if (const char* c = findControl(p, label)) return c;
+  std::string known;
+  for (const char* c : p.controls) known += (known.empty() ? "" : " ") + std::string(c);
+  throw kajto::Refused("El procedimiento " + std::string(p.key) + " no tiene el control '" + label + "'" +
+                       (known.empty() ? std::string(" (no tiene controles con reglas)") : " (sus controles: " + known + ")"));
+}
+
+void listUsers(kajto::Database& db, std::ostream& out) {
+  out << std::left << std::setw(31) << "Usuario" << "Grupo\n";
+  for (const auto& u : db.users())
+    out << std::left << std::setw(31) << u.user << std::setw(5) << u.group << (u.administrator ? "administrador" : "")
+        << "\n";
+}
+
 void list(kajto::Database& db, std::ostream& out) {
   out << "Usuarios\n";
   for (const auto& u : db.users())
@@ -121,20 +148,22 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
   if (first != "users" && first != "rights") return -1;
   if (at > 1) {
     std::string verb = at + 1 < argc ? argv[at + 1] : "";
-    bool known = first == "users" ? verb == "add" : (verb == "set" || verb == "control" || verb == "list");
+    bool known = first == "users" ? (verb == "add" || verb == "list") : (verb == "set" || verb == "control" || verb == "list");
     if (!known) return -1;
   }
   Command cmd;
+  std::string database;
   try {
     cmd = parse(argc, argv);
     const auto& w = cmd.words;
     bool known = (w.size() == 4 && w[0] == "users" && w[1] == "add") ||
+                 (w.size() == 2 && w[0] == "users" && w[1] == "list") ||
                  (w.size() == 9 && w[0] == "rights" && w[1] == "set") ||
                  (w.size() == 6 && w[0] == "rights" && w[1] == "control") ||
                  (w.size() == 2 && w[0] == "rights" && w[1] == "list");
     if (!known) throw Usage{"Orden no reconocida"};
     if (w[1] == "set") parseRights({w.begin() + 4, w.end()});
-    std::string database = cmd.database ? *cmd.database : defaultDatabase;
+    database = cmd.database ? *cmd.database : defaultDatabase;
     if (database.empty()) throw Usage{"Indique la base de datos con --database URI"};
     if (gadu::database() != database) {
       gadu::setDatabase(database);
@@ -146,6 +175,12 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
   }
 
   const auto& w = cmd.words;
+  try {
+    gadu::db::connection();
+  } catch (const std::exception& e) {
+    err << "tevra: " << databaseError(database, e.what()) << "\n";
+    return 1;
+  }
   try {
     std::string actor;
     if (gadu::onPostgres()) {
@@ -159,15 +194,22 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     }
     kajto::Database db(kajto::applicationSetting());
     db.bootstrap(kajto::databaseOwner());
-    if (w[0] == "users") {
+    if (w[0] == "users" && w[1] == "list") {
+      if (!db.isAdministrator(actor))
+        throw kajto::Refused("El usuario '" + actor + "' no es administrador: solo un administrador consulta los usuarios");
+      listUsers(db, out);
+    } else if (w[0] == "users") {
       db.addUser(actor, w[2], w[3]);
       out << "Usuario " << w[2] << " en el grupo " << db.groupOf(w[2]) << "\n";
     } else if (w[1] == "set") {
-      db.setRights(actor, w[2], w[3], parseRights({w.begin() + 4, w.end()}));
-      out << "Derechos del grupo " << rt::upper(w[2]) << " en " << w[3] << " guardados\n";
+      const ProcedureControls& p = procedureOf(w[3]);
+      db.setRights(actor, w[2], p.key, parseRights({w.begin() + 4, w.end()}));
+      out << "Derechos del grupo " << rt::upper(w[2]) << " en " << p.key << " guardados\n";
     } else if (w[1] == "control") {
-      db.setControlRule(actor, w[2], w[3], w[4], w[5]);
-      out << "Regla '" << w[5] << "' del grupo " << rt::upper(w[2]) << " para " << w[4] << " en " << w[3] << " guardada\n";
+      const ProcedureControls& p = procedureOf(w[3]);
+      const std::string label = controlOf(p, w[4]);
+      db.setControlRule(actor, w[2], p.key, label, w[5]);
+      out << "Regla '" << w[5] << "' del grupo " << rt::upper(w[2]) << " para " << label << " en " << p.key << " guardada\n";
     } else {
       if (!db.isAdministrator(actor))
         throw kajto::Refused("El usuario '" + actor + "' no es administrador: solo un administrador consulta los derechos");

@@ -1,6 +1,7 @@
 // The administrator's command line of the tevra program:
 //
 //   tevra users add NAME GROUP
+//   tevra users list                                         (the users and their groups)
 //   tevra rights set GROUP PROCEDUREKEY run=1 add=1 change=1 delete=1 view=0
 //   tevra rights control GROUP PROCEDUREKEY LABEL RULE      (RULE: two characters, "1D")
 //   tevra rights list
@@ -9,7 +10,9 @@
 // and, on the embedded database only, --user NAME to act as that user (the
 // file's permissions are the boundary there). On PostgreSQL the user is
 // always the authenticated role. Only an administrator changes or lists
-// rights; anyone else is refused and nothing changes.
+// users and rights; anyone else is refused and nothing changes. Rights
+// and rules are given only for the module's procedure keys and, per
+// procedure, the controls its rights cover (host/admin/procedures.h).
 #pragma once
 
 #include <iosfwd>

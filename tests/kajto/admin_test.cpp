@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+
 #include "gadu/db.h"
 #include "gadu/files.h"
 #include "host/admin/admin.h"
+#include "host/admin/procedures.h"
+#include "host/module.h"
 #include "kajto/kajto.h"
+#include "runtime/window.h"
 #include "support/dbtest.h"
+#include "tevra/frame/exports.h"
 
 namespace {
 
@@ -90,6 +99,7 @@ TEST_P(AdminCommands, ANonAdministratorIsRefusedAndNothingChanges) {
       {"rights", "set", "VENT", "Tevr:FrmCIU", "run=1", "add=1", "change=1", "delete=1", "view=0"},
       {"rights", "control", "VENT", "Tevr:FrmDEP", "?OK", "1 "},
       {"rights", "list"},
+      {"users", "list"},
   };
   for (auto cmd : commands) {
     SCOPED_TRACE(cmd[0] + " " + cmd[1]);
@@ -127,6 +137,64 @@ TEST_P(AdminCommands, CommandsNotUnderstoodChangeNothing) {
   EXPECT_EQ(listing(), before);
 }
 
+TEST_P(AdminCommands, UsersListShowsEachUserWithItsGroup) {
+  ASSERT_EQ(tevra({"users", "add", "luis", "vent"}).status, 0);
+  ASSERT_EQ(tevra({"users", "add", "rosa", "CONS"}).status, 0);
+  Result r = tevra({"users", "list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string header, line;
+  std::getline(lines, header);
+  EXPECT_EQ(header.substr(0, 7), "Usuario");
+  EXPECT_NE(header.find("Grupo"), std::string::npos);
+  std::map<std::string, std::string> groupOf;
+  bool meAdministrator = false;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string user, group, mark;
+    words >> user >> group >> mark;
+    groupOf[user] = group;
+    if (user == me()) meAdministrator = mark == "administrador";
+  }
+  EXPECT_EQ(groupOf["luis"], "VENT");
+  EXPECT_EQ(groupOf["rosa"], "CONS");
+  EXPECT_EQ(groupOf[me()], "ADMI");
+  EXPECT_TRUE(meAdministrator) << r.out;
+}
+
+TEST_P(AdminCommands, RightsAreGivenOnlyForTheModulesProceduresAndTheirControls) {
+  std::string before = listing();
+  struct Case {
+    std::vector<std::string> command;
+    const char* names;  // what the refusal names
+  } refused[] = {
+      {{"rights", "set", "VENT", "Tevr:FrmXYZ", "run=1", "add=1", "change=1", "delete=1", "view=0"}, "'Tevr:FrmXYZ'"},
+      {{"rights", "control", "VENT", "Tevr:NADA", "?OK", "1D"}, "'Tevr:NADA'"},
+      {{"rights", "control", "VENT", "Tevr:FrmDEP", "?CIU:CIUDAD", "1D"}, "no tiene el control '?CIU:CIUDAD'"},
+      {{"rights", "control", "VENT", "Tevr:BrwCIU", "?OK", "1D"}, "Tevr:BrwCIU no tiene el control '?OK'"},
+  };
+  for (const Case& c : refused) {
+    Result r = tevra(c.command);
+    EXPECT_EQ(r.status, 1) << c.names;
+    EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(listing(), before);
+
+  // Keys and labels in other letter case are the procedure's own.
+  ASSERT_EQ(tevra({"rights", "set", "VENT", "TEVR:FRMDEP", "run=1", "add=0", "change=1", "delete=0", "view=0"}).status, 0);
+  ASSERT_EQ(tevra({"rights", "control", "VENT", "tevr:frmdep", "?dep:nombre", "1D"}).status, 0);
+  ASSERT_EQ(tevra({"rights", "set", "ADMI", "KAJ045", "run=1", "add=1", "change=1", "delete=1", "view=0"}).status, 0);
+  kajto::Database db(kajto::applicationSetting());
+  auto rules = db.rules("Tevr:FrmDEP");
+  ASSERT_EQ(rules.size(), 1u);
+  EXPECT_EQ(rules[0].procedureKey, "Tevr:FrmDEP");
+  EXPECT_EQ(rules[0].label, "?DEP:NOMBRE");
+  bool stored = false;
+  for (const auto& r : db.allRights()) stored |= r.procedureKey == "Tevr:FrmDEP" && r.group == "VENT";
+  EXPECT_TRUE(stored);
+}
+
 TEST_P(AdminCommands, OnTheServerTheUserIsTheAuthenticatedRole) {
   Result r = tevra({"users", "add", "luis", "VENT", "--user", "otro"});
   if (postgres()) {
@@ -140,6 +208,18 @@ TEST_P(AdminCommands, OnTheServerTheUserIsTheAuthenticatedRole) {
   EXPECT_EQ(db.groupOf("luis"), "");
 }
 
+TEST(AdminCommandLine, ADatabaseThatCannotBeOpenedIsSaidInOneLine) {
+  const std::string missing = (std::filesystem::temp_directory_path() / "tevra-no-such-folder" / "t.db").string();
+  std::vector<std::string> args = {"tevra", "users", "list", "--database", missing};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  std::ostringstream out, err;
+  EXPECT_EQ(host::adminMain(static_cast<int>(argv.size()), argv.data(), out, err), 1);
+  EXPECT_EQ(err.str(), "tevra: no se puede abrir la base de datos " + missing + ": la carpeta " +
+                           std::filesystem::path(missing).parent_path().string() + " no existe\n");
+  EXPECT_EQ(out.str(), "");
+}
+
 TEST(AdminCommandLine, OtherArgumentsAreNotAdministration) {
   const char* args[][3] = {{"tevra", nullptr, nullptr},
                            {"tevra", "--database", "users"},
@@ -151,6 +231,87 @@ TEST(AdminCommandLine, OtherArgumentsAreNotAdministration) {
     EXPECT_EQ(host::adminMain(argc, const_cast<char**>(a), out, err), -1);
   }
 }
+
+// Every window procedure of the module, opened once: the procedure key its
+// gate asks for and the control labels its rights loop asks about are the
+// ones the administrator's commands know.
+class RecordingStore : public kajto::Store {
+ public:
+  std::map<std::string, std::vector<std::string>> asked;  // key: labels, in order
+  std::string groupOf(std::string_view) override { return "PRUE"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view key, kajto::Rights& out) override {
+    asked[std::string(key)];
+    out = kajto::Rights{};
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view) override { return true; }
+  std::string controlRule(std::string_view, std::string_view key, std::string_view label) override {
+    auto& labels = asked[std::string(key)];
+    if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.emplace_back(label);
+    return "  ";
+  }
+};
+
+// Closes every window as soon as it waits, and answers every message with
+// its most cautious button.
+class ClosingDisplay : public rt::Display {
+ public:
+  void opened(rt::Window&) override {}
+  void closed(rt::Window&) override {}
+  void refresh(rt::Window&) override {}
+  rt::Event next(rt::Window&) override { return rt::Event{rt::EventKind::CloseWindow}; }
+  int message(const rt::MessageBox& box) override {
+    for (int b : {rt::BUTTON_CANCEL, rt::BUTTON_NO, rt::BUTTON_OK})
+      if (box.buttons & b) return b;
+    return box.defaultButton;
+  }
+  bool stop(const std::string&) override { return false; }
+};
+
+class AdminCatalogue : public tevra::test::DbTest {};
+
+TEST_P(AdminCatalogue, KnowsTheKeyAndControlsOfEveryWindowProcedure) {
+  RecordingStore store;
+  ClosingDisplay display;
+  kajto::setStore(&store);
+  rt::setDisplay(&display);
+  const tevra_module* m = tevra_module_table();
+  for (int i = 0; i < m->count; ++i) {
+    const tevra_export& e = m->exports[i];
+    const std::string name = e.name;
+    if (!e.procedure || name == "ACTEST" || name == "O_VALIDE_SBCT") continue;  // routines: no key
+    bool form = name.rfind("FRM", 0) == 0;
+    try {
+      host::callProcedure(e, form ? 1 : 0);
+    } catch (const std::exception& ex) {
+      ADD_FAILURE() << name << ": " << ex.what();
+    }
+    while (rt::windowCount() > 0) rt::closeWindow(rt::topWindow());
+  }
+  rt::setDisplay(nullptr);
+  kajto::setStore(nullptr);
+
+  // Three windows work on what their callers leave (the employee, the
+  // affiliation, the period) and stop before their rights loop when opened
+  // alone; the catalogue gives their controls as they name them.
+  const std::set<std::string> needContext = {"tevr:BrwESE", "Tevr:Fecha", "tevr:retiro"};
+  for (const auto& [key, labels] : store.asked) {
+    SCOPED_TRACE(key);
+    const host::ProcedureControls* p = host::findProcedure(key);
+    ASSERT_NE(p, nullptr) << "the catalogue lacks the procedure";
+    EXPECT_EQ(std::string(p->key), key);  // spelled as the procedure names itself
+    if (needContext.count(key) && labels.empty()) continue;
+    EXPECT_EQ(std::vector<std::string>(p->controls.begin(), p->controls.end()), labels);
+  }
+  for (const host::ProcedureControls& p : host::procedureCatalogue()) {
+    if (std::string(p.key) == "KAJ045" || std::string(p.key) == "tevr:BrwESE") continue;
+    EXPECT_TRUE(store.asked.count(p.key)) << p.key << " is no procedure of the module";
+  }
+  EXPECT_EQ(host::procedureCatalogue().size(), 69u);  // 68 windows and the rights editor
+}
+
+TEVRA_DB_TEST_SUITE(AdminCatalogue);
 
 TEVRA_DB_TEST_SUITE(AdminCommands);
 
