@@ -495,14 +495,17 @@ TEST(HostMenus, AccessLettersPreferWordStartsAndAmpersandsStayText) {
   EXPECT_TRUE(plan[1].entries.empty());
 }
 
-// Every entry opens a window whose title reads as the entry.
+// Every entry, clicked in the application window's menus (the Qt display
+// offscreen chooses a procedure the menus offer through its entry), opens
+// a window whose title reads as the entry.
 TEST_F(Program, EachMenuEntryOpensTheWindowItIsTitledFor) {
   std::string script;
   for (const host::Menu& m : host::menuPlan(module().table()))
     for (const host::MenuEntry& e : m.entries)
       script += std::string("call ") + e.procedure->symbol + "\nwindow \"" + host::shownText(e.text) + "\"\nclose\n";
   std::string file = write("menus.script", script);
-  Result r = tevra("--database " + db() + " --script " + file + " --today 2026-12-26");
+  Result r = tevra("--database " + db() + " --display qt --script " + file + " --today 2026-12-26",
+                   "QT_QPA_PLATFORM=offscreen");
   EXPECT_EQ(r.code, 0) << r.out;
 }
 
