@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "gadu/db.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/works.h"
 #include "gadu/tables/workers.h"
@@ -191,15 +192,50 @@ TEST_P(WorkerCheck, TheIdentityNumberIsQuotedAndStoredWithTwelveCharacters) {
 }
 
 TEST_P(WorkerCheck, AStatementTheDatabaseRefusesRefusesTheWorker) {
-  entering("71234567");
-  ASSERT_EQ(ACCESS_SBCT.Sql("ALTER TABLE SBCT RENAME TO SBCT_AUSENTE"), gadu::Benign) << ACCESS_SBCT.errorText();
-  std::string transcript;
-  const int answer = check("answer Go on\n", &transcript);
-  ASSERT_EQ(ACCESS_SBCT.Sql("ALTER TABLE SBCT_AUSENTE RENAME TO SBCT"), gadu::Benign) << ACCESS_SBCT.errorText();
-  EXPECT_EQ(answer, 1) << transcript;
-  EXPECT_NE(transcript.find("stop \""), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find(" WQBS "), std::string::npos) << transcript;
-  expectUntouched("71234567");
+  registered(1, "71234567", "C2", "OB1");
+  registered(2, "71234567", "C3", "OB2", "71234567_001");
+  gadu::db::Connection& c = gadu::db::connection();
+  // The workers seen through a view whose second registration cannot be
+  // read (its identity number overflows): on SQLite the statement fails once
+  // its first row has come.
+  const std::string failing = postgres() ? "CAST(1 / (CNSSBCT - 2) AS TEXT)"
+                                         : "CAST(abs(-9223372036854775806 - CNSSBCT) AS TEXT)";
+  struct Case {
+    const char* why;
+    std::string setUp, tearDown;
+  };
+  // Statements separated by "; ", run one by one.
+  auto run = [&c](const std::string& sql) {
+    for (std::size_t from = 0; from < sql.size();) {
+      const std::size_t to = sql.find("; ", from);
+      c.exec(sql.substr(from, to == std::string::npos ? std::string::npos : to - from));
+      from = to == std::string::npos ? sql.size() : to + 2;
+    }
+  };
+  const Case cases[] = {
+      {"refused outright", "ALTER TABLE SBCT RENAME TO SBCT_AUSENTE", "ALTER TABLE SBCT_AUSENTE RENAME TO SBCT"},
+      {"refused while its rows are read",
+       "ALTER TABLE SBCT RENAME TO SBCT_REAL; CREATE VIEW SBCT AS SELECT CNSSBCT, CASE WHEN CNSSBCT = 2 THEN " +
+           failing + " ELSE IDF_SBC END AS IDF_SBC, IDF_CTR, CDG_OBR, CODIGOEMP FROM SBCT_REAL",
+       "DROP VIEW SBCT; ALTER TABLE SBCT_REAL RENAME TO SBCT"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    entering("71234567");
+    run(k.setUp);
+    std::string transcript;
+    int answer = -1;
+    try {
+      answer = check("answer Go on\n", &transcript);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    run(k.tearDown);
+    EXPECT_EQ(answer, 1) << transcript;
+    EXPECT_NE(transcript.find("stop \""), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find(" WQBS "), std::string::npos) << transcript;
+    expectUntouched("71234567");
+  }
 }
 
 TEVRA_DB_TEST_SUITE(WorkerCheck);
