@@ -274,6 +274,14 @@ TEST_P(PayrollSync, AWorkerWithoutEmployeeCodeOnlyLinksItsRegistrations) {
 
 TEST_P(PayrollSync, AWithdrawalDateMarksTheEmployeeOnceItIsConfirmed) {
   saved(1, "71234567", "C1", "71234567", 1000000, day(2024, 6, 5));
+  // An affiliation of the employee, which a cancelled confirmation leaves.
+  ACCESS_ESE.Open();
+  ACCESS_ESE.PrimeRecord();
+  ESE.EMP_SS = "EP1";
+  ESE.SERVICIO = "S1";
+  ESE.EMPLEADO = "71234567";
+  ESE.ESTADO = "A";
+  ASSERT_EQ(ACCESS_ESE.TryInsert(), gadu::Benign) << ACCESS_ESE.errorText();
   std::string transcript = sync(1, confirm(false, false));
   EXPECT_EQ(confirmationsOf(transcript, "R"), 1) << transcript;
   EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "R");
@@ -286,6 +294,14 @@ TEST_P(PayrollSync, AWithdrawalDateMarksTheEmployeeOnceItIsConfirmed) {
   EXPECT_TRUE(EMP.ESTADO.blank());
   EXPECT_EQ(EMP.FCH_RET.n(), 0);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR"), "0");
+  ASSERT_EQ(ACCESS_NVS.Open(), gadu::Benign);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM NVS"), "0");
+  ACCESS_NVS.Close();
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ESE WHERE EMPLEADO = '71234567' AND ESTADO = 'A' AND F_VIGENCIA IS NULL"),
+            "1");
+  // The confirmation below records the withdrawal only: no affiliation.
+  ASSERT_EQ(ACCESS_ESE.Sql("DELETE FROM ESE"), gadu::Benign);
+  ACCESS_ESE.Close();
 
   // The next save of the worker (its date now the one it opened with) offers
   // the confirmation again; confirmed, the employee is withdrawn.
