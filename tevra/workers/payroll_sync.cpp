@@ -181,10 +181,11 @@ bool syncPayrollEmployee() {
   // marked withdrawn once the confirmation is confirmed, and a cancelled one
   // comes again on the next save. A date cleared clears the mark.
   if (SBCT.FCH_RET.n() > 0) {
-    const bool confirmed = EMP.ESTADO.clip() == gadu::workers::kEmployeeWithdrawn && EMP.FCH_RET.n() == SBCT.FCH_RET.n();
+    const std::string withdrawn(gadu::workers::kEmployeeWithdrawn);
+    const bool confirmed = EMP.ESTADO.clip() == withdrawn && EMP.FCH_RET.n() == SBCT.FCH_RET.n();
     if (SBCT.FCH_RET.n() != g.SavedWithdrawalDate || !confirmed) {
       g.NoveltyType = "R";
-      if (callConfirmation() == RequestCompleted) markEmployeeWithdrawal(std::string(gadu::workers::kEmployeeWithdrawn));
+      if (callConfirmation() == RequestCompleted) markEmployeeWithdrawal(withdrawn);
     }
   } else if (SBCT.FCH_RET.n() != g.SavedWithdrawalDate) {
     markEmployeeWithdrawal("");

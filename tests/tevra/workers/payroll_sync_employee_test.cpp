@@ -402,8 +402,8 @@ TEST_P(PayrollSync, ASaveThatChangesNoSalaryLeavesTheSalaryDateAndHistoryAsTheyW
   EXPECT_EQ(HSL.SALARIO.real(), 1500000.0);
   EXPECT_EQ(HSL.COD_MOTIVO.clip(), "05");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "2");
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT EMPLEADO, FECHA FROM HSL GROUP BY EMPLEADO, FECHA HAVING COUNT(*) > 1) "
-                   "T"),
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT EMPLEADO, FECHA FROM HSL "
+                   "GROUP BY EMPLEADO, FECHA HAVING COUNT(*) > 1) T"),
             "0");
 }
 
