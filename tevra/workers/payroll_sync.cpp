@@ -30,13 +30,15 @@ struct SyncFailure {
   std::string text;
 };
 
-// The five null fields of the employee: the tables keep these columns
-// NOT NULL, so "no value" is stored as their blank value.
+// The five null fields of the employee: cleared, they are stored as SQL
+// NULL.
 void clearNullFields() {
   for (gadu::Field* f : {&EMP.NULO1, &EMP.NULO2, &EMP.NULO3, &EMP.NULO4, &EMP.NULO5}) f->clear();
 }
 
-void fillEmployeeFromWorker() {
+// `added`: the employee is new. Its salary date is set only then or when
+// blank: a later salary date is that of a confirmed salary change.
+void fillEmployeeFromWorker(bool added) {
   EMP.APELLIDO = SBCT.APELLIDO;
   EMP.NOMBRE = SBCT.NOMBRE;
   EMP.FCH_ING = SBCT.FCH_ING;
@@ -45,7 +47,7 @@ void fillEmployeeFromWorker() {
   EMP.TIPO_NOMINA = payrollType(SBCT.TP_CL.str());
   EMP.NOMINA = payrollCode(SBCT.TP_CL.str());
   EMP.TIPO_DOC = gadu::workers::kEmployeeDocumentType;
-  EMP.FCH_SAL = EMP.FCH_ING2;
+  if (added || EMP.FCH_SAL.n() == 0) EMP.FCH_SAL = EMP.FCH_ING2;
   EMP.VLR_CONST = SBCT.INDCONST == 1 ? gadu::workers::kConstructionValue : 0.0;
   if (!SBCT.CDG_CCF.clip().empty()) EMP.CDG_CCF = SBCT.CDG_CCF;
   OBR.clear();
@@ -71,15 +73,19 @@ void setHistoryValues() {
 }
 
 // The salary of the employee's salary date in the history, and the
-// employee's reference to that row.
-void writeSalaryHistory() {
+// employee's reference to that row. Without `rewrite` (nothing about the
+// salary changed) a row already there for the date, and the reference, stay
+// as they are.
+void writeSalaryHistory(bool rewrite) {
   HSL.clear();
   HSL.EMPLEADO = EMP.EMPLEADO;
   HSL.FECHA = EMP.FCH_SAL;
+  bool added = false;
   if (ACCESS_HSL.TryFetch(HSL.HSLLLAVE) != gadu::Benign) {
     setHistoryValues();
-    ACCESS_HSL.TryInsert();
+    added = ACCESS_HSL.TryInsert() == gadu::Benign;
   }
+  if (!rewrite && !added) return;
   HSL.clear();
   const std::int32_t prepared = O_CNSHSL();
   setHistoryValues();
@@ -123,7 +129,7 @@ void setSalaryDate() {
   if (readEmployee() && GLO.FECHA.n() > 0) {
     EMP.FCH_SAL = GLO.FECHA;
     ACCESS_EMP.TryUpdate();
-    writeSalaryHistory();
+    writeSalaryHistory(true);
   }
   t.commit();
 }
@@ -150,7 +156,8 @@ bool syncPayrollEmployee() {
   try {
     gadu::Transaction t;
     const bool present = readEmployee();
-    fillEmployeeFromWorker();
+    const bool dateBlank = present && EMP.FCH_SAL.n() == 0;
+    fillEmployeeFromWorker(!present);
     if (!present) {
       if (ACCESS_EMP.TryInsert() != gadu::Benign)
         throw SyncFailure{std::to_string(static_cast<int>(ACCESS_EMP.errorCode())) + " add emp " +
@@ -158,7 +165,8 @@ bool syncPayrollEmployee() {
     } else {
       ACCESS_EMP.TryUpdate();  // not reported
     }
-    writeSalaryHistory();
+    const bool salaryChanged = SBCT.SLR_MNS.dec().toDouble() != Globals().SavedSalary;
+    writeSalaryHistory(!present || dateBlank || salaryChanged);
     t.commit();
   } catch (const SyncFailure& f) {
     failure = f;
@@ -169,17 +177,18 @@ bool syncPayrollEmployee() {
   }
 
   ThreadGlobals& g = Globals();
-  // A withdrawal date set or cleared.
-  std::string mark;
-  if (SBCT.FCH_RET.n() != g.SavedWithdrawalDate) {
-    if (SBCT.FCH_RET.n() > 0) {
-      mark = std::string(gadu::workers::kEmployeeWithdrawn);
+  // A withdrawal date set, changed or not yet confirmed: the employee is
+  // marked withdrawn once the confirmation is confirmed, and a cancelled one
+  // comes again on the next save. A date cleared clears the mark.
+  if (SBCT.FCH_RET.n() > 0) {
+    const std::string withdrawn(gadu::workers::kEmployeeWithdrawn);
+    const bool confirmed = EMP.ESTADO.clip() == withdrawn && EMP.FCH_RET.n() == SBCT.FCH_RET.n();
+    if (SBCT.FCH_RET.n() != g.SavedWithdrawalDate || !confirmed) {
       g.NoveltyType = "R";
-      markEmployeeWithdrawal(mark);
-      callConfirmation();
-    } else {
-      markEmployeeWithdrawal(mark);
+      if (callConfirmation() == RequestCompleted) markEmployeeWithdrawal(withdrawn);
     }
+  } else if (SBCT.FCH_RET.n() != g.SavedWithdrawalDate) {
+    markEmployeeWithdrawal("");
   }
 
   // A salary change.
@@ -220,6 +229,12 @@ void linkAliasWorkers() {
     r.contractor = WQBS.CAMPO3.clip();
     r.employee = WQBS.CAMPO4.clip();
     rows.push_back(std::move(r));
+  }
+  if (ACCESS_WQBS.errorCode() == gadu::Err::Sql) {
+    rt::SetClipboard(statement);
+    rt::Stop(std::to_string(static_cast<int>(ACCESS_WQBS.errorCode())) + " WQBS " + ACCESS_WQBS.errorText() + " " +
+             statement);
+    return;
   }
 
   // Every further registration is linked, or none is.

@@ -118,7 +118,9 @@ class WithdrawalForm : public FormFrame {
     RELATE_SBCT.SetOpenRelated();
     RELATE_SBCT.Open();
     opened_ = true;
-    // The name shown is that of the row's own worker.
+    // The row keeps the registration it is linked to until the user names
+    // another: the name shown is that registration's.
+    linkedId_ = SMR.IDF_SBC.clip();
     if (REQUEST != InsertRecord) {
       readWorker();
       if (Window) Window->display();
@@ -132,11 +134,31 @@ class WithdrawalForm : public FormFrame {
     // be gone, which is no reason to keep the row).
     if (!accepted || REQUEST == DeleteRecord) return answer;
     if (accepted == Control("?SMR:IDF_SBC")) {
-      if (EntryLookup(accepted, SMR.IDF_SBC, SBCT.IDF_SBC, SBCT.SBCTLLAVE, 1) != Level::Benign) return Level::Notify;
-      linkWorkerConsecutive();
+      if (SMR.IDF_SBC.blank()) {
+        SBCT.clear();
+        link();
+      } else if (SMR.IDF_SBC.clip() == linkedId_) {
+        readWorker();  // the same number: the registration stays
+      } else {
+        // Another number: the registration found for it, or the one chosen
+        // in the list the lookup opens.
+        if (EntryLookup(accepted, SMR.IDF_SBC, SBCT.IDF_SBC, SBCT.SBCTLLAVE, 1) != Level::Benign) {
+          readWorker();
+          return Level::Notify;
+        }
+        link();
+      }
+      if (Window) Window->display();
     } else if (accepted == Control("?CallLookup")) {
-      LookupButton(SMR.IDF_SBC, SBCT.IDF_SBC, 1);
-      linkWorkerConsecutive();
+      Update();
+      SBCT.IDF_SBC = SMR.IDF_SBC;
+      if (Run(1, SelectRecord) == RequestCompleted) {
+        SMR.IDF_SBC = SBCT.IDF_SBC;
+        link();  // the registration chosen, also one of several of the number
+      } else {
+        readWorker();
+      }
+      Reset(true);
     }
     return answer;
   }
@@ -150,27 +172,24 @@ class WithdrawalForm : public FormFrame {
   }
 
  private:
-  // The worker in the SBCT buffer is the one the lookup read or chose. When
-  // the buffer holds another identity number (a blank entry, a cancelled
-  // list) the worker of the typed number is read, and none is linked when
-  // there is none.
-  void linkWorkerConsecutive() {
-    if (SBCT.IDF_SBC.clip() != SMR.IDF_SBC.clip() || SMR.IDF_SBC.blank()) {
-      SBCT.clear();
-      SBCT.IDF_SBC = SMR.IDF_SBC;
-      if (SMR.IDF_SBC.blank() || ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE) != gadu::Benign) SBCT.clear();
-    }
+  // The row takes the registration in the SBCT buffer (none when it is
+  // clear): its consecutive and its payroll employee, so that the row shows
+  // in the employee's withdrawals.
+  void link() {
     SMR.CNSSBCT = SBCT.CNSSBCT;
-    if (Window) Window->display();
+    SMR.CODIGOEMP.setCut(SBCT.CODIGOEMP.clip());
+    linkedId_ = SMR.IDF_SBC.clip();
   }
 
+  // The registration the row is linked to, for what the form shows.
   static void readWorker() {
     SBCT.clear();
     SBCT.CNSSBCT = SMR.CNSSBCT;
-    if (ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0) != gadu::Benign) SBCT.clear();
+    if (SMR.CNSSBCT.n() == 0 || ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0) != gadu::Benign) SBCT.clear();
   }
 
   bool opened_ = false;
+  std::string linkedId_;
 };
 
 }  // namespace

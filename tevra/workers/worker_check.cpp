@@ -3,6 +3,7 @@
 // work, offers an alias when the person is registered elsewhere, and on
 // acceptance fills the worker's employee code, assignment and defaults.
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,27 @@ namespace tevra {
 
 namespace {
 
-// Sends `statement` to WQBS and answers the first column of every row; a
-// statement the database refuses goes to the clipboard and the stop routine.
-bool firstColumns(const std::string& statement, std::vector<std::string>& out) {
+// Sends `statement` to WQBS and answers the first two columns of every row;
+// a statement the database refuses goes to the clipboard and the stop
+// routine.
+struct ResultRow {
+  std::string first, second;
+};
+// A statement refused while its rows are read is refused as well: the rows
+// read so far answer nothing.
+bool resultRows(const std::string& statement, std::vector<ResultRow>& out) {
   const std::string text = rt::clip(statement);
-  if (ACCESS_WQBS.Sql(text) != gadu::Benign) {
-    rt::SetClipboard(text);
-    rt::Stop(std::to_string(static_cast<int>(ACCESS_WQBS.errorCode())) + " WQBS " + ACCESS_WQBS.errorText() + " " +
-             text);
-    return false;
+  gadu::FileManager& wqbs = ACCESS_WQBS;
+  bool refused = wqbs.Sql(text) != gadu::Benign;
+  if (!refused) {
+    while (wqbs.Next() == gadu::Benign) out.push_back({WQBS.CAMPO1.clip(), WQBS.CAMPO2.clip()});
+    refused = wqbs.errorCode() == gadu::Err::Sql;
   }
-  while (ACCESS_WQBS.Next() == gadu::Benign) out.push_back(WQBS.CAMPO1.clip());
-  return true;
+  if (refused) {
+    rt::SetClipboard(text);
+    rt::Stop(std::to_string(static_cast<int>(wqbs.errorCode())) + " WQBS " + wqbs.errorText() + " " + text);
+  }
+  return !refused;
 }
 
 long long asNumber(const std::string& text) {
@@ -50,15 +60,16 @@ std::uint8_t O_VALIDE_SBCT() {
   std::uint8_t result = 0;
   const std::string identity = SBCT.IDF_SBC.str();  // the literal keeps what is stored
 
-  // A person registered already on this contractor and work is refused.
-  std::vector<std::string> rows;
+  // A person registered already on this contractor and work is refused; the
+  // message names the assignment the check looked at.
+  std::vector<ResultRow> rows;
   const std::string repeated = "SELECT SBCT.CNSSBCT FROM SBCT  WHERE  SBCT.IDF_SBC = " + FNSQLFMT(identity) +
                                " AND " + " SBCT.IDF_CTR = " + FNSQLFMT(COB.IDF_CTR.str()) + " AND " +
                                " SBCT.CDG_OBR = " + FNSQLFMT(COB.CDG_OBR.str());
-  if (!firstColumns(repeated, rows)) return 1;  // nothing checked: nothing accepted
-  for (const auto& first : rows) {
-    if (first.empty()) continue;
-    rt::Message("Trabajador YA existe para el contratista " + SBCT.IDF_CTR.str() + " obra " + SBCT.CDG_OBR.str(),
+  if (!resultRows(repeated, rows)) return 1;  // nothing checked: nothing accepted
+  for (const auto& row : rows) {
+    if (row.first.empty()) continue;
+    rt::Message("Trabajador YA existe para el contratista " + COB.IDF_CTR.str() + " obra " + COB.CDG_OBR.str(),
                 " Atencion " + g.SavedWorkerId.clip() + " " + SBCT.APL_NMB.clip(), rt::Icon::Question, rt::BUTTON_OK,
                 rt::BUTTON_OK);
     return 1;
@@ -70,11 +81,15 @@ std::uint8_t O_VALIDE_SBCT() {
   g.NewEmployeeCode = stored;
   int count = 0;
   rows.clear();
-  const std::string registrations = "SELECT SBCT.CNSSBCT FROM SBCT  WHERE  SBCT.IDF_SBC = " + FNSQLFMT(identity) +
-                                    " " + " ORDER BY SBCT.CNSSBCT ";
-  if (!firstColumns(registrations, rows)) return 1;
-  for (const auto& first : rows)
-    if (asNumber(first) > 0) ++count;
+  const std::string registrations = "SELECT SBCT.CNSSBCT,SBCT.CODIGOEMP FROM SBCT  WHERE  SBCT.IDF_SBC = " +
+                                    FNSQLFMT(identity) + " " + " ORDER BY SBCT.CNSSBCT ";
+  if (!resultRows(registrations, rows)) return 1;
+  std::set<std::string> codes;  // the employee codes the person's registrations hold
+  for (const auto& row : rows) {
+    if (asNumber(row.first) <= 0) continue;
+    ++count;
+    codes.insert(rt::upper(row.second));
+  }
 
   if (count > 0) {
     const int answer = rt::Message(" Este Trabajador " + SBCT.IDF_SBC.clip() + " ya existe para Otras Obras |" +
@@ -87,9 +102,17 @@ std::uint8_t O_VALIDE_SBCT() {
                   rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
       return result;
     }
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, "_%03d", count);
-    g.NewEmployeeCode = stored + suffix;
+    // The first suffix that none of the person's registrations holds: a
+    // registration deleted or a code changed leaves gaps that a count
+    // would step on.
+    for (int n = 1;; ++n) {
+      char suffix[16];
+      std::snprintf(suffix, sizeof suffix, "_%03d", n);
+      if (!codes.count(rt::upper(stored + suffix))) {
+        g.NewEmployeeCode = stored + suffix;
+        break;
+      }
+    }
   }
 
   // Accepted.

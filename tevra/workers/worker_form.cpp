@@ -1,6 +1,10 @@
 // FRMSBCT: the worker form. Registers a person with a contractor on a work;
 // a save of a worker with a withdrawal date also writes a row of the
 // withdrawal register, in the same transaction as the worker.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/globals.h"
@@ -103,6 +107,8 @@ class WorkerFormSbct : public workers::WorkerForm {
   // withdrawal register is written with it, all or nothing.
   int TakeCompleted() override {
     if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return WorkerForm::TakeCompleted();
+    const int identity = Control("?SBCT:IDF_SBC");
+    if (IdentityMissing(identity)) return Level::Notify;
     if (!AcceptAll()) return Level::Notify;
     // The checks of the pass may have changed the work (a contractor's
     // assignment): a worker is never saved without one.
@@ -110,10 +116,13 @@ class WorkerFormSbct : public workers::WorkerForm {
       workMissing();
       return Level::Notify;
     }
+    if (RepeatedOnAssignment(identity)) return Level::Notify;
     SBCT.APL_NMB = gadu::workers::workerFullName(SBCT.APELLIDO.clip(), SBCT.NOMBRE.clip());
     SBCT.FCH_MOD = static_cast<std::int64_t>(rt::Today());
     SBCT.USUARIO = GLO.USUARIO;
-    const bool withdrawn = SBCT.FCH_RET.n() >= 1;
+    // The register gets a row when the withdrawal date is new or changed;
+    // saving a withdrawn worker again for anything else adds none.
+    const bool withdrawn = SBCT.FCH_RET.n() >= 1 && SBCT.FCH_RET.n() != Globals().SavedWithdrawalDate;
     std::string health, risk, pension;
     if (withdrawn && !affiliationEntities(health, risk, pension)) return Level::Notify;
 
@@ -127,6 +136,7 @@ class WorkerFormSbct : public workers::WorkerForm {
       gadu::Transaction t;
       rc = REQUEST == InsertRecord ? file.TryInsert() : file.TryUpdate();
       if (rc == Level::Benign && withdrawn) {
+        // After the worker's own write: the row carries its consecutive.
         gadu::workers::copyWorkerByName(SMR, SBCT);
         SMR.EPS.setCut(health);
         SMR.ARP.setCut(risk);
@@ -195,15 +205,25 @@ class WorkerFormSbct : public workers::WorkerForm {
       rt::Stop(std::to_string(static_cast<int>(ese.errorCode())) + " ESE " + ese.errorText() + " " + statement);
       return false;
     }
-    while (ese.Next() == gadu::Benign) {
-      ReadOrClear(SER, SER.SERVICIO, ESE.SERVICIO, SER.SERLLAVE);
+    // The affiliations are read first: each one's service is read after.
+    std::vector<std::pair<std::string, std::string>> affiliations;  // service, entity
+    while (ese.Next() == gadu::Benign) affiliations.emplace_back(ESE.SERVICIO.clip(), ESE.EMP_SS.clip());
+    if (ese.errorCode() == gadu::Err::Sql) {
+      rt::SetClipboard(statement);
+      rt::Stop(std::to_string(static_cast<int>(ese.errorCode())) + " ESE " + ese.errorText() + " " + statement);
+      return false;
+    }
+    for (const auto& [service, entity] : affiliations) {
+      SER.clear();
+      SER.SERVICIO = service;
+      if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) SER.clear();
       const std::string type = SER.TIPO.clip();
       if (type == "P")
-        pension = ESE.EMP_SS.clip();
+        pension = entity;
       else if (type == "S")
-        health = ESE.EMP_SS.clip();
+        health = entity;
       else if (type == "R")
-        risk = ESE.EMP_SS.clip();
+        risk = entity;
     }
     return true;
   }
@@ -236,7 +256,7 @@ void FRMSBCT() {
                          {"?SBCT:IDF_CNT", 23},  {"?SBCT:INDCONST", 25}, {"?SBCT:IDF_PAP", 20},
                          {"?SBCT:BANCO", 27},    {"?SBCT:SUCURSAL", 28}, {"?SBCT:CTA_BCO", 29},
                          {"?SBCT:TP_CONTR", 32}, {"?SBCT:PROP_CTA", 31}, {"?SBCT:TIPO_CTA", 30}}},
-      {"BCO", "CCFF", "CDS", "COB", "CTB", "EMP", "NMN", "SMR", "VSF", "WQBS"});
+      {"BCO", "CCFF", "CDS", "COB", "CTB", "EMP", "NMN", "SER", "SMR", "VSF", "WQBS"});
   wm.Calls = {{4, BRWOFC}, {5, BRWCDS}};
   wm.CallSymbols = {{1, "TEVR:BRWCTT@F"}, {2, "PILO:SLCCOB"}, {3, "TEVR:BRWCCFF@F"}, {6, "FENTA:BRWBCO"},
                     {7, "LIRB:BRWCTB"}};

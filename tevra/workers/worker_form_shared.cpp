@@ -61,7 +61,11 @@ void WorkerForm::LoadVariables() {
 // window opens.
 int WorkerForm::PrimeUpdate() {
   OpenOtherTables();
-  return FormFrame::PrimeUpdate();
+  int answer = FormFrame::PrimeUpdate();
+  OpenedId = SBCT.IDF_SBC.clip();
+  OpenedContractor = SBCT.IDF_CTR.clip();
+  OpenedWork = SBCT.CDG_OBR.clip();
+  return answer;
 }
 
 void WorkerForm::OpeningCode() { OpenOtherTables(); }
@@ -107,7 +111,56 @@ bool WorkerForm::IdentityRegistered() {
   bool found = false;
   while (wqbs.Next() == gadu::Benign)
     if (columnNumber(WQBS.CAMPO1) > 0) found = true;
+  if (wqbs.errorCode() == gadu::Err::Sql) {
+    refusedStatement(wqbs, " WQBS ", statement);
+    return false;
+  }
   return found;
+}
+
+bool WorkerForm::IdentityMissing(int identityEntry) {
+  if (REQUEST != InsertRecord || !SBCT.IDF_SBC.blank()) return false;
+  rt::Message("Identificacion del Trabajador no Indicada Revise", "Atencion", rt::Icon::Information, rt::BUTTON_OK,
+              rt::BUTTON_OK);
+  Select(identityEntry);
+  return true;
+}
+
+bool WorkerForm::RepeatedOnAssignment(int identityEntry) {
+  if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return false;
+  if (REQUEST == ChangeRecord && SBCT.IDF_SBC.clip() == OpenedId && SBCT.IDF_CTR.clip() == OpenedContractor &&
+      SBCT.CDG_OBR.clip() == OpenedWork)
+    return false;
+  Statement = "SELECT SBCT.CNSSBCT FROM SBCT  WHERE  SBCT.IDF_SBC = " + FNSQLFMT(SBCT.IDF_SBC.str()) + " AND " +
+              " SBCT.IDF_CTR = " + FNSQLFMT(SBCT.IDF_CTR.str()) + " AND " + " SBCT.CDG_OBR = " +
+              FNSQLFMT(SBCT.CDG_OBR.str());
+  const std::string statement = rt::clip(Statement);
+  gadu::FileManager& wqbs = ACCESS_WQBS;
+  bool repeated = false;
+  if (wqbs.Sql(statement) != gadu::Benign) {
+    refusedStatement(wqbs, " WQBS ", statement);
+    repeated = true;
+  } else {
+    // The row being changed is not a repetition of itself.
+    const long long own = REQUEST == ChangeRecord ? SBCT.CNSSBCT.n() : 0;
+    while (wqbs.Next() == gadu::Benign) {
+      const long long consecutive = columnNumber(WQBS.CAMPO1);
+      if (consecutive > 0 && consecutive != own) repeated = true;
+    }
+    if (wqbs.errorCode() == gadu::Err::Sql) {
+      refusedStatement(wqbs, " WQBS ", statement);
+      repeated = true;
+    } else if (repeated) {
+      rt::Message("Trabajador YA existe para el contratista " + SBCT.IDF_CTR.clip() + " obra " + SBCT.CDG_OBR.clip(),
+                  " Atencion " + SBCT.IDF_SBC.clip() + " " + SBCT.APL_NMB.clip(), rt::Icon::Question, rt::BUTTON_OK,
+                  rt::BUTTON_OK);
+    }
+  }
+  if (repeated) {
+    Globals().SavedWorkerId.clear();
+    Select(identityEntry);
+  }
+  return repeated;
 }
 
 int WorkerForm::ValidateNewWorker(int identityEntry) {

@@ -27,8 +27,20 @@ class WorkerForm : public FormFrame {
   void OpenOtherTables();
   void LoadVariables();
 
-  // The identity number's duplicate query: whether any worker has it.
+  // The identity number's duplicate query: whether any worker has it (a
+  // statement the database refuses goes to the stop routine).
   bool IdentityRegistered();
+
+  // On OK, a new worker without an identity number is refused: the message
+  // names the field and the focus goes to it (answers true).
+  bool IdentityMissing(int identityEntry);
+
+  // On OK, whether the person is already registered on the worker's own
+  // contractor and work in another row (also when the statement was
+  // refused): the refusal names that contractor and work and puts the focus
+  // on the identity number. A change is checked only when the identity
+  // number, the contractor or the work differ from the row as opened.
+  bool RepeatedOnAssignment(int identityEntry);
 
   // On insert, when the identity number is not the one already accepted,
   // the new-worker check; a refusal blanks the accepted number and puts the
@@ -78,6 +90,9 @@ class WorkerForm : public FormFrame {
 
   // The statement buffer of the SQL texts sent by the form.
   std::string Statement;
+
+  // The identity number, contractor and work of the row as opened.
+  std::string OpenedId, OpenedContractor, OpenedWork;
 
  private:
   std::vector<std::string> others_;

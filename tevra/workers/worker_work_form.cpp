@@ -63,11 +63,20 @@ class WorkerWorkForm : public workers::WorkerForm {
   }
 
   // Only the full name is set here: no update stamp and no withdrawal row
-  // (a withdrawal reaches the register through its confirmation).
+  // (a withdrawal reaches the register through its confirmation). A new
+  // worker needs its identity number, and no person is registered twice on
+  // the assignment.
   int TakeCompleted() override {
-    if (REQUEST == InsertRecord || REQUEST == ChangeRecord)
-      SBCT.APL_NMB = gadu::workers::workerFullName(SBCT.APELLIDO.clip(), SBCT.NOMBRE.clip());
-    return WorkerForm::TakeCompleted();
+    if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return WorkerForm::TakeCompleted();
+    const int identity = Control("?SBCT:IDF_SBC");
+    if (IdentityMissing(identity)) return Level::Notify;
+    if (!AcceptAll()) return Level::Notify;
+    if (RepeatedOnAssignment(identity)) return Level::Notify;
+    SBCT.APL_NMB = gadu::workers::workerFullName(SBCT.APELLIDO.clip(), SBCT.NOMBRE.clip());
+    if (SaveRecord() != Level::Benign) return Level::Notify;
+    if (S.history) *S.history = ACCESS_SBCT.record();
+    SetResponse(RequestCompleted);
+    return Level::Benign;
   }
 };
 

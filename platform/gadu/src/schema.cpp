@@ -30,6 +30,7 @@ std::string columnDdl(const db::Dialect& d, const FieldDef& f) {
     case Type::LONG:
     case Type::TIME:
       if (f.identity) return d.identityColumn(col);
+      if (f.nullable) return col + "INTEGER";
       return col + "INTEGER NOT NULL DEFAULT 0";
     case Type::REAL:
       return col + d.realType() + " NOT NULL DEFAULT 0";
@@ -57,6 +58,48 @@ std::vector<std::string> readColumns(db::Connection& c, const TableDef& def) {
     while (s.step()) cols.emplace_back(s.getText(0));
   }
   return cols;
+}
+
+// A table made before some of its whole-number fields took NULL: those
+// columns lose their NOT NULL. PostgreSQL alters the column; SQLite, which
+// cannot, makes the table again under its definition and copies the rows.
+void relaxNullableColumns(db::Connection& c, const TableDef& def) {
+  const db::Dialect& d = c.dialect();
+  const bool pg = c.engine() == db::Engine::PostgreSQL;
+  std::vector<const FieldDef*> strict;
+  for (const FieldDef& f : def.fields) {
+    if (!f.nullable) continue;
+    db::Statement& s = c.prepare(pg ? "SELECT CASE WHEN attnotnull THEN 1 ELSE 0 END FROM pg_attribute "
+                                      "WHERE attrelid = to_regclass(?) AND attname = ? AND NOT attisdropped"
+                                    : "SELECT \"notnull\" FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+    db::Run run(s);
+    s.bindText(0, pg ? d.ident(def.prefix) : def.prefix);
+    std::string name = f.name;
+    if (pg)
+      for (char& ch : name)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+    s.bindText(1, name);
+    if (s.step() && s.getInt(0) == 1) strict.push_back(&f);
+  }
+  if (strict.empty()) return;
+  const std::string table = d.ident(def.prefix);
+  if (pg) {
+    for (const FieldDef* f : strict)
+      c.exec("ALTER TABLE " + table + " ALTER COLUMN " + d.ident(f->name) + " DROP NOT NULL, ALTER COLUMN " +
+             d.ident(f->name) + " DROP DEFAULT");
+    return;
+  }
+  const std::string old = d.ident(def.prefix + "__ANTERIOR");
+  std::string columns;
+  for (const FieldDef& f : def.fields) columns += d.ident(f.name) + ", ";
+  columns += "TV_ID, TV_VERSION";
+  c.exec("ALTER TABLE " + table + " RENAME TO " + old);
+  std::string create = "CREATE TABLE " + table + " (";
+  for (const FieldDef& f : def.fields) create += columnDdl(d, f) + ", ";
+  create += d.idColumn() + ", TV_VERSION INTEGER NOT NULL DEFAULT 1)";
+  c.exec(create);
+  c.exec("INSERT INTO " + table + " (" + columns + ") SELECT " + columns + " FROM " + old);
+  c.exec("DROP TABLE " + old);  // its indexes with it: they are made again below
 }
 
 }  // namespace
@@ -101,6 +144,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
         for (const std::string& have : cols) present = present || ieq(have, f.name);
         if (!present) c.exec("ALTER TABLE " + table + " ADD COLUMN " + columnDdl(d, f));
       }
+      relaxNullableColumns(c, def);
     }
     for (const KeyDef& k : def.keys) {
       // Only a table's owner may run CREATE INDEX, even one that exists:
@@ -207,7 +251,10 @@ void bindField(db::Statement& s, int p, const Field& f) {
       s.bindDecimal(p, sl.decimal);
       break;
     default:
-      s.bindInt(p, sl.integer);
+      if (fd.nullable && sl.integer == 0)
+        s.bindNull(p);
+      else
+        s.bindInt(p, sl.integer);
   }
 }
 

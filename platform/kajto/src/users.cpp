@@ -80,6 +80,9 @@ Database& start(std::string user) {
   if (user.empty()) user = currentUser();
   KAJ.APLICACION = app;
   KAJ.USUARIO = rt::u8cut(user, static_cast<std::size_t>(KAJ.USUARIO.def().capacity()));
+  // The application's user, stamped on what the procedures save: the same
+  // name, for every thread of the session.
+  GLO.USUARIO = rt::u8cut(user, static_cast<std::size_t>(GLO.USUARIO.def().capacity()));
   KAJ.GRUPO = rt::u8cut(db->groupOf(user), 4);
   return *db;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gadu/db.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/globals.h"
 #include "gadu/tables/socialsecurity.h"
@@ -158,6 +159,11 @@ class PayrollSync : public tevra::test::DbTest {
     HSL.FECHA = static_cast<std::int64_t>(date);
     return ACCESS_HSL.TryFetch(HSL.HSLLLAVE) == gadu::Benign;
   }
+  // Whether the employee's five null fields are all SQL NULL ("1" yes).
+  static std::string nullFields(const char* code) {
+    return scalar(std::string("SELECT COUNT(*) FROM EMP WHERE EMPLEADO = '") + code +
+                  "' AND NULO1 IS NULL AND NULO2 IS NULL AND NULO3 IS NULL AND NULO4 IS NULL AND NULO5 IS NULL");
+  }
   static std::string scalar(const std::string& sql) {
     gadu::FileManager& wqbs = gadu::access("WQBS");
     EXPECT_EQ(wqbs.Sql(sql), gadu::Benign) << wqbs.errorText();
@@ -194,9 +200,8 @@ TEST_P(PayrollSync, AnInsertCreatesTheEmployeeAndItsSalaryHistoryFromTheWorker) 
   EXPECT_EQ(EMP.TIPO_CTA.clip(), "C");
   EXPECT_EQ(EMP.PROP_CTA.clip(), "A");
   EXPECT_TRUE(EMP.ESTADO.blank());
-  // The null fields hold no value (their columns take no NULL).
-  EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP WHERE NULO1 = 0 AND NULO2 = 0 AND NULO3 = 0 AND NULO4 = 0 AND NULO5 = 0"),
-            "1");
+  // The five null fields are SQL NULL.
+  EXPECT_EQ(nullFields("71234567"), "1");
   ASSERT_TRUE(history("71234567", day(2024, 1, 15)));
   EXPECT_EQ(HSL.SALARIO.real(), 1000000.0);
   EXPECT_EQ(HSL.COD_MOTIVO.clip(), "01");
@@ -217,7 +222,9 @@ TEST_P(PayrollSync, AChangeKeepsTheEmployeesOwnCitiesGroupAndFund) {
   EMP.CIUDAD = "11001";
   EMP.CIUDAD3 = "76001";
   EMP.GRUPO = "G7";
+  EMP.NULO2 = 5;  // a value another program left there
   ASSERT_EQ(ACCESS_EMP.TryUpdate(), gadu::Benign);
+  ASSERT_EQ(nullFields("71234567"), "0");
   SBCT.CNSSBCT = 1;
   ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
   SBCT.APELLIDO = "GOMEZ DIAZ";
@@ -233,6 +240,7 @@ TEST_P(PayrollSync, AChangeKeepsTheEmployeesOwnCitiesGroupAndFund) {
   EXPECT_EQ(EMP.GRUPO.clip(), "G7");
   EXPECT_EQ(EMP.CDG_CCF.clip(), "08");  // a worker without a fund leaves it
   EXPECT_EQ(EMP.VLR_CONST.real(), 0.0);
+  EXPECT_EQ(nullFields("71234567"), "1");  // NULL again after the update
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), "1");
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "1");
 }
@@ -264,8 +272,16 @@ TEST_P(PayrollSync, AWorkerWithoutEmployeeCodeOnlyLinksItsRegistrations) {
   EXPECT_EQ(SBCT.CNSSBCT_OR.n(), 1);
 }
 
-TEST_P(PayrollSync, AWithdrawalDateMarksTheEmployeeAndIsConfirmed) {
+TEST_P(PayrollSync, AWithdrawalDateMarksTheEmployeeOnceItIsConfirmed) {
   saved(1, "71234567", "C1", "71234567", 1000000, day(2024, 6, 5));
+  // An affiliation of the employee, which a cancelled confirmation leaves.
+  ACCESS_ESE.Open();
+  ACCESS_ESE.PrimeRecord();
+  ESE.EMP_SS = "EP1";
+  ESE.SERVICIO = "S1";
+  ESE.EMPLEADO = "71234567";
+  ESE.ESTADO = "A";
+  ASSERT_EQ(ACCESS_ESE.TryInsert(), gadu::Benign) << ACCESS_ESE.errorText();
   std::string transcript = sync(1, confirm(false, false));
   EXPECT_EQ(confirmationsOf(transcript, "R"), 1) << transcript;
   EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "R");
@@ -273,9 +289,35 @@ TEST_P(PayrollSync, AWithdrawalDateMarksTheEmployeeAndIsConfirmed) {
     EXPECT_EQ(confirmations.at(0).worker, "71234567");
     EXPECT_EQ(confirmations.at(0).employee, "71234567");
   }
+  // Cancelled: the employee is not withdrawn.
+  ASSERT_TRUE(employee("71234567"));
+  EXPECT_TRUE(EMP.ESTADO.blank());
+  EXPECT_EQ(EMP.FCH_RET.n(), 0);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR"), "0");
+  ASSERT_EQ(ACCESS_NVS.Open(), gadu::Benign);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM NVS"), "0");
+  ACCESS_NVS.Close();
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM ESE WHERE EMPLEADO = '71234567' AND ESTADO = 'A' AND F_VIGENCIA IS NULL"),
+            "1");
+  // The confirmation below records the withdrawal only: no affiliation.
+  ASSERT_EQ(ACCESS_ESE.Sql("DELETE FROM ESE"), gadu::Benign);
+  ACCESS_ESE.Close();
+
+  // The next save of the worker (its date now the one it opened with) offers
+  // the confirmation again; confirmed, the employee is withdrawn.
+  tevra::Globals().SavedWithdrawalDate = day(2024, 6, 5);
+  SBCT.CNSSBCT = 1;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  confirmations.clear();
+  transcript = sync(2, confirm(true, false));
+  EXPECT_EQ(confirmationsOf(transcript, "R"), 1) << transcript;
   ASSERT_TRUE(employee("71234567"));
   EXPECT_EQ(EMP.ESTADO.clip(), "R");
   EXPECT_EQ(EMP.FCH_RET.n(), day(2024, 6, 5));
+  // Withdrawn and confirmed: a further save asks nothing.
+  confirmations.clear();
+  transcript = sync(2);
+  EXPECT_EQ(confirmationsOf(transcript, "R"), 0) << transcript;
 
   // A change that clears the date: mark and date blank, nothing to confirm.
   tevra::Globals().SavedWithdrawalDate = day(2024, 6, 5);
@@ -319,6 +361,50 @@ TEST_P(PayrollSync, ASalaryChangeIsConfirmedOrKeptOnTheEntryDate) {
       EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "1");
     }
   }
+}
+
+TEST_P(PayrollSync, ASaveThatChangesNoSalaryLeavesTheSalaryDateAndHistoryAsTheyWere) {
+  saved(1, "71234567", "C1", "71234567", 1000000);
+  sync(1);
+  // A salary change confirmed on 1 March: the employee's salary date and
+  // current history row are that change's.
+  ACCESS_HSL.PrimeRecord();
+  HSL.EMPLEADO = "71234567";
+  HSL.FECHA = static_cast<std::int64_t>(day(2024, 3, 1));
+  HSL.SALARIO = 1500000.0;
+  HSL.COD_MOTIVO = "05";
+  HSL.TIPO_NOMINA = "Q1";
+  ASSERT_EQ(ACCESS_HSL.TryInsert(), gadu::Benign) << ACCESS_HSL.errorText();
+  const std::int64_t current = HSL.CNSHSL.n();
+  ASSERT_GT(current, 0);
+  ASSERT_TRUE(employee("71234567"));
+  EMP.FCH_SAL = static_cast<std::int64_t>(day(2024, 3, 1));
+  EMP.CNSHSL = current;
+  ASSERT_EQ(ACCESS_EMP.TryUpdate(), gadu::Benign);
+  SBCT.CNSSBCT = 1;
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+  SBCT.SLR_MNS = rt::Decimal(1500000);
+  SBCT.TLF_SBC = "3001234";
+  ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+  VSF.COD_MOTIVO = "09";  // a reason the save must not write anywhere
+
+  // The worker saved again with the same salary (a new telephone).
+  tevra::Globals().SavedSalary = 1500000;
+  std::string transcript = sync(2);
+  EXPECT_EQ(confirmationsOf(transcript, "C"), 0) << transcript;
+  ASSERT_TRUE(employee("71234567"));
+  EXPECT_EQ(EMP.FCH_SAL.n(), day(2024, 3, 1));
+  EXPECT_EQ(EMP.CNSHSL.n(), current);
+  ASSERT_TRUE(history("71234567", day(2024, 1, 15)));
+  EXPECT_EQ(HSL.SALARIO.real(), 1000000.0);
+  EXPECT_EQ(HSL.COD_MOTIVO.clip(), "01");
+  ASSERT_TRUE(history("71234567", day(2024, 3, 1)));
+  EXPECT_EQ(HSL.SALARIO.real(), 1500000.0);
+  EXPECT_EQ(HSL.COD_MOTIVO.clip(), "05");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), "2");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM (SELECT EMPLEADO, FECHA FROM HSL "
+                   "GROUP BY EMPLEADO, FECHA HAVING COUNT(*) > 1) T"),
+            "0");
 }
 
 TEST_P(PayrollSync, NoSalaryChangeWithoutASalaryBeforeAndAfter) {
@@ -370,5 +456,61 @@ TEST_P(PayrollSync, AnInsertLinksFurtherRegistrationsWithAContractorToTheFirst) 
 }
 
 TEVRA_DB_TEST_SUITE(PayrollSync);
+
+}  // namespace
+
+namespace {
+
+// A database whose employees were written before the null fields took NULL.
+class NullFieldsOfAnOlderDatabase : public tevra::test::DbTest {};
+
+TEST_P(NullFieldsOfAnOlderDatabase, TakeNullOnceTheTableIsOpenedAndKeepTheirRows) {
+  gadu::db::Connection& c = gadu::db::connection();
+  std::string ddl = "CREATE TABLE EMP (";
+  for (const gadu::FieldDef& f : EMP_def().fields) {
+    ddl += f.name + " ";
+    if (f.isText())
+      ddl += "VARCHAR(" + std::to_string(f.capacity()) + ") NOT NULL DEFAULT ''";
+    else if (f.type == gadu::Type::DATE)
+      ddl += "DATE";
+    else if (f.type == gadu::Type::REAL)
+      ddl += std::string(postgres() ? "DOUBLE PRECISION" : "REAL") + " NOT NULL DEFAULT 0";
+    else
+      ddl += "INTEGER NOT NULL DEFAULT 0";
+    ddl += ", ";
+  }
+  ddl += postgres() ? "TV_ID BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"
+                    : "TV_ID INTEGER PRIMARY KEY AUTOINCREMENT";
+  ddl += ", TV_VERSION INTEGER NOT NULL DEFAULT 1)";
+  c.exec(ddl);
+  c.exec("INSERT INTO EMP (EMPLEADO, APELLIDO) VALUES ('E1', 'GOMEZ')");
+
+  ASSERT_EQ(ACCESS_EMP.Open(), gadu::Benign) << ACCESS_EMP.errorText();
+  EMP.clear();
+  EMP.EMPLEADO = "E1";
+  ASSERT_EQ(ACCESS_EMP.TryFetch(EMP.EMPLLAVE), gadu::Benign) << ACCESS_EMP.errorText();
+  EXPECT_EQ(EMP.APELLIDO.clip(), "GOMEZ");
+  EMP.NOMBRE = "ANA";
+  ASSERT_EQ(ACCESS_EMP.TryUpdate(), gadu::Benign) << ACCESS_EMP.errorText();
+  ACCESS_EMP.PrimeRecord();
+  EMP.EMPLEADO = "E2";
+  ASSERT_EQ(ACCESS_EMP.TryInsert(), gadu::Benign) << ACCESS_EMP.errorText();
+  gadu::FileManager& wqbs = gadu::access("WQBS");
+  ASSERT_EQ(wqbs.Sql("SELECT COUNT(*) FROM EMP WHERE NULO1 IS NULL AND NULO5 IS NULL"), gadu::Benign)
+      << wqbs.errorText();
+  ASSERT_EQ(wqbs.Next(), gadu::Benign);
+  EXPECT_EQ(wqbs.resultRow().at(0), "2");
+  // The key still finds the employees, and a code is still one employee.
+  EMP.clear();
+  EMP.EMPLEADO = "E1";
+  ASSERT_EQ(ACCESS_EMP.TryFetch(EMP.EMPLLAVE), gadu::Benign);
+  EXPECT_EQ(EMP.NOMBRE.clip(), "ANA");
+  ACCESS_EMP.PrimeRecord();
+  EMP.EMPLEADO = "E1";
+  EXPECT_NE(ACCESS_EMP.TryInsert(), gadu::Benign);
+  ACCESS_EMP.Close();
+}
+
+TEVRA_DB_TEST_SUITE(NullFieldsOfAnOlderDatabase);
 
 }  // namespace

@@ -74,11 +74,12 @@ class WithdrawalRegister : public tevra::test::DbTest {
     ESS.DESCRIPCION = name;
     ASSERT_EQ(ACCESS_ESS.TryInsert(), gadu::Benign);
   }
-  static void worker(int number, const char* id, const char* name) {
+  static void worker(int number, const char* id, const char* name, const char* code = "") {
     ACCESS_SBCT.PrimeRecord();
     SBCT.CNSSBCT = number;
     SBCT.IDF_SBC = id;
     SBCT.APL_NMB = name;
+    SBCT.CODIGOEMP = code;
     ASSERT_EQ(ACCESS_SBCT.TryInsert(), gadu::Benign) << ACCESS_SBCT.errorText();
   }
   static void currentEmployee(const char* code) {
@@ -162,6 +163,83 @@ TEST_P(WithdrawalRegister, TheFormLinksARowToTheFirstRegistrationOfTheNumber) {
   ASSERT_EQ(ACCESS_SMR.TryFetch(SMR.SMRLLAVE1), gadu::Benign) << transcript;
   EXPECT_EQ(SMR.CNSSBCT.n(), 2);
   EXPECT_EQ(workerListCalls, 0);
+}
+
+// The registration a row is linked to is the one the user chose: kept while
+// the number stays, replaced when another number is typed or a row is
+// chosen in the list; the row takes that registration's employee.
+TEST_P(WithdrawalRegister, TheFormKeepsTheRegistrationTheUserChose) {
+  worker(2, "71234567", "GOMEZ ANA", "71234567");  // the first registration
+  worker(4, "71234567", "GOMEZ ANA", "71234567_001");
+  worker(7, "80111222", "RUIZ LUIS", "80111222");
+  struct Stored {
+    std::int64_t consecutive;
+    std::string employee;
+  };
+  auto stored = [](std::int32_t withdrawn) {
+    SMR.clear();
+    SMR.IDF_SBC = "71234567";
+    SMR.FCH_RET = static_cast<std::int64_t>(withdrawn);
+    EXPECT_EQ(ACCESS_SMR.TryFetch(SMR.SMRLLAVE1), gadu::Benign);
+    return Stored{SMR.CNSSBCT.n(), SMR.CODIGOEMP.clip()};
+  };
+  // A row of the second registration, changed by hand.
+  withdrawal("71234567", "71234567_001", day(2024, 6, 5), 4);
+  std::string t = runScript(
+      "call TEVR:FRMSMR@F request 2\n"
+      "expect ?SMR:CNSSBCT \"4\"\n"
+      "type ?SMR:SLR_MNS \"1400000\"\n"
+      "type ?SMR:IDF_SBC \"71234567\"\n"
+      "expect ?SMR:CNSSBCT \"4\"\n"
+      "press ?OK\n"
+      "expect response 1\n");
+  Stored s = stored(day(2024, 6, 5));
+  EXPECT_EQ(s.consecutive, 4) << t;
+  EXPECT_EQ(s.employee, "71234567_001");
+
+  // A new row: the second registration, chosen in the list.
+  chosenWorker = 4;
+  t = runScript(
+      "call TEVR:FRMSMR@F request 1\n"
+      "type ?SMR:IDF_SBC \"71234567\"\n"
+      "expect ?SMR:CNSSBCT \"2\"\n"
+      "press ?CallLookup\n"
+      "expect ?SMR:CNSSBCT \"4\"\n"
+      "type ?SMR:FCH_RET \"01.08.2024\"\n"
+      "press ?OK\n"
+      "expect response 1\n");
+  s = stored(day(2024, 8, 1));
+  EXPECT_EQ(s.consecutive, 4) << t;
+  EXPECT_EQ(s.employee, "71234567_001");
+
+  // The same row (left in the buffer) with another number typed: that
+  // number's registration; then a blank number: none.
+  t = runScript(
+      "call TEVR:FRMSMR@F request 2\n"
+      "type ?SMR:IDF_SBC \"80111222\"\n"
+      "expect ?SMR:CNSSBCT \"7\"\n"
+      "expect ?SBCT:APL_NMB \"RUIZ LUIS\"\n"
+      "press ?OK\n"
+      "expect response 1\n");
+  SMR.clear();
+  SMR.IDF_SBC = "80111222";
+  SMR.FCH_RET = static_cast<std::int64_t>(day(2024, 8, 1));
+  ASSERT_EQ(ACCESS_SMR.TryFetch(SMR.SMRLLAVE1), gadu::Benign) << t;
+  EXPECT_EQ(SMR.CNSSBCT.n(), 7);
+  EXPECT_EQ(SMR.CODIGOEMP.clip(), "80111222");
+  t = runScript(
+      "call TEVR:FRMSMR@F request 2\n"
+      "type ?SMR:IDF_SBC \"\"\n"
+      "expect ?SMR:CNSSBCT \"0\"\n"
+      "expect ?SBCT:APL_NMB \"\"\n"
+      "press ?OK\n"
+      "expect response 1\n");
+  SMR.clear();
+  SMR.IDF_SBC = "";
+  SMR.FCH_RET = static_cast<std::int64_t>(day(2024, 8, 1));
+  ASSERT_EQ(ACCESS_SMR.TryFetch(SMR.SMRLLAVE1), gadu::Benign) << t;
+  EXPECT_EQ(SMR.CNSSBCT.n(), 0);
+  EXPECT_EQ(SMR.CODIGOEMP.clip(), "");
 }
 
 TEST_P(WithdrawalRegister, AnUnknownNumberOpensTheWorkerListAndABlankOneLinksNoWorker) {

@@ -3,6 +3,10 @@
 // accepted worker takes the assignment and the system-variable defaults.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "gadu/db.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/works.h"
 #include "gadu/tables/workers.h"
@@ -17,14 +21,14 @@ namespace {
 
 using tevra::test::runScript;
 
-void registered(int number, const char* id, const char* contractor, const char* work) {
+void registered(int number, const char* id, const char* contractor, const char* work, const char* code = nullptr) {
   ACCESS_SBCT.PrimeRecord();
   SBCT.CNSSBCT = number;
   SBCT.IDF_SBC = id;
   SBCT.APL_NMB = "GOMEZ ANA";
   SBCT.IDF_CTR = contractor;
   SBCT.CDG_OBR = work;
-  SBCT.CODIGOEMP = id;
+  SBCT.CODIGOEMP = code ? code : id;
   ASSERT_EQ(ACCESS_SBCT.TryInsert(), gadu::Benign) << ACCESS_SBCT.errorText();
 }
 
@@ -100,7 +104,8 @@ TEST_P(WorkerCheck, TheSamePersonOnTheSameContractorAndWorkIsRefused) {
   tevra::Globals().SavedWorkerId = "OLD";
   std::string transcript;
   EXPECT_EQ(check("answer OK\n", &transcript), 1);
-  EXPECT_NE(transcript.find("message \"Trabajador YA existe para el contratista TYPED obra TYPEDW\" caption \" "
+  // The message names the assignment the check compared against.
+  EXPECT_NE(transcript.find("message \"Trabajador YA existe para el contratista C1 obra OB1\" caption \" "
                             "Atencion OLD GOMEZ ANA\" icon question buttons OK"),
             std::string::npos)
       << transcript;
@@ -119,7 +124,7 @@ TEST_P(WorkerCheck, APersonRegisteredElsewhereIsAskedAboutAnAlias) {
     SCOPED_TRACE(std::to_string(c.earlier) + " " + c.answer);
     ASSERT_EQ(ACCESS_SBCT.Sql("DELETE FROM SBCT"), gadu::Benign);
     registered(1, "71234567", "C2", "OB1");  // another contractor
-    if (c.earlier > 1) registered(2, "71234567", "C1", "OB2");  // another work
+    if (c.earlier > 1) registered(2, "71234567", "C1", "OB2", "71234567_001");  // another work
     entering("71234567");
     std::string script = std::string("answer ") + c.answer + "\n";
     if (c.result) script += "answer OK\n";
@@ -142,6 +147,37 @@ TEST_P(WorkerCheck, APersonRegisteredElsewhereIsAskedAboutAnAlias) {
   }
 }
 
+TEST_P(WorkerCheck, AnAliasTakesTheFirstSuffixNoRegistrationOfThePersonHolds) {
+  struct Case {
+    const char* why;
+    std::vector<const char*> codes;  // the employee codes of the person's registrations
+    const char* code;                // the new alias's
+  };
+  const Case cases[] = {
+      {"one registration", {"X"}, "X_001"},
+      {"in order", {"X", "X_001"}, "X_002"},
+      {"the first alias deleted", {"X", "X_002"}, "X_001"},
+      {"the first registration deleted", {"X_001"}, "X_002"},
+      {"a gap in the middle", {"X", "X_001", "X_003"}, "X_002"},
+      {"aliases out of order", {"X_002", "X", "X_001"}, "X_003"},
+      {"the codes' letters in another case", {"x", "x_001"}, "X_002"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_EQ(ACCESS_SBCT.Sql("DELETE FROM SBCT"), gadu::Benign);
+    int number = 10;
+    for (const char* code : c.codes) {
+      const std::string work = "OB" + std::to_string(number);
+      registered(number++, "X", "C9", work.c_str(), code);
+    }
+    entering("X");
+    EXPECT_EQ(check("answer Yes\n"), 0);
+    expectAccepted("X", c.code);
+    // No two registrations share a payroll employee.
+    for (const char* code : c.codes) EXPECT_STRNE(rt::upper(code).c_str(), c.code);
+  }
+}
+
 TEST_P(WorkerCheck, TheIdentityNumberIsQuotedAndStoredWithTwelveCharacters) {
   // A quote inside the number cannot end the literal early.
   registered(1, "O'NEIL", "C2", "OB1");
@@ -153,6 +189,53 @@ TEST_P(WorkerCheck, TheIdentityNumberIsQuotedAndStoredWithTwelveCharacters) {
   entering("1234567890123456");
   EXPECT_EQ(check(""), 0);
   expectAccepted("123456789012", "123456789012");
+}
+
+TEST_P(WorkerCheck, AStatementTheDatabaseRefusesRefusesTheWorker) {
+  registered(1, "71234567", "C2", "OB1");
+  registered(2, "71234567", "C3", "OB2", "71234567_001");
+  gadu::db::Connection& c = gadu::db::connection();
+  // The workers seen through a view whose second registration cannot be
+  // read (its identity number overflows): on SQLite the statement fails once
+  // its first row has come.
+  const std::string failing = postgres() ? "CAST(1 / (CNSSBCT - 2) AS TEXT)"
+                                         : "CAST(abs(-9223372036854775806 - CNSSBCT) AS TEXT)";
+  struct Case {
+    const char* why;
+    std::string setUp, tearDown;
+  };
+  // Statements separated by "; ", run one by one.
+  auto run = [&c](const std::string& sql) {
+    for (std::size_t from = 0; from < sql.size();) {
+      const std::size_t to = sql.find("; ", from);
+      c.exec(sql.substr(from, to == std::string::npos ? std::string::npos : to - from));
+      from = to == std::string::npos ? sql.size() : to + 2;
+    }
+  };
+  const Case cases[] = {
+      {"refused outright", "ALTER TABLE SBCT RENAME TO SBCT_AUSENTE", "ALTER TABLE SBCT_AUSENTE RENAME TO SBCT"},
+      {"refused while its rows are read",
+       "ALTER TABLE SBCT RENAME TO SBCT_REAL; CREATE VIEW SBCT AS SELECT CNSSBCT, CASE WHEN CNSSBCT = 2 THEN " +
+           failing + " ELSE IDF_SBC END AS IDF_SBC, IDF_CTR, CDG_OBR, CODIGOEMP FROM SBCT_REAL",
+       "DROP VIEW SBCT; ALTER TABLE SBCT_REAL RENAME TO SBCT"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.why);
+    entering("71234567");
+    run(k.setUp);
+    std::string transcript;
+    int answer = -1;
+    try {
+      answer = check("answer Go on\n", &transcript);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    run(k.tearDown);
+    EXPECT_EQ(answer, 1) << transcript;
+    EXPECT_NE(transcript.find("stop \""), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find(" WQBS "), std::string::npos) << transcript;
+    expectUntouched("71234567");
+  }
 }
 
 TEVRA_DB_TEST_SUITE(WorkerCheck);

@@ -141,7 +141,7 @@ namespace {
 class WorkerFormRegister : public tevra::test::DbTest {};
 
 // A withdrawal row that cannot be written leaves the worker unsaved and the
-// form open with the user's input.
+// form open with the user's input (a new withdrawal date asks for the row).
 TEST_P(WorkerFormRegister, AWithdrawalRowThatCannotBeWrittenLeavesTheWorkerUnsaved) {
   using namespace tevra::test::workerforms;
   ACCESS_SBCT.Open();
@@ -156,10 +156,12 @@ TEST_P(WorkerFormRegister, AWithdrawalRowThatCannotBeWrittenLeavesTheWorkerUnsav
 call TEVR:FRMSBCT@F request 2
 window "Registro de Trabajadores"
 type ?SBCT:DRC_SBC "CALLE 10"
+type ?SBCT:FCH_RET "01.12.2026"
 answer OK
 press ?OK
 window "Registro de Trabajadores"
 expect ?SBCT:DRC_SBC "CALLE 10"
+expect ?SBCT:FCH_RET "01.12.2026"
 press ?Cancel
 expect response 2
 )");
@@ -168,6 +170,7 @@ expect response 2
   SBCT.IDF_SBC = "71000111";
   ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
   EXPECT_EQ(SBCT.DRC_SBC.clip(), "");
+  EXPECT_EQ(SBCT.FCH_RET.n(), day(2026, 11, 30));
 }
 
 TEVRA_DB_TEST_SUITE(WorkerFormRegister);

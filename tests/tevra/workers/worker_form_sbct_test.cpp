@@ -18,7 +18,9 @@ using namespace tevra::test::workerforms;
 // The assignments list of the sibling module: chooses `chosenWork` of the
 // contractor in COB, or cancels when it is empty.
 std::string chosenWork;
+bool serOpenedInForm = false;
 void assignmentsList() {
+  serOpenedInForm = ACCESS_SER.opened();
   GLOBALREQUEST = 0;
   if (chosenWork.empty()) {
     GLOBALRESPONSE = 2;
@@ -186,7 +188,7 @@ expect response 1
   EXPECT_EQ(SBCT.SUCURSAL.clip(), "01");
 }
 
-TEST_P(WorkerFormSbct, EverySaveOfAWithdrawnWorkerAddsARegisterRowWithItsEntities) {
+TEST_P(WorkerFormSbct, ARegisterRowIsAddedWhenTheWithdrawalDateIsNewOrChanged) {
   struct Affiliation {
     const char* entity;
     const char* service;
@@ -211,30 +213,48 @@ TEST_P(WorkerFormSbct, EverySaveOfAWithdrawnWorkerAddsARegisterRowWithItsEntitie
   SBCT.TP_CL = "0909";
   ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
   const std::int64_t withdrawnWorker = workersWithId("71000111").at(0).consecutive;
-  for (const char* id : {"71000111", "71000111", "72000222"}) {
+  struct Save {
+    const char* id;
+    const char* steps;
+  };
+  // A new telephone for the withdrawn worker, then a new withdrawal date,
+  // then a worker without one.
+  for (const Save& save : {Save{"71000111", "type ?SBCT:TLF_SBC \"3001234\"\n"},
+                           Save{"71000111", "type ?SBCT:FCH_RET \"29.11.2026\"\n"},
+                           Save{"72000222", "type ?SBCT:TLF_SBC \"3001234\"\n"}}) {
     SBCT.clear();
-    SBCT.IDF_SBC = id;
+    SBCT.IDF_SBC = save.id;
     ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
-    runScript(R"(
-call TEVR:FRMSBCT@F request 2
-window "Registro de Trabajadores"
-answer OK
-press ?OK
-expect message "Tipo de nomina no definida"
-expect response 1
-)");
+    runScript(std::string("call TEVR:FRMSBCT@F request 2\nwindow \"Registro de Trabajadores\"\n") + save.steps +
+              "answer OK\npress ?OK\nexpect message \"Tipo de nomina no definida\"\nexpect response 1\n");
   }
   auto rows = withdrawalRows();
-  ASSERT_EQ(rows.size(), 2u);
-  for (const auto& r : rows) {
-    EXPECT_EQ(r.consecutive, withdrawnWorker);
-    EXPECT_EQ(r.id, "71000111");
-    EXPECT_EQ(r.withdrawn, day(2026, 11, 30));
-    EXPECT_EQ(r.health, "EP1");
-    EXPECT_EQ(r.risk, "AR1");
-    EXPECT_EQ(r.pension, "AF1");
-    EXPECT_EQ(r.workName, "EDIFICIO CENTRAL");
-  }
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].consecutive, withdrawnWorker);
+  EXPECT_EQ(rows[0].id, "71000111");
+  EXPECT_EQ(rows[0].withdrawn, day(2026, 11, 29));
+  EXPECT_EQ(rows[0].health, "EP1");
+  EXPECT_EQ(rows[0].risk, "AR1");
+  EXPECT_EQ(rows[0].pension, "AF1");
+  EXPECT_EQ(rows[0].workName, "EDIFICIO CENTRAL");
+}
+
+// The services of the affiliations are read through a table the form has
+// opened, and closed again with it.
+TEST_P(WorkerFormSbct, TheFormOpensTheServicesItReads) {
+  ASSERT_FALSE(ACCESS_SER.opened());
+  chosenWork = "OB1";
+  serOpenedInForm = false;
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+press ?CallLookup:5
+press ?Cancel
+expect response 2
+)");
+  EXPECT_TRUE(serOpenedInForm);
+  EXPECT_FALSE(ACCESS_SER.opened());
 }
 
 TEST_P(WorkerFormSbct, ChangedOrRepeatedIdentityNumbersAndRetiredContractorsOnlyWarn) {

@@ -90,22 +90,6 @@ expect response 1
   EXPECT_TRUE(withdrawalRows().empty());
 }
 
-TEST_P(WorkerWorkForm, ANewWorkerWithoutIdentityNumberIsSavedWithoutAssignment) {
-  highlight();
-  runScript(R"(
-call TEVR:FRMSBCTCOB@F request 1
-window "Registro de Trabajadores por Obra Contratista"
-type ?SBCT:APELLIDO "GOMEZ"
-press ?OK
-expect response 1
-)");
-  auto rows = workersWithId("");
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].contractor, "");
-  EXPECT_EQ(rows[0].work, "");
-  EXPECT_EQ(rows[0].employee, "");
-}
-
 TEST_P(WorkerWorkForm, AChangeKeepsTheStampAndWarnsOfANewIdentityNumber) {
   highlight();
   worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});

@@ -34,6 +34,7 @@ struct FieldDef {
   int decimals = 0;     // DECIMAL only
   bool identity = false;  // assigned by the database when added with 0
   std::string initial;    // default value put by PrimeRecord, as text ("" none)
+  bool nullable = false;  // whole numbers only: 0 is stored as SQL NULL, and NULL reads 0
   // Characters the field holds: STRING(n) n, CSTRING(n) n-1.
   int capacity() const { return type == Type::CSTRING ? size - 1 : size; }
   bool isText() const { return type == Type::STRING || type == Type::CSTRING; }

@@ -22,6 +22,10 @@ void sbctTweak(gadu::TableDef& d) {
   initial(d, "PROP_CTA", kHolderPropia);
 }
 void hslTweak(gadu::TableDef& d) { identity(d, "CNSHSL"); }
+// The employee's five null fields hold SQL NULL.
+void empTweak(gadu::TableDef& d) {
+  for (const char* f : {"NULO1", "NULO2", "NULO3", "NULO4", "NULO5"}) d.fields[d.fieldIndex(f)].nullable = true;
+}
 void tnmTweak(gadu::TableDef& d) { identity(d, "CNSTNM"); }
 
 }  // namespace
@@ -40,9 +44,10 @@ GADU_TABLE(SMR, SMR_FIELDS,
            (KeyDef{"SMRLLAVE1", {"IDF_SBC", "FCH_RET"}, false, false, false},
             KeyDef{"SMRLLAVE2", {"CDG_OBR"}, false, true, false}))
 
-GADU_TABLE(EMP, EMP_FIELDS,
-           (KeyDef{"EMPLLAVE", {"EMPLEADO"}, true, false, true},
-            KeyDef{"EMPLLAVE1", {"CCOSTO"}, false, true, false}))
+GADU_TABLE_EX(EMP, EMP_FIELDS,
+              (KeyDef{"EMPLLAVE", {"EMPLEADO"}, true, false, true},
+               KeyDef{"EMPLLAVE1", {"CCOSTO"}, false, true, false}),
+              empTweak)
 
 GADU_TABLE_EX(HSL, HSL_FIELDS,
               (KeyDef{"HSLLLAVE", {"EMPLEADO", "FECHA"}, true, false, false},
