@@ -193,7 +193,8 @@ class WorksForm : public FormFrame {
     bool found = false;
     if (ACCESS_SBCT.Sql(rt::clip(statement)) != gadu::Benign) {
       rt::SetClipboard(rt::clip(statement));
-      rt::Stop("Error al leer el trabajador ESE " + ACCESS_SBCT.errorText() + " " + rt::clip(statement));
+      rt::Stop(std::to_string(static_cast<int>(ACCESS_SBCT.errorCode())) + " ESE " + ACCESS_SBCT.errorText() + " " +
+               rt::clip(statement));
     } else if (ACCESS_SBCT.Next() == gadu::Benign) {
       found = true;
     }

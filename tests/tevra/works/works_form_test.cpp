@@ -396,8 +396,16 @@ expect clipboard " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = ''"
 press ?Cancel
 expect response 2
 )");
-  EXPECT_NE(t.find("stop \"Error al leer el trabajador ESE "), std::string::npos) << t;
-  EXPECT_NE(t.find(" SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = '71'\" -> Go on"), std::string::npos) << t;
+  // The coordinator's read: the error, " ESE ", the driver's message, a
+  // blank and the statement.
+  const std::string tail = " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = '71'\" -> Go on";
+  const std::size_t end = t.find(tail);
+  ASSERT_NE(end, std::string::npos) << t;
+  const std::size_t start = t.rfind("\nstop \"", end);
+  ASSERT_NE(start, std::string::npos) << t;
+  const std::string head = "\nstop \"" + std::to_string(static_cast<int>(gadu::Err::Sql)) + " ESE ";
+  EXPECT_EQ(t.substr(start, head.size()), head) << t;
+  EXPECT_GT(end, start + head.size()) << "no driver message: " << t;
 }
 
 TEST_P(WorksForm, TheHistoryKeyRecallsTheLastSavedWork) {
