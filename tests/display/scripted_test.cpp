@@ -332,3 +332,76 @@ TEST(ScriptedTopLevel, StepsThatNeedAWindowFailWithoutOne) {
 }
 
 }  // namespace
+
+// A list whose Insert opens a form: the form's answer is the last response
+// as soon as the list waits again, before the list itself returns.
+namespace nested {
+
+rt::WindowDef window(const char* title, std::vector<const char*> buttons) {
+  rt::WindowDef w;
+  w.resource = std::string("TEST$") + title;
+  w.title = title;
+  for (const char* b : buttons) w.controls.push_back(make(Kind::Button, b + 1, b));
+  return w;
+}
+
+// Runs a window until a button ends it: ?OK answers 1, ?INSERT runs the
+// form inside it; any other button or the close box leaves no answer.
+void run(const rt::WindowDef& def, const rt::WindowDef* form) {
+  rt::Window* w = rt::openWindow(def);
+  struct Closer {
+    rt::Window* w;
+    ~Closer() { rt::closeWindow(w); }
+  } closer{w};
+  for (;;) {
+    rt::Event e = w->hasEvent() ? w->take() : rt::display().next(*w);
+    if (e.kind == EventKind::CloseWindow) return;
+    if (e.kind != EventKind::Accepted) continue;
+    const std::string& label = w->at(e.control).label;
+    if (label == "?INSERT" && form) {
+      run(*form, nullptr);
+      continue;
+    }
+    if (label == "?OK") w->response = 1;
+    return;
+  }
+}
+
+}  // namespace nested
+
+TEST(ScriptedResponse, ANestedFormsAnswerIsTheLastResponseWhileItsListWaits) {
+  const rt::WindowDef list = nested::window("Lista", {"?INSERT", "?CLOSE"});
+  const rt::WindowDef form = nested::window("Ficha", {"?OK", "?CANCEL"});
+  ScriptedDisplay d;
+  d.load(R"(call TEVR:LISTA@F request 0
+window "Lista"
+press ?INSERT
+window "Ficha"
+press ?OK
+window "Lista"
+expect response 1
+press ?INSERT
+press ?CANCEL
+expect response 2
+press ?INSERT
+press ?OK
+expect response 1
+press ?INSERT
+close
+window "Lista"
+expect response 2
+press ?CLOSE
+expect response 3
+)");
+  display::DisplayScope scope(d);
+  auto caller = [&](const std::string&, int) {
+    nested::run(list, &form);
+    return 3;  // what the list's procedure answers, not what its window carries
+  };
+  try {
+    d.runTopLevel(caller);
+  } catch (const ScriptFailure& f) {
+    ADD_FAILURE() << f.what() << "\n" << d.transcript().text();
+  }
+  EXPECT_NE(d.transcript().text().find("close \"Ficha\" response 1\n"), std::string::npos) << d.transcript().text();
+}

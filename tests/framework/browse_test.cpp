@@ -199,6 +199,7 @@ class WorksWindow : public WINDOWMANAGER {
     AddItem(Control("?Close"), RequestCancelled);
     RELATE_OBR.Open();
     view = std::make_unique<gadu::View>("OBR");
+    for (const auto& j : joins) view->addJoin(j);
     works.Init(Control("?BROWSE:1"), *view, queue, RELATE_OBR, *this);
     Open();
     works.WindowOpened();
@@ -227,6 +228,7 @@ class WorksWindow : public WINDOWMANAGER {
     return rc;
   }
 
+  std::vector<gadu::ViewJoin> joins;  // tables the view joins to each work
   std::unique_ptr<gadu::View> view;
   ListQueue queue;
   WorksList works;
@@ -507,6 +509,34 @@ TEST_P(BrowsePagingTest, RowsAddedOrRemovedAboveThePageKeepThePageAndPagingUpFin
     expect row ?BROWSE:1 3 "K3|igual"
     press ?Close
   )");
+}
+
+TEST_P(BrowseTest, AListThatBecomesEmptyClearsTheBuffersOfItsJoinedTablesToo) {
+  ACCESS_CLI.PrimeRecord();
+  CLI.IDF_CLI = "800100";
+  CLI.APL_NMB = "CONSTRUCTORA DEL NORTE";
+  ASSERT_EQ(ACCESS_CLI.TryInsert(), gadu::Benign) << ACCESS_CLI.errorText();
+  addWork("OB-1", "EDIFICIO");
+  OBR.IDF_CLI = "800100";
+  ASSERT_EQ(ACCESS_OBR.TryUpdate(), gadu::Benign) << ACCESS_OBR.errorText();
+  WorksWindow w;
+  w.joins = {gadu::ViewJoin{"CLI", {{"IDF_CLI", "IDF_CLI"}}, false}};
+  std::string clientWhileShown;
+  w.onRefresh = [&] {
+    clientWhileShown = CLI.APL_NMB.clip();
+    ASSERT_EQ(ACCESS_OBR.TryDelete(), gadu::Benign) << ACCESS_OBR.errorText();
+  };
+  runScript(w, R"(
+    expect rows ?BROWSE:1 1
+    press ?Refresh
+    expect rows ?BROWSE:1 0
+    press ?Close
+  )");
+  EXPECT_EQ(clientWhileShown, "CONSTRUCTORA DEL NORTE");
+  EXPECT_TRUE(OBR.CDG_OBR.blank());
+  EXPECT_TRUE(CLI.IDF_CLI.blank());
+  EXPECT_TRUE(CLI.APL_NMB.blank());
+  EXPECT_EQ(CLI.rowId, 0);
 }
 
 TEST_P(BrowseTest, ARecordFilterAndARefusedSqlFilter) {

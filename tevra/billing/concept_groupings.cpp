@@ -53,6 +53,7 @@ class MemberForm : public FormFrame {
                    .window = &res::TEVRA059(),
                    .table = "AGFF",
                    .openRelated = true,
+                   .relation = "ACFF",  // the grouping's, with its members
                    .insertText = "Insertando Conceptos Agrupados de Factur",
                    .changeText = "Cambiando Conceptos Agrupados de Factura",
                    .rightsList = {"?AGFF:CDG_CPF", "?CallLookup", "?OK", "?Cancel", "?Help"},

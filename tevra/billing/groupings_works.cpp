@@ -32,9 +32,33 @@ void readWorkOfRow() {
 
 constexpr int kWorksBrowse = 1;  // FRMAGO's dispatch: the central works browse
 
+// A record buffer as it was, row identity included, put back on demand.
+class SavedBuffer {
+ public:
+  explicit SavedBuffer(gadu::Record& buffer) : buffer_(buffer), saved_(buffer.def()) { saved_ = buffer; }
+  void restore() { buffer_ = saved_; }
+
+ private:
+  gadu::Record& buffer_;
+  gadu::Record saved_;
+};
+
 class WorkInGroupingForm : public billing::BillingForm {
  public:
   using BillingForm::BillingForm;
+
+  // The works are looked up in the central browse, where confirming a work
+  // puts it into the grouping "OBDC" through these same buffers: the
+  // grouping shown and the member row being edited (its identity too) come
+  // back as they were, so the save goes to them and to no other grouping.
+  using BillingForm::Run;
+  int Run(int number, int request) override {
+    SavedBuffer grouping(AOB), member(AGO);
+    const int answer = BillingForm::Run(number, request);
+    grouping.restore();
+    member.restore();
+    return answer;
+  }
 
  protected:
   int TakeOwnAccepted(int control) override {

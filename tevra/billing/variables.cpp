@@ -2,6 +2,7 @@
 // table is empty.
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
+#include "gadu/tables/globals.h"
 #include "runtime/values.h"
 #include "tevra/billing/billing.h"
 #include "tevra/billing/groupings_support.h"
@@ -41,6 +42,10 @@ class SystemVariablesForm : public billing::BillingForm {
     } else if (vsf.Next() != Level::Benign) {
       REQUEST = InsertRecord;
     }
+    // Changing the row takes the change right, adding it the add right
+    // (the rights bytes are still this form's: nothing else has run).
+    if ((REQUEST == ChangeRecord && KAJ.A_MOD.n() == 0) || (REQUEST == InsertRecord && KAJ.A_ADI.n() == 0))
+      view = true;
     if (view) {
       REQUEST = ViewRecord;
       ActionsSet.Insert = ActionsSet.Change = ActionsSet.Delete = 1;

@@ -177,7 +177,7 @@ int FormFrame::Init() {
   }
   AddUpdateFile(gadu::access(S.table));                                 // step 8
   AddItem(Control("?Cancel"), RequestCancelled);
-  Relation = &gadu::relate(S.table);                                    // step 9
+  Relation = &gadu::relate(S.relation.empty() ? S.table : S.relation);  // step 9
   if (S.openRelated) Relation->SetOpenRelated();
   Relation->Open();
   FilesOpened = true;

@@ -88,6 +88,7 @@ class FormFrame : public Frame {
     const rt::WindowDef* window = nullptr;
     std::string table;                      // "DEP": RELATE:DEP opened, ACCESS:DEP updated
     bool openRelated = false;               // SetOpenRelated before opening
+    std::string relation;                   // the relation manager opened, when not the table's own
     std::string insertText, changeText;     // "Insertando Departamentos", "Cambiando Departamentos"
     bool requestTextInTitle = false;        // the work-type forms
     std::vector<std::string> rightsList;

@@ -134,6 +134,12 @@ class CentralBrowse : public ListFrame {
   CentralList& contractors() { return static_cast<CentralList&>(list(1)); }
   CentralList& workers() { return static_cast<CentralList&>(list(2)); }
 
+  int Init() override {
+    int answer = ListFrame::Init();
+    enableFinish();  // as the lists show their first rows
+    return answer;
+  }
+
   int Ask() override {
     GLO_RIUDATE.clear();
     if (Window) Window->display();
@@ -173,6 +179,7 @@ class CentralBrowse : public ListFrame {
       CallExported("TEVR:BRWESE@F");
       Reset(false);
     } else if (accepted == Control("?Button16")) {
+      if (!mayFinish_) return answer;
       Update();
       ConfirmFinishBySql(*this, Control("?Button16"), FinishSqlText, ActiveWorkerCount);
       contractors().ResetQueue(true);
@@ -240,6 +247,7 @@ class CentralBrowse : public ListFrame {
     ACCESS_CTT.Open();
     tablesOpened_ = true;
     if (int finish = Control("?Button16"); finish && Window) finishLocked_ = Window->at(finish).disabled;
+    mayFinish_ = MayFinishContracts(*this);
     // The header sorters, one per list.
     auto tab = [this](const char* sheet) {
       const rt::Control* c = Window ? Window->control(sheet) : nullptr;
@@ -268,12 +276,13 @@ class CentralBrowse : public ListFrame {
   }
 
  private:
-  // " Finalizacion" only while an assignment is in the record buffer; a
-  // button the user's rights disabled stays disabled.
+  // " Finalizacion" only while an assignment is in the record buffer and
+  // the window may change rows; a button the user's rights disabled stays
+  // disabled.
   void enableFinish() {
     if (!Window) return;
     if (int finish = Control("?Button16")) {
-      Window->at(finish).disabled = finishLocked_;
+      Window->at(finish).disabled = finishLocked_ || !mayFinish_;
       if (COB.CDG_OBR.clip().empty()) Window->at(finish).disabled = true;
     }
   }
@@ -292,6 +301,7 @@ class CentralBrowse : public ListFrame {
 
   bool tablesOpened_ = false;
   bool finishLocked_ = false;  // disabled by the user's rights
+  bool mayFinish_ = false;     // neither opened to view nor without the change right
   std::unique_ptr<ListSorter> worksSorter_, contractorsSorter_, workersSorter_;
   const std::vector<std::string> worksTables_{"OBR"}, contractorTables_{"COB", "CTT"}, workerTables_{"SBCT"};
 };

@@ -29,6 +29,7 @@ class ContractorWorksWindow : public ListFrame {
     int answer = ListFrame::Init();
     if (Window)
       if (rt::Control* b = Window->control("?BUTTON10")) rightsDisabled_ = b->disabled;
+    mayFinish_ = MayFinishContracts(*this);
     enableFinish();
     return answer;
   }
@@ -42,7 +43,7 @@ class ContractorWorksWindow : public ListFrame {
 
   int TakeAccepted() override {
     int answer = ListFrame::TakeAccepted();
-    if (ACCEPTED() && ACCEPTED() == Control("?BUTTON10")) {
+    if (ACCEPTED() && ACCEPTED() == Control("?BUTTON10") && mayFinish_) {
       Update();
       ConfirmFinishByKey(*this, Control("?BUTTON10"), ActiveWorkerCount);
       list(1).ResetQueue(true);
@@ -68,16 +69,19 @@ class ContractorWorksWindow : public ListFrame {
   }
 
  private:
-  // " Finalizacion" works on a highlighted assignment only; a button the
-  // user's rights disabled stays disabled.
+  // " Finalizacion" works on a highlighted assignment only, and only in a
+  // window that may change rows; a button the user's rights disabled stays
+  // disabled.
   void enableFinish() {
     if (!Window) return;
-    if (rt::Control* b = Window->control("?BUTTON10")) b->disabled = rightsDisabled_ || COB.CDG_OBR.clip().empty();
+    if (rt::Control* b = Window->control("?BUTTON10"))
+      b->disabled = rightsDisabled_ || !mayFinish_ || COB.CDG_OBR.clip().empty();
   }
 
   std::int32_t ActiveWorkerCount = 0;
   bool finishedOpened_ = false;
   bool rightsDisabled_ = false;
+  bool mayFinish_ = false;  // neither opened to view nor without the change right
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Finishing a contractor's contract on a work: the assignment in COB goes
 // into the register of finished contracts once, and only when none of the
 // contractor's workers on the work is still active.
+#include "gadu/tables/globals.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
 #include "roth/roth.h"
@@ -117,6 +118,10 @@ void ConfirmFinishBySql(WINDOWMANAGER& wm, int finishButton, std::string& Finish
 
 void ConfirmFinishByKey(WINDOWMANAGER& wm, int finishButton, std::int32_t& ActiveWorkerCount) {
   if (confirmed(wm, finishButton)) FinishContractByKey(ActiveWorkerCount);
+}
+
+bool MayFinishContracts(const WINDOWMANAGER& window) {
+  return window.REQUEST != ViewRecord && KAJ.A_MOD.n() != 0;
 }
 
 }  // namespace tevra

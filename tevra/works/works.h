@@ -40,4 +40,8 @@ void FinishContractByKey(std::int32_t& ActiveWorkerCount);
 void ConfirmFinishBySql(WINDOWMANAGER& wm, int finishButton, std::string& FinishSqlText,
                         std::int32_t& ActiveWorkerCount);
 void ConfirmFinishByKey(WINDOWMANAGER& wm, int finishButton, std::int32_t& ActiveWorkerCount);
+// Whether the window opening now may finish contracts, as its lists may
+// change rows: not opened to view, and with the user's change right for
+// it. Asked while the window opens (the rights bytes are then its own).
+bool MayFinishContracts(const WINDOWMANAGER& window);
 }  // namespace tevra

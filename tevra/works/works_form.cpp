@@ -147,18 +147,49 @@ class WorksForm : public FormFrame {
     return answer;
   }
 
-  // The work joins the grouping "OBDC" when it is confirmed. Only a code
-  // that names a stored work is added: a work the framework refused to
-  // store (a new code that failed its checks) or one being deleted leaves
-  // no membership behind; a refused duplicate code names the work already
-  // stored under it, which joins.
+  // The work joins the grouping "OBDC" when it is confirmed, in the same
+  // transaction as the work itself: when the membership cannot be written
+  // the work is not stored either, the error is shown and the form stays
+  // open with the user's input. Only a code that names a stored work is
+  // added: a work the checks refused (a new code) or one being deleted
+  // leaves no membership behind; a refused duplicate code names the work
+  // already stored under it, which joins.
   int TakeCompleted() override {
-    const int answer = FormFrame::TakeCompleted();
-    if (REQUEST == InsertRecord || REQUEST == ChangeRecord) {
-      const std::string code = OBR.CDG_OBR.clip();
-      if (answer == Level::Benign || workStored()) joinWorksGrouping(code);
+    if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
+    if (!AcceptAll()) return Level::Notify;
+    gadu::FileManager& file = gadu::access("OBR");
+    gadu::Record& rec = file.record();
+    const std::int64_t rowId = rec.rowId, rowVersion = rec.rowVersion;
+    const std::string code = OBR.CDG_OBR.clip();
+    int rc = Level::Benign;
+    bool joined = true;
+    std::string groupingError, saveError;
+    try {
+      // Nothing is shown while the transaction is open.
+      gadu::Transaction t;
+      rc = REQUEST == InsertRecord ? file.TryInsert() : file.TryUpdate();
+      saveError = file.errorText();
+      if (rc == Level::Benign || workStored()) joined = joinWorksGrouping(code, groupingError);
+      if (joined) t.commit();
+    } catch (const std::exception& e) {
+      joined = false;
+      groupingError = e.what();
     }
-    return answer;
+    if (!joined) {
+      // Rolled back: the record is again the one read.
+      rec.rowId = rowId;
+      rec.rowVersion = rowVersion;
+      report("No se pudo agregar la obra " + code + " a la agrupación " + kWorksGrouping +
+             "; la obra no se grabó: " + groupingError);
+      return Level::Notify;
+    }
+    if (rc != Level::Benign) {
+      report(saveError, file.errors());
+      return Level::Notify;
+    }
+    if (S.history) *S.history = rec;
+    SetResponse(RequestCompleted);
+    return Level::Benign;
   }
 
   int Kill() override {
@@ -193,7 +224,8 @@ class WorksForm : public FormFrame {
     bool found = false;
     if (ACCESS_SBCT.Sql(rt::clip(statement)) != gadu::Benign) {
       rt::SetClipboard(rt::clip(statement));
-      rt::Stop("Error al leer el trabajador ESE " + ACCESS_SBCT.errorText() + " " + rt::clip(statement));
+      rt::Stop(std::to_string(static_cast<int>(ACCESS_SBCT.errorCode())) + " ESE " + ACCESS_SBCT.errorText() + " " +
+               rt::clip(statement));
     } else if (ACCESS_SBCT.Next() == gadu::Benign) {
       found = true;
     }
@@ -225,24 +257,35 @@ class WorksForm : public FormFrame {
   }
 
   // Adds the grouping "OBDC" when it is missing and the work to it when it
-  // is not there yet, both or neither. A failed add does not stop the form.
-  static void joinWorksGrouping(const std::string& code) {
-    try {
-      gadu::Transaction tx;
-      AOB.clear();
-      AOB.AGR_OBR = kWorksGrouping;
-      if (ACCESS_AOB.TryFetch(AOB.AOBLLAVE) != gadu::Benign) {
-        AOB.DSC_AOB = kWorksGroupingName;
-        if (ACCESS_AOB.TryInsert() != gadu::Benign) return;
+  // is not there yet, inside the caller's transaction. Answers false, with
+  // the error, when a row cannot be added.
+  static bool joinWorksGrouping(const std::string& code, std::string& error) {
+    AOB.clear();
+    AOB.AGR_OBR = kWorksGrouping;
+    if (ACCESS_AOB.TryFetch(AOB.AOBLLAVE) != gadu::Benign) {
+      AOB.DSC_AOB = kWorksGroupingName;
+      if (ACCESS_AOB.TryInsert() != gadu::Benign) {
+        error = ACCESS_AOB.errorText();
+        return false;
       }
-      AGO.clear();
-      AGO.AGR_OBR = AOB.AGR_OBR;
-      AGO.CDG_OBR = code;
-      if (ACCESS_AGO.TryFetch(AGO.AGOLLAVE) != gadu::Benign && ACCESS_AGO.TryInsert() != gadu::Benign) return;
-      tx.commit();
-    } catch (const std::exception& e) {
-      rt::logLine(std::string("Agrupacion de obras: ") + e.what());
     }
+    AGO.clear();
+    AGO.AGR_OBR = AOB.AGR_OBR;
+    AGO.CDG_OBR = code;
+    if (ACCESS_AGO.TryFetch(AGO.AGOLLAVE) != gadu::Benign && ACCESS_AGO.TryInsert() != gadu::Benign) {
+      error = ACCESS_AGO.errorText();
+      return false;
+    }
+    return true;
+  }
+
+  // Through the error manager (the file's own when it has one).
+  void report(const std::string& text, gadu::ErrorSink* sink = nullptr) {
+    if (!sink) sink = Errors;
+    if (sink)
+      sink->report(Level::Notify, text);
+    else
+      rt::Message(text, "Registro de Obras", rt::Icon::Exclamation);
   }
 
   rt::Locals locals_;

@@ -81,7 +81,7 @@ QtScriptDriver::~QtScriptDriver() { display_.setDriver(nullptr); }
 void QtScriptDriver::opened(rt::Window& w) { run_.transcript().opened(w); }
 void QtScriptDriver::closed(rt::Window& w) {
   flush();
-  run_.transcript().closed(w);
+  run_.windowClosed(w);
 }
 
 void QtScriptDriver::shoot(const std::string& name, bool box) {

@@ -632,6 +632,12 @@ void ScriptRun::fail(const Step* at, const std::string& reason, const rt::Window
 
 void ScriptRun::failAgain() const { throw ScriptFailure(failure_, failLine_); }
 
+void ScriptRun::windowClosed(const rt::Window& w) {
+  transcript_.closed(w);
+  // A window closed without an answer was cancelled (or only viewed).
+  lastResponse_ = w.response ? w.response : 2;
+}
+
 bool ScriptRun::nonAction(const Step& s, rt::Window* top) {
   switch (s.verb) {
     case Verb::Window:

@@ -50,7 +50,7 @@ void ScriptedDisplay::opened(rt::Window& w) { run_.transcript().opened(w); }
 
 void ScriptedDisplay::closed(rt::Window& w) {
   std::erase_if(pending_, [&w](const Pending& p) { return p.window == &w; });
-  run_.transcript().closed(w);
+  run_.windowClosed(w);
 }
 
 void ScriptedDisplay::refresh(rt::Window&) {}

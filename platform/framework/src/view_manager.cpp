@@ -422,6 +422,8 @@ void VIEWMANAGER::ClearFilesRecord() {
   r.clear();
   r.rowId = 0;
   r.rowVersion = 0;
+  // No row: no joined row either (a list of assignments leaves no contractor).
+  if (View) View->clearBuffers();
 }
 
 int VIEWMANAGER::GetFreeElementPosition() {

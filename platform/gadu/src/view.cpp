@@ -402,6 +402,15 @@ void View::load(const ViewRow& row) {
   }
 }
 
+void View::clearBuffers() const {
+  auto blank = [](const std::string& prefix) {
+    const TableEntry* e = findTable(prefix);
+    if (e && e->record) e->record().clear();
+  };
+  blank(impl_->primary);
+  for (const TableDef* d : impl_->joinDefs) blank(d->prefix);
+}
+
 std::string View::position(const Record& r) const {
   Impl& m = *impl_;
   const db::Dialect& d = db::connection().dialect();

@@ -207,6 +207,29 @@ close
   EXPECT_EQ(storedSign("HEXT", "XX99"), "");
 }
 
+TEST_P(ConceptGroupings, TheMemberFormOpensTheGroupingsRelationManager) {
+  grouping("HEXT", "HORAS EXTRA");
+  ACFF.AGR_CPF = "HEXT";
+  ASSERT_EQ(ACCESS_ACFF.TryFetch(ACFF.ACFFLLAVE), gadu::Benign);
+  // On a thread of its own, so that no earlier window set the managers up.
+  tevra::test::otherUser([] {
+    runScript(R"(
+call TEVR:FRMAGFF@F request 1
+window "Registro de Conceptos Agrupados "
+press ?Cancel
+expect response 2
+)");
+    EXPECT_FALSE(ACCESS_ACFF.opened());
+    EXPECT_FALSE(ACCESS_AGFF.opened());
+    // The form opened the groupings' relation manager with its related
+    // tables: opened again, it brings the members with it.
+    gadu::relate("ACFF").Open();
+    EXPECT_TRUE(ACCESS_AGFF.opened());
+    gadu::relate("ACFF").Close();
+    EXPECT_FALSE(ACCESS_AGFF.opened());
+  });
+}
+
 struct BlankCase {
   const char* name;
   const char* code;

@@ -199,6 +199,94 @@ expect response 2
   EXPECT_EQ(rows("AGO"), 0);
 }
 
+// A work confirmed in the central browse while FRMAGO looks it up joins
+// "OBDC": the member being added or changed stays in its own grouping and
+// "OBDC"'s rows are left as they were.
+class LookupThroughTheWorksForm : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ACCESS_TIO.PrimeRecord();
+    TIO.TIP_OBR = "A";
+    TIO.DSCTIO = "ADMINISTRACION";
+    add(ACCESS_TIO);
+    work("OB-001", "EDIFICIO CENTRAL");
+    work("OB-002", "PUENTE NORTE");
+    worksGrouping("GR01", "NORTE");
+    worksGrouping("OBDC", "Agrupacion de Obras");
+    workInGrouping("OBDC", "OB-001");
+    workInGrouping("OBDC", "OB-002");
+    obdcBefore_ = obdcVersions();
+  }
+  // The works of a grouping with their row versions: "OB-001@1|...".
+  static std::string members(const char* grouping) {
+    std::string out;
+    AGO.clear();
+    AGO.AGR_OBR = grouping;
+    ACCESS_AGO.Set(AGO.AGOLLAVE);
+    while (ACCESS_AGO.Next() == gadu::Benign && AGO.AGR_OBR == grouping)
+      out += (out.empty() ? "" : "|") + AGO.CDG_OBR.clip() + "@" + std::to_string(AGO.rowVersion);
+    return out;
+  }
+  static std::string obdcVersions() { return members("OBDC"); }
+  // Steps that, in the central browse opened by the lookup, confirm the
+  // work OB-001 in the works form and choose it.
+  static constexpr const char* kConfirmAndChooseOB001 = R"(
+window "Obras Contratistas"
+select ?BROWSE:1 1
+press ?Change:3
+window "Registro de Obras"
+press ?OK
+window "Obras Contratistas"
+expect response 1
+select ?BROWSE:1 1
+press ?Select:2
+window "Registro de Obras Agrupaciones"
+expect ?AOB:AGR_OBR "GR01"
+expect ?AOB:DSC_AOB "NORTE"
+expect ?AGO:CDG_OBR "OB-001"
+press ?OK
+window "Agrupaciones de Obras"
+expect response 1
+)";
+  std::string obdcBefore_;
+};
+
+TEST_P(LookupThroughTheWorksForm, AnInsertGoesToTheHighlightedGrouping) {
+  runScript(std::string(R"(
+call TEVR:BRWAOB@F request 0
+window "Agrupaciones de Obras"
+expect row ?BROWSE:1 1 "GR01"
+press ?Insert
+window "Registro de Obras Agrupaciones"
+press ?CallLookup
+)") + kConfirmAndChooseOB001 + R"(
+expect row ?LIST 1 "OB-001|EDIFICIO CENTRAL"
+close
+)");
+  EXPECT_EQ(members("GR01"), "OB-001@1");
+  EXPECT_EQ(obdcVersions(), obdcBefore_);
+}
+
+TEST_P(LookupThroughTheWorksForm, AChangeRewritesTheMemberItWasOpenedOn) {
+  workInGrouping("GR01", "OB-002");
+  runScript(std::string(R"(
+call TEVR:BRWAOB@F request 0
+window "Agrupaciones de Obras"
+select ?LIST 1
+press ?Change
+window "Registro de Obras Agrupaciones"
+expect status 2 "Cambiando Obras Agrupaciones"
+press ?CallLookup
+)") + kConfirmAndChooseOB001 + R"(
+close
+)");
+  EXPECT_EQ(members("GR01"), "OB-001@2");
+  EXPECT_EQ(obdcVersions(), obdcBefore_);
+}
+
+TEVRA_DB_TEST_SUITE(LookupThroughTheWorksForm);
+
 TEVRA_DB_TEST_SUITE(GroupingLookups);
 
 }  // namespace

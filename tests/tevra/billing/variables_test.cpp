@@ -150,6 +150,44 @@ expect response 2
   EXPECT_EQ(VSF.COD_MOTIVO.clip(), "01");
 }
 
+TEST_P(SystemVariables, ChangingNeedsTheChangeRightAndAddingTheAddRight) {
+  city("05001", "MEDELLIN");
+  struct Case {
+    const char* what;
+    bool rowThere;
+    kajto::Rights rights;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"a row, no change right", true, {true, true, false, true, false}, "View Record"},
+      {"a row, only the view right", true, {true, false, false, false, true}, "View Record"},
+      {"no row, no add right", false, {true, false, true, true, false}, "View Record"},
+      {"a row, the change right alone", true, {true, false, true, false, false}, "Record Will Be Changed"},
+      {"no row, the add right alone", false, {true, true, false, false, false}, "Record Will Be Added"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(ACCESS_VSF.Sql("DELETE FROM VSF"), gadu::Benign) << ACCESS_VSF.errorText();
+    if (c.rowThere) variables("05001", "01");
+    TestStore store;
+    store.r = c.rights;
+    StoreScope scope(&store);
+    const bool saves = std::string(c.status) != "View Record";
+    const std::string script = std::string("call TEVR:FRMVSF@F request 0\n") +
+                               "window \"Registro de Variables\"\n" + "expect status 2 \"" + c.status + "\"\n" +
+                               "type ?VSF:CIUDAD \"05001\"\n" + "type ?VSF:SAL_MIN \"1423500\"\n" +
+                               "type ?VSF:JORNADA \"8\"\n" + "type ?VSF:COD_MOTIVO \"07\"\n" + "press ?OK\n" +
+                               "expect nowindow\n" + "expect response " + (saves ? "1" : "2") + "\n";
+    runScript(script);
+    EXPECT_EQ(rows("VSF"), c.rowThere || saves ? 1 : 0);
+    if (c.rowThere) {
+      ASSERT_EQ(ACCESS_VSF.Sql("SELECT * FROM VSF"), gadu::Benign);
+      ASSERT_EQ(ACCESS_VSF.Next(), gadu::Benign);
+      EXPECT_EQ(VSF.COD_MOTIVO.clip(), saves ? "07" : "01");
+    }
+  }
+}
+
 TEVRA_DB_TEST_SUITE(SystemVariables);
 
 }  // namespace

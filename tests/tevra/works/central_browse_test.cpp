@@ -149,6 +149,39 @@ close
   EXPECT_EQ(t.find("open \"Registro de Obras"), std::string::npos) << t;
 }
 
+TEST_P(CentralBrowse, AWorkWithoutAssignmentsWarnsAboutNoEarlierContractor) {
+  // C2 (withdrawn) highlighted on OB1, then OB3, which has no assignments:
+  // no message may come up before the forms open.
+  std::string t = runScript(R"(
+call TEVR:BRWOBRCOB@F request 0
+window "Obras Contratistas"
+select ?LIST 2
+select ?BROWSE:1 3
+expect rows ?LIST 0
+press ?Change:3
+window "Registro de Obras"
+press ?Cancel
+window "Obras Contratistas"
+press ?Insert
+window "Registro de Obras Contratistas"
+press ?Cancel
+window "Obras Contratistas"
+select ?BROWSE:1 1
+select ?LIST 2
+answer OK
+press ?Change:3
+window "Registro de Obras"
+press ?Cancel
+window "Obras Contratistas"
+close
+)");
+  std::size_t warnings = 0;
+  for (std::size_t at = t.find("message \"Contratista Retirado \""); at != std::string::npos;
+       at = t.find("message \"Contratista Retirado \"", at + 1))
+    ++warnings;
+  EXPECT_EQ(warnings, 1u) << t;
+}
+
 TEST_P(CentralBrowse, FinalizacionAsksThenRecordsTheHighlightedAssignment) {
   runScript(R"(
 call TEVR:BRWOBRCOB@F request 0
@@ -349,7 +382,8 @@ class RightsStore : public kajto::Store {
     out = r;
     return true;
   }
-  bool hasControlRules(std::string_view, std::string_view) override { return true; }
+  bool finishRule = true;  // " Finalizacion" disabled by a control rule
+  bool hasControlRules(std::string_view, std::string_view) override { return finishRule; }
   std::string controlRule(std::string_view, std::string_view, std::string_view label) override {
     return rt::clip(label) == "?Button16" ? "1D" : "  ";
   }
@@ -391,6 +425,35 @@ close
 )");
   store.r = {false, true, true, true, false};
   runScript("call TEVR:BRWOBRCOB@F request 0\nexpect nowindow\n");
+}
+
+TEST_P(CentralBrowse, OpenedToViewOrWithoutTheChangeRightFinalizacionFinishesNothing) {
+  struct Case {
+    const char* what;
+    int request;
+    kajto::Rights rights;
+  };
+  const Case cases[] = {
+      {"opened to view", 6, {}},
+      {"without the change right", 0, {true, true, false, true, false}},
+      {"no rights at all", 0, {true, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RightsStore store;
+    store.finishRule = false;
+    store.r = c.rights;
+    StoreScope scope(&store);
+    // OB2's only assignment has no active worker: it could be finished.
+    runScript("call TEVR:BRWOBRCOB@F request " + std::to_string(c.request) + R"(
+window "Obras Contratistas"
+select ?BROWSE:1 2
+expect rows ?LIST 1
+expect disabled ?Button16
+close
+)");
+    EXPECT_EQ(finishedCount(), 0);
+  }
 }
 
 TEVRA_DB_TEST_SUITE(CentralBrowse);

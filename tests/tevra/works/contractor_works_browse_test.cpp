@@ -178,6 +178,35 @@ close
 )");
 }
 
+TEST_P(ContractorWorksBrowse, OpenedToViewOrWithoutTheChangeRightNothingIsFinished) {
+  struct Case {
+    const char* what;
+    int request;
+    kajto::Rights rights;
+  };
+  const Case cases[] = {
+      {"opened to view", 6, {}},
+      {"without the change right", 0, {true, true, false, true, false}},
+      {"view only", 0, {true, false, false, false, true}},
+      {"no rights at all", 0, {true, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RulesStore store;
+    store.r = c.rights;
+    StoreScope scope(&store);
+    runScript("call TEVR:BRWCTTCOB@F request " + std::to_string(c.request) + R"(
+window "Contratistas Obras"
+expect rows ?LIST 2
+expect disabled ?BUTTON10
+select ?LIST 2
+expect disabled ?BUTTON10
+close
+)");
+    EXPECT_EQ(finishedRows(), 0);
+  }
+}
+
 TEST_P(ContractorWorksBrowse, WithoutTheDeleteRightNeitherListDeletes) {
   RulesStore store;
   store.r.erase = false;

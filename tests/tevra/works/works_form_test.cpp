@@ -308,6 +308,56 @@ expect response 1
   EXPECT_EQ(grouping(), "OB-1");
 }
 
+TEST_P(WorksForm, AWorkWhoseGroupingMembershipCannotBeAddedIsNotStored) {
+  work("OB-1", "EDIFICIO");
+  // The grouping's members refuse every new row.
+  ACCESS_AGO.Open();
+  if (postgres()) {
+    ASSERT_EQ(ACCESS_AGO.Sql("CREATE FUNCTION ago_refuses() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'bloqueada'; "
+                             "END $$ LANGUAGE plpgsql"),
+              gadu::Benign)
+        << ACCESS_AGO.errorText();
+    ASSERT_EQ(ACCESS_AGO.Sql("CREATE TRIGGER ago_refuses BEFORE INSERT ON AGO FOR EACH ROW EXECUTE FUNCTION "
+                             "ago_refuses()"),
+              gadu::Benign)
+        << ACCESS_AGO.errorText();
+  } else {
+    ASSERT_EQ(ACCESS_AGO.Sql("CREATE TRIGGER ago_refuses BEFORE INSERT ON AGO BEGIN SELECT RAISE(ABORT, 'bloqueada'); "
+                             "END"),
+              gadu::Benign)
+        << ACCESS_AGO.errorText();
+  }
+  ACCESS_AGO.Close();
+  load("OB-1");
+  const std::int64_t version = OBR.rowVersion;
+
+  struct Case {
+    const char* what;
+    int request;
+    const char* code;
+  };
+  for (Case c : {Case{"a new work", 1, "OB-2"}, Case{"a changed work", 2, "OB-1"}}) {
+    SCOPED_TRACE(c.what);
+    if (c.request == 2) load("OB-1");
+    std::string t = runScript("call TEVR:FRMOBR@F request " + std::to_string(c.request) + "\n" +
+                              "window \"Registro de Obras\"\n" + "type ?OBR:CDG_OBR \"" + c.code + "\"\n" +
+                              "type ?OBR:DSC_OBR \"OTRA\"\n" + "answer OK\npress ?OK\n" +
+                              "window \"Registro de Obras\"\n" + "expect ?OBR:DSC_OBR \"OTRA\"\n" +
+                              "press ?Cancel\nexpect response 2\n");
+    EXPECT_NE(t.find(std::string("message \"No se pudo agregar la obra ") + c.code + " a la agrupación OBDC; la obra "
+                     "no se grabó: "),
+              std::string::npos)
+        << t;
+  }
+  OBR.CDG_OBR = "OB-2";
+  EXPECT_NE(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+  load("OB-1");
+  EXPECT_EQ(OBR.DSC_OBR.clip(), "EDIFICIO");
+  EXPECT_EQ(OBR.rowVersion, version);
+  EXPECT_EQ(grouping(), "");
+  EXPECT_EQ(groupingName(), "<none>");
+}
+
 TEST_P(WorksForm, AnUnknownTypeIsChosenInTheWorkTypesList) {
   ACCESS_TIO.PrimeRecord();
   TIO.TIP_OBR = "B";
@@ -396,8 +446,16 @@ expect clipboard " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = ''"
 press ?Cancel
 expect response 2
 )");
-  EXPECT_NE(t.find("stop \"Error al leer el trabajador ESE "), std::string::npos) << t;
-  EXPECT_NE(t.find(" SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = '71'\" -> Go on"), std::string::npos) << t;
+  // The coordinator's read: the error, " ESE ", the driver's message, a
+  // blank and the statement.
+  const std::string tail = " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = '71'\" -> Go on";
+  const std::size_t end = t.find(tail);
+  ASSERT_NE(end, std::string::npos) << t;
+  const std::size_t start = t.rfind("\nstop \"", end);
+  ASSERT_NE(start, std::string::npos) << t;
+  const std::string head = "\nstop \"" + std::to_string(static_cast<int>(gadu::Err::Sql)) + " ESE ";
+  EXPECT_EQ(t.substr(start, head.size()), head) << t;
+  EXPECT_GT(end, start + head.size()) << "no driver message: " << t;
 }
 
 TEST_P(WorksForm, TheHistoryKeyRecallsTheLastSavedWork) {

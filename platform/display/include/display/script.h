@@ -41,6 +41,15 @@
 //   expect message "TEXT"  | expect caption "TEXT"      the last message box
 //   expect nowindow        | expect response N         | expect clipboard "TEXT"
 //
+// `expect response N`: the response of the last procedure that returned. A
+// window that closes is its procedure returning, at any depth: a form
+// closed from a list's Insert counts as soon as the list waits again, and
+// so does a list closed in select mode from a form's lookup. Its response
+// is the one the window carries (rt::Window::response), 2 (cancelled) when
+// it closed without one. A top-level `call` counts when it returns, with
+// the procedure's answer. A procedure that returns without opening a window
+// (its rights refused it) changes nothing, unless it is the top-level call.
+//
 // A step that cannot run, an expectation that fails, a message box with no
 // answer, or a script that ends while a window waits ends the run AT ONCE
 // with ScriptFailure, whose text names the line and dumps the top window.
@@ -188,6 +197,10 @@ class ScriptRun {
   // ScriptFailure. Every later call of the run fails the same way.
   [[noreturn]] void fail(const Step* at, const std::string& reason, const rt::Window* w);
   [[noreturn]] void failAgain() const;
+
+  // A window closed: its procedure returned (recorded in the transcript,
+  // and its response is what `expect response` checks next).
+  void windowClosed(const rt::Window& w);
 
   // Runs the steps while no window is open. `call` steps go to `caller`
   // (symbol, request) which answers the procedure's response; a caller that

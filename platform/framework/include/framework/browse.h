@@ -68,7 +68,7 @@ class VIEWMANAGER {
   virtual bool ApplyRange();
   virtual void Close();
   virtual void Close(bool force);
-  virtual void ClearFilesRecord();  // the primary table's buffer blank
+  virtual void ClearFilesRecord();  // the buffers of the view's tables (primary and joined) blank
   virtual bool GetFreeElementAscending();
   virtual std::string GetFreeElementName();  // "DEP:DPTO": the first key field after the range
   virtual int GetFreeElementPosition();      // 1-based component of the key

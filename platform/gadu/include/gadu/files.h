@@ -246,6 +246,9 @@ class View {
   std::string position(const Record& r) const;
   // Copies a row into the thread's record buffers of its tables.
   static void load(const ViewRow& row);
+  // Blanks the thread's record buffers of the view's tables, the primary
+  // and the joined ones (rowId 0): what a list without rows leaves.
+  void clearBuffers() const;
 
   // Last driver error, with the statement (SQL filter refused, say); empty
   // after a successful read.
