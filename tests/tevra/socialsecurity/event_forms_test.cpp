@@ -249,7 +249,10 @@ press ?OK
 expect response 1
 )");
   EXPECT_EQ(lookups().comboCalls, 1);
-  EXPECT_EQ(lookups().codeCalls, 0) << "VSP is allowed for the service just taken";
+  // The event's IGE is checked against the service just taken, which does
+  // not allow it (the list was cancelled); VSP, typed then, it allows.
+  EXPECT_EQ(lookups().codeCalls, 1);
+  EXPECT_EQ(lookups().codeService, "PE");
   ASSERT_TRUE(fetchEvent("VSP"));
   EXPECT_EQ(NVS.EMP_SS.clip(), "02");
   EXPECT_EQ(NVS.SERVICIO.clip(), "PE");
