@@ -75,13 +75,7 @@ class CalendarForm : public FormFrame {
   }
 
   // The planilla type is fixed when the caller names one.
-  void OpeningCode() override {
-    if (!Window) return;
-    if (rt::Control* c = Window->control("?CAT:TIPO_PLANILLA")) {
-      c->disabled = false;
-      if (!IN.TIPO_PLANILLA.clip().empty()) c->disabled = true;
-    }
-  }
+  void OpeningCode() override { EnableControl("?CAT:TIPO_PLANILLA", IN.TIPO_PLANILLA.clip().empty()); }
 
   int TakeAccepted() override {
     int answer = FormFrame::TakeAccepted();

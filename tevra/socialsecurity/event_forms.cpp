@@ -234,8 +234,8 @@ class PeriodEventForm : public EventForm {
 
   // The employee's affiliation to the event's service: the one through the
   // chosen entity and branch when there is one, else the first; its salary
-  // is answered. The search works on a copy: ESE keeps the caller's
-  // affiliation whatever is found.
+  // is answered. ESE is given back as the caller left it whatever is found:
+  // the search does not change the form's context.
   static bool findAffiliation(double& salary) {
     gadu::Record before(ESE.def());
     before = ESE;
