@@ -118,6 +118,47 @@ TEST_P(AffiliationDates, TheEffectiveDateMustLieInThePeriod) {
   }
 }
 
+// The salary-change event is written with the affiliation and only when
+// it is stored: a change another user made first stores neither, and the
+// form keeps what the user typed; saved then, exactly one event is written.
+TEST_P(AffiliationDates, TheEventIsWrittenOnceWithTheStoredAffiliation) {
+  affiliation("EP", "S", 1000000);
+  leaveContext(true);
+  gadu::Record stale(ESE.def());
+  stale = ESE;
+  stale.rowId = ESE.rowId;
+  stale.rowVersion = ESE.rowVersion;
+  ASSERT_EQ(ACCESS_ESE.TryUpdate(), gadu::Benign);  // the other user's change
+  static_cast<gadu::Record&>(ESE) = stale;
+  ESE.rowId = stale.rowId;
+  ESE.rowVersion = stale.rowVersion;
+  runScript(R"(
+call TEVRA:FRMESE@F request 2
+window "Registro de Empleados en Seguridad Social"
+type ?ESE:F_VIGENCIA "10.03.2007"
+type ?ESE:SAL_REP "1200000"
+answer OK
+press ?OK
+window "Registro de Empleados en Seguridad Social"
+expect ?ESE:SAL_REP "1200000.00"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+  leaveContext(true);
+  runScript(R"(
+call TEVRA:FRMESE@F request 2
+window "Registro de Empleados en Seguridad Social"
+type ?ESE:F_VIGENCIA "10.03.2007"
+type ?ESE:SAL_REP "1200000"
+press ?OK
+expect response 1
+)");
+  EXPECT_EQ(events(), (std::vector<std::string>{"2007|03|EP|VSP|2007-03-10|9|1000000"}));
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1200000"}));
+}
+
 // A service with a work centre: the branch fills a blank work centre only.
 TEST_P(AffiliationDates, AWorkCentreTheUserHasIsNeverReplacedByTheBranch) {
   workCentre("C7");
