@@ -196,6 +196,7 @@ void ListFrame::ShowUpdateButtons() {
       if (rt::Control* c = Window->control(*labels[k])) c->hidden = !rights[k];
     }
   }
+  ShowActionButtons();
 }
 
 void ListFrame::BrowseRightsEpilogue() {

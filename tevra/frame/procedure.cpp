@@ -73,6 +73,8 @@ bool Frame::RightsGate() {
 
 void Frame::ControlRightsLoop() {
   KAJQUEUECTL.Free();
+  ruleDisabled_.clear();
+  ruleHidden_.clear();
   std::string rules = LEERSPR(ProcedureKey, KAJ.APLICACION.str());
   bool haveRules = !rules.empty() && rules[0] == '1';
   for (const std::string& label : RightsList) {
@@ -85,13 +87,55 @@ void Frame::ControlRightsLoop() {
     if (!n || !Window) continue;
     rt::Control& c = Window->at(n);
     if (SCCNOEJEC == "1") {
-      if (SCCVER == "D" || SCCVER == "d")
+      if (SCCVER == "D" || SCCVER == "d") {
         c.disabled = true;
-      else
+        ruleDisabled_.insert(n);
+      } else {
         c.hidden = true;
+        ruleHidden_.insert(n);
+      }
     } else if (SCCNOEJEC == "2") {
-      if (SCCVER != " " && REQUEST == ChangeRecord) c.disabled = true;
+      if (SCCVER != " " && REQUEST == ChangeRecord) {
+        c.disabled = true;
+        ruleDisabled_.insert(n);
+      }
     }
+  }
+}
+
+void Frame::EnableControl(int control, bool on) {
+  if (!Window || control <= 0 || control > static_cast<int>(Window->controls.size())) return;
+  Window->at(control).disabled = !on || RuleDisabled(control);
+}
+
+void Frame::ShowControl(int control, bool on) {
+  if (!Window || control <= 0 || control > static_cast<int>(Window->controls.size())) return;
+  Window->at(control).hidden = !on || RuleHidden(control);
+}
+
+namespace {
+bool hasRight(const gadu::Field& f) { return f.n() != 0; }
+}  // namespace
+
+int Frame::ActionRequest(std::string_view label, int request) const {
+  if (REQUEST == ViewRecord) return 0;
+  const int n = Control(label);
+  if (n && (RuleDisabled(n) || RuleHidden(n))) return 0;
+  if (RightsSum == 0) return ViewRecord;
+  for (const RightsAction& a : RightsActions) {
+    if (!SameLabel(a.label, label)) continue;
+    if ((a.add && !hasRight(KAJ.A_ADI)) || (a.change && !hasRight(KAJ.A_MOD)) || (a.erase && !hasRight(KAJ.A_BOR)))
+      return 0;
+  }
+  return request;
+}
+
+void Frame::ShowActionButtons() {
+  if (!Window || RightsSum <= 0) return;
+  for (const RightsAction& a : RightsActions) {
+    const bool allowed = (!a.add || hasRight(KAJ.A_ADI)) && (!a.change || hasRight(KAJ.A_MOD)) &&
+                         (!a.erase || hasRight(KAJ.A_BOR));
+    if (int n = Control(a.label)) Window->at(n).hidden = !allowed;
   }
 }
 

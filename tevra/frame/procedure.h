@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -62,6 +64,33 @@ class Frame : public WINDOWMANAGER {
   std::vector<std::pair<int, ProcedureFn>> Calls;
   std::vector<std::pair<int, std::string>> CallSymbols;
 
+  // A control that a rights rule disabled or hid stays so whatever the
+  // window's own code does later: procedures enable and show their controls
+  // through these (by number or label; unknown controls are ignored).
+  void EnableControl(int control, bool on);
+  void EnableControl(std::string_view label, bool on) { EnableControl(Control(label), on); }
+  void ShowControl(int control, bool on);
+  void ShowControl(std::string_view label, bool on) { ShowControl(Control(label), on); }
+  bool RuleDisabled(int control) const { return ruleDisabled_.count(control) != 0; }
+  bool RuleHidden(int control) const { return ruleHidden_.count(control) != 0; }
+
+  // Update actions of buttons of the window's own (besides a list's Insert,
+  // Change and Delete), with the rights each needs. They obey the rights as
+  // the list buttons do: with RightsSum above 0 a button whose right is
+  // missing is hidden, and ActionRequest tells each handler what it may do.
+  struct RightsAction {
+    std::string label;
+    bool add = false, change = false, erase = false;
+  };
+  std::vector<RightsAction> RightsActions;
+  // The request the action of `label` runs with: 0 when it may not run
+  // (the window is in view mode, a rule disabled or hid the button, or the
+  // user lacks a right it needs), ViewRecord when the user has no rights at
+  // all (RightsSum 0), else `request`.
+  int ActionRequest(std::string_view label, int request) const;
+  // Hides the buttons of RightsActions whose right is missing (RightsSum > 0).
+  void ShowActionButtons();
+
  protected:
   // Form steps 1 to 6: names the procedure, takes the request, runs the
   // framework's Init, first field, clears the request and the response and
@@ -78,6 +107,9 @@ class Frame : public WINDOWMANAGER {
 
   gadu::RelationManager* Relation = nullptr;
   std::array<int, 3> ResizeValues;
+
+ private:
+  std::set<int> ruleDisabled_, ruleHidden_;
 };
 
 // An update form on one table.

@@ -2,6 +2,8 @@
 // entities, with the self-assessment period in force and every operation
 // on an affiliation: with events (enrolment, salary change, transfer,
 // withdrawal) and without them (the plain form).
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,7 +72,16 @@ ListFrame::Setup browseSetup() {
 
 class AffiliationsBrowse : public ListFrame {
  public:
-  AffiliationsBrowse() : ListFrame(browseSetup()) { Calls = {{kCalendarList, calendarList}, {kAffiliationForm, FRMESE}}; }
+  AffiliationsBrowse() : ListFrame(browseSetup()) {
+    Calls = {{kCalendarList, calendarList}, {kAffiliationForm, FRMESE}};
+    // The operations of the window's own buttons need the rights of what
+    // they write: a transfer deletes the affiliation and adds another, a
+    // withdrawal and "Cambiar" change it, "Insertar" adds one.
+    RightsActions = {{.label = "?Button7", .add = true, .erase = true},
+                     {.label = "?Button8", .change = true},
+                     {.label = "?Button11", .change = true},
+                     {.label = "?Button12", .add = true}};
+  }
 
   int Init() override {
     CalendarGroup& gin = Globals().GIN;
@@ -98,6 +109,7 @@ class AffiliationsBrowse : public ListFrame {
       GLO.MES = "";
     }
     Globals().CurrentCalendarId = static_cast<std::int32_t>(CAT.CNSCAT.n());
+    keepPeriod();
     enableButtons();
     if (Window) Window->display();
     return ListFrame::Ask();
@@ -127,21 +139,29 @@ class AffiliationsBrowse : public ListFrame {
       Update();
       CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
       CAT.ANO = GLO.ANO;
-      if (Run(kCalendarList, SelectRecord) == RequestCompleted) GLO.ANO = CAT.ANO;
+      if (Run(kCalendarList, SelectRecord) != RequestCompleted) {
+        restorePeriod();
+        return answer;
+      }
+      GLO.ANO = CAT.ANO;
       Reset(true);
       periodChosen();
     } else if (c == Control("?Button7")) {
-      transfer();
+      // The date dialog writes at once: it runs only with the rights to.
+      if (ActionRequest("?Button7", ChangeRecord) == ChangeRecord) transfer();
     } else if (c == Control("?Button8")) {
+      if (ActionRequest("?Button8", ChangeRecord) != ChangeRecord) return answer;
       Update();
       Globals().NoveltyType = gadu::socialsecurity::kNoveltyWithdrawal;
       FECHA();
       reload();
     } else if (c == Control("?Button11") || c == Control("?Button12")) {
-      Update();
       const bool change = c == Control("?Button11");
+      const int request = ActionRequest(change ? "?Button11" : "?Button12", change ? ChangeRecord : InsertRecord);
+      if (!request) return answer;
+      Update();
       if (change) list(0).UpdateViewRecord();
-      SetGlobalRequest(change ? ChangeRecord : InsertRecord);
+      SetGlobalRequest(request);
       FRMESEN();
       reload();
     } else if (c == Control("?Button13")) {
@@ -174,38 +194,50 @@ class AffiliationsBrowse : public ListFrame {
     ctt.Open();
     gadu::relate("PSS").Open();
     tablesOpened_ = true;
-    // The buttons the user's control rights took away stay that way.
-    rightsOff_.clear();
-    for (const char* label : kEventButtons) {
-      rt::Control* b = Window ? Window->control(label) : nullptr;
-      if (b && (b->disabled || b->hidden)) rightsOff_.emplace_back(label);
-    }
   }
 
  private:
-  static constexpr const char* kEventButtons[] = {"?Insert:3", "?Change:3", "?Delete:3", "?Button9",
-                                                  "?Button7",  "?Button8",  "?Button11", "?Button12"};
-
-  void enable(const char* label, bool on) {
-    rt::Control* b = Window ? Window->control(label) : nullptr;
-    if (!b) return;
-    for (const auto& off : rightsOff_)
-      if (off == label) return;
-    b->disabled = !on;
-  }
-
+  // The buttons the user's control rights took away stay that way.
   void enableButtons() {
     if (!Window) return;
     const bool affiliation = !ESE.EMP_SS.blank();
     const bool period = !GLO.ANO.blank() && !GLO.MES.blank();
-    enable("?Insert:3", period);
-    enable("?Change:3", affiliation && period);
-    enable("?Delete:3", affiliation);
-    enable("?Button9", true);
-    enable("?Button7", affiliation && period);
-    enable("?Button8", affiliation && period);
-    enable("?Button11", affiliation);
-    enable("?Button12", true);
+    EnableControl("?Insert:3", period);
+    EnableControl("?Change:3", affiliation && period);
+    EnableControl("?Delete:3", affiliation);
+    EnableControl("?Button9", true);
+    EnableControl("?Button7", affiliation && period);
+    EnableControl("?Button8", affiliation && period);
+    EnableControl("?Button11", affiliation);
+    EnableControl("?Button12", true);
+  }
+
+  // The period in force: what a lookup that was not answered 1 leaves.
+  struct PeriodInForce {
+    std::string year, month;
+    std::int32_t calendarId = 0;
+    std::unique_ptr<gadu::Record> calendar;
+  };
+  void keepPeriod() {
+    inForce_.year = GLO.ANO.str();
+    inForce_.month = GLO.MES.str();
+    inForce_.calendarId = Globals().CurrentCalendarId;
+    inForce_.calendar = std::make_unique<gadu::Record>(CAT.def());
+    *inForce_.calendar = CAT;
+    inForce_.calendar->rowId = CAT.rowId;
+    inForce_.calendar->rowVersion = CAT.rowVersion;
+  }
+  void restorePeriod() {
+    GLO.ANO = inForce_.year;
+    GLO.MES = inForce_.month;
+    Globals().CurrentCalendarId = inForce_.calendarId;
+    if (inForce_.calendar) {
+      static_cast<gadu::Record&>(CAT) = *inForce_.calendar;
+      CAT.rowId = inForce_.calendar->rowId;
+      CAT.rowVersion = inForce_.calendar->rowVersion;
+    }
+    enableButtons();
+    if (Window) Window->display();
   }
 
   // Whether the highlighted affiliation has an event in the period shown.
@@ -225,14 +257,16 @@ class AffiliationsBrowse : public ListFrame {
            NVS.SUCURSAL.clip() == branch && NVS.SERVICIO.clip() == service && NVS.EMPLEADO.clip() == employee;
   }
 
+  // A typed year whose period is missing or closed opens the period list.
   int yearAccepted(int c) {
     CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
     if (!GLO.ANO.blank()) {
       CAT.ANO = GLO.ANO;
-      if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign) {
+      if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign || !CAT.ESTADO.blank()) {
         if (Run(kCalendarList, SelectRecord) == RequestCompleted) {
           GLO.ANO = CAT.ANO;
         } else {
+          restorePeriod();
           Select(c);
           return Level::Notify;
         }
@@ -246,6 +280,7 @@ class AffiliationsBrowse : public ListFrame {
   void periodChosen() {
     GLO.MES = CAT.MES;
     Globals().CurrentCalendarId = static_cast<std::int32_t>(CAT.CNSCAT.n());
+    keepPeriod();
     enableButtons();
     if (Window) Window->display();
   }
@@ -276,7 +311,7 @@ class AffiliationsBrowse : public ListFrame {
   }
 
   bool tablesOpened_ = false;
-  std::vector<std::string> rightsOff_;
+  PeriodInForce inForce_;
 };
 
 }  // namespace

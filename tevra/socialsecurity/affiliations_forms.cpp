@@ -78,7 +78,7 @@ class AffiliationForm : public FormFrame {
       copyCombination();
     }
     GLO.SALARIO = ESE.SAL_REP;
-    if (REQUEST == ChangeRecord) ShowWorkCentreField(true);
+    if (REQUEST == ChangeRecord) ShowWorkCentreField();
     SetAffiliationEditable(!(withEvents_ && REQUEST == ChangeRecord));
     if (Window) Window->display();
     // These forms show no request text: the frame's own Ask, which puts it
@@ -96,8 +96,7 @@ class AffiliationForm : public FormFrame {
     if (c == Control("?CallLookup")) {
       entityButton();
     } else if (c == Control("?ESE:F_VIGENCIA")) {
-      if (withEvents_ && !InAcceptAll() && day(ESE.F_VIGENCIA) < day(CAT.F_INI)) {
-        rt::Message("Fecha menor a periodo inicial", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      if (effectiveDateRefused()) {
         Select(c);
         return Level::Notify;
       }
@@ -105,6 +104,10 @@ class AffiliationForm : public FormFrame {
       Update();
       ESE.F_VIGENCIA = static_cast<std::int64_t>(O_CALENDAR(day(ESE.F_VIGENCIA)));
       if (Window) Window->display();
+      if (effectiveDateRefused()) {
+        Select(Control("?ESE:F_VIGENCIA"));
+        return Level::Notify;
+      }
     } else if (c == Control("?ESE:CODIGO_CT")) {
       return EntryLookup(c, ESE.CODIGO_CT, CTR.CODIGO_CT, CTR.CTRLLAVE, kWorkCentres, workCentreRequired_);
     } else if (c == Control("?CallLookup:2")) {
@@ -161,44 +164,55 @@ class AffiliationForm : public FormFrame {
   }
 
  private:
+  // The effective date of an entry or a salary change lies in the period,
+  // so that no event gets a negative day count nor an entry more days than
+  // its period; the entry after a transfer starts in the next period and
+  // may lie after this one. Checked when the date is accepted or picked and
+  // again in the pass of OK.
+  bool effectiveDateRefused() {
+    if (!withEvents_ || (REQUEST != InsertRecord && REQUEST != ChangeRecord)) return false;
+    const char* why = nullptr;
+    if (day(ESE.F_VIGENCIA) < day(CAT.F_INI))
+      why = "Fecha menor a periodo inicial";
+    else if (day(CAT.F_FIN) > 0 && day(ESE.F_VIGENCIA) > day(CAT.F_FIN) &&
+             !(REQUEST == InsertRecord && Globals().NoveltyType == gadu::socialsecurity::kNoveltyTransfer))
+      why = "Fecha mayor a periodo final";
+    if (!why) return false;
+    rt::Message(why, "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+    return true;
+  }
+
   static void copyCombination() {
     ESV.EMP_SS = ESE.EMP_SS;
     ESV.SUCURSAL = ESE.SUCURSAL;
     ESV.SERVICIO = ESE.SERVICIO;
   }
 
-  void show(const char* label, bool on) {
-    if (rt::Control* x = Window ? Window->control(label) : nullptr) x->hidden = !on;
-  }
-  void enable(const char* label, bool on) {
-    if (rt::Control* x = Window ? Window->control(label) : nullptr) x->disabled = !on;
-  }
-
   // The entity can be chosen only for a new affiliation (FRMESE); the date
-  // and the salary always.
+  // and the salary always. Controls the user's rights rules took away stay so.
   void SetAffiliationEditable(bool entityEditable) {
     for (const char* l : {"?ESE:F_VIGENCIA:PROMPT", "?ESE:F_VIGENCIA", "?ESE:SAL_REP:PROMPT", "?ESE:SAL_REP"})
-      enable(l, true);
-    for (const char* l : {"?ESE:EMP_SS:PROMPT", "?ESE:EMP_SS", "?CallLookup"}) enable(l, entityEditable);
+      EnableControl(l, true);
+    for (const char* l : {"?ESE:EMP_SS:PROMPT", "?ESE:EMP_SS", "?CallLookup"}) EnableControl(l, entityEditable);
   }
 
-  // The work centre shows, and is required, for services that carry one;
-  // it defaults to the affiliation's branch. On opening a stored
-  // affiliation its own work centre is kept.
-  void ShowWorkCentreField(bool opening) {
+  // The work centre shows, and is required, for services that carry one.
+  // It takes the affiliation's branch only while it is blank: a stored work
+  // centre, or one the user typed or chose, is never replaced.
+  void ShowWorkCentreField() {
     SER.clear();
     SER.SERVICIO = ESE.SERVICIO;
     if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) SER.clear();
     const bool on = SER.CON_CT == gadu::socialsecurity::kServiceWithWorkCentre;
     workCentreRequired_ = on;
-    for (const char* l : {"?ESE:CODIGO_CT:PROMPT", "?ESE:CODIGO_CT", "?CallLookup:2"}) show(l, on);
-    if (on && !(opening && !ESE.CODIGO_CT.blank())) ESE.CODIGO_CT = ESE.SUCURSAL;
+    for (const char* l : {"?ESE:CODIGO_CT:PROMPT", "?ESE:CODIGO_CT", "?CallLookup:2"}) ShowControl(l, on);
+    if (on && ESE.CODIGO_CT.blank()) ESE.CODIGO_CT = ESE.SUCURSAL;
   }
 
   void combinationChosen() {
     ESE.SUCURSAL = ESV.SUCURSAL;
     ESE.SERVICIO = ESV.SERVICIO;
-    ShowWorkCentreField(false);
+    ShowWorkCentreField();
     if (Window) Window->display();
   }
 

@@ -51,6 +51,12 @@ int asNumber(const std::string& text) {
   return n;
 }
 
+// A year of four digits the calendar has days for.
+bool fourDigitYear(const std::string& text) {
+  const std::string t = rt::trim(text);
+  return t.size() == 4 && asNumber(t) >= rt::kFirstYear;
+}
+
 class CalendarForm : public FormFrame {
  public:
   explicit CalendarForm(const CalendarGroup& in)
@@ -69,23 +75,36 @@ class CalendarForm : public FormFrame {
   }
 
   // The planilla type is fixed when the caller names one.
-  void OpeningCode() override {
-    if (!Window) return;
-    if (rt::Control* c = Window->control("?CAT:TIPO_PLANILLA")) {
-      c->disabled = false;
-      if (!IN.TIPO_PLANILLA.clip().empty()) c->disabled = true;
-    }
-  }
+  void OpeningCode() override { EnableControl("?CAT:TIPO_PLANILLA", IN.TIPO_PLANILLA.clip().empty()); }
 
   int TakeAccepted() override {
     int answer = FormFrame::TakeAccepted();
     int c = ACCEPTED();
     if (!c) return answer;
-    // The pass OK runs over every entry leaves the dates as the user left
-    // them: they are filled when the month is accepted, not again on OK.
-    if (c == Control("?CAT:MES") && REQUEST == InsertRecord && !InAcceptAll()) {
-      fillFromMonth();
-      Reset(false);
+    if (c == Control("?CAT:ANO")) {
+      if (!fourDigitYear(CAT.ANO.str())) {
+        rt::Message("El año del periodo debe tener cuatro dígitos", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK,
+                    rt::BUTTON_OK);
+        Select(c);
+        return Level::Notify;
+      }
+    } else if (c == Control("?CAT:MES")) {
+      // The month is kept in two digits ("02"), as the periods are looked
+      // for from a date.
+      const int m = asNumber(CAT.MES.str());
+      if (m < 1 || m > 12) {
+        rt::Message("El mes del periodo debe estar entre 1 y 12", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK,
+                    rt::BUTTON_OK);
+        Select(c);
+        return Level::Notify;
+      }
+      CAT.MES = (m < 10 ? "0" : "") + std::to_string(m);
+      // The pass OK runs over every entry leaves the dates as the user left
+      // them: they are filled when the month is accepted, not again on OK.
+      if (REQUEST == InsertRecord && !InAcceptAll()) {
+        fillFromMonth();
+        Reset(false);
+      }
       if (Window) Window->display();
     } else if (c == Control("?Button4")) {
       dateButton(CAT.F_INI);

@@ -87,6 +87,12 @@ class DateDialog : public Frame {
  private:
   int ApplyTransferOrWithdrawal() {
     Update();
+    // Without a date there is no day count: nothing is written.
+    if (GLO.FECHA.n() <= 0) {
+      rt::Message("Diligencie campos de la pantalla", "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
+      Select(Control("?GLO:FECHA"));
+      return Level::Notify;
+    }
     NVS.clear();
     const std::string kind = rt::clip(Globals().NoveltyType.str());
     if (kind != ss::kNoveltyTransfer && kind != ss::kNoveltyWithdrawal) {

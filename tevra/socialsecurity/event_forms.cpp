@@ -42,11 +42,25 @@ class EventForm : public FormFrame {
     return FormFrame::Ask();
   }
 
+  // An event belongs to a period: none is added while there is none.
+  int PrimeUpdate() override {
+    if (REQUEST == InsertRecord && (GLO.ANO.blank() || GLO.MES.blank())) {
+      rt::Message("Seleccione primero el periodo de autoliquidacion", "Atencion", rt::Icon::Exclamation,
+                  rt::BUTTON_OK, rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    return FormFrame::PrimeUpdate();
+  }
+
   int TakeAccepted() override {
     const int accepted = ACCEPTED();
     const bool codeEntry = accepted && accepted == Control("?NVS:COD_NOVEDAD");
     const bool codeButton = accepted && accepted == Control("?CallLookup:2");
-    if (codeEntry || codeButton) NPS.SERVICIO = NVS.SERVICIO;
+    // The code list shows the codes of the event's own service.
+    if (codeEntry || codeButton) {
+      NPS.SERVICIO = NVS.SERVICIO;
+      loadService();
+    }
     beforeFramework(accepted);
     int answer = FormFrame::TakeAccepted();
     if (!accepted) return answer;
@@ -63,6 +77,13 @@ class EventForm : public FormFrame {
       return afterFramework(accepted, answer);
     }
     return answer;
+  }
+
+  // The code is checked against the event's service once more before the
+  // event is stored, whichever way it and the service were filled.
+  int TakeCompleted() override {
+    if ((REQUEST == InsertRecord || REQUEST == ChangeRecord) && !codeAllowed()) return Level::Notify;
+    return FormFrame::TakeCompleted();
   }
 
   int Kill() override {
@@ -88,11 +109,22 @@ class EventForm : public FormFrame {
   virtual int afterFramework(int /*accepted*/, int answer) { return answer; }
 
   // SER for the event's service (SLCNPS lists the codes of that service);
-  // cleared when the service is not there.
+  // a service that is not there keeps only its code, so the list shows the
+  // codes of that service and nothing for a blank one.
   static void loadService() {
     SER.clear();
     SER.SERVICIO = NVS.SERVICIO;
     (void)ACCESS_SER.TryFetch(SER.SERLLAVE);
+  }
+
+  // The event code checked against the event's service, the code list
+  // offered when the service does not allow it. False when the list was
+  // cancelled (the focus is back on the code).
+  bool codeAllowed() {
+    const int entry = Control("?NVS:COD_NOVEDAD");
+    NPS.SERVICIO = NVS.SERVICIO;
+    loadService();
+    return EntryLookup(entry, NVS.COD_NOVEDAD, NPS.COD_NOVEDAD, NPS.NPSLLAVE, codeDispatch_) == Level::Benign;
   }
 
  private:
@@ -133,6 +165,20 @@ class PeriodEventForm : public EventForm {
     EventForm::PrimeFields();
   }
 
+  // A new event needs the employee's affiliation to its service, however
+  // the entity was filled (the entry or its list button).
+  int TakeCompleted() override {
+    if (REQUEST == InsertRecord) {
+      double salary = 0;
+      if (!findAffiliation(salary)) {
+        rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+        Select(Control("?NVS:EMP_SS"));
+        return Level::Notify;
+      }
+    }
+    return EventForm::TakeCompleted();
+  }
+
   // The affiliation the caller left in ESE is its context (the highlighted
   // one): the reads of this form do not leave another one there.
   int Kill() override {
@@ -171,23 +217,26 @@ class PeriodEventForm : public EventForm {
     NVS.SUCURSAL = ESV.SUCURSAL;
     NVS.SERVICIO = ESV.SERVICIO;
     if (REQUEST == InsertRecord) {
-      if (!findAffiliation()) {
+      double salary = 0;
+      if (!findAffiliation(salary)) {
         if (Window) Window->display();
         rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
         Select(entityEntry);
         return false;
       }
-      NVS.SALARIO = ESE.SAL_REP;
+      NVS.SALARIO = salary;
     }
     loadService();
     if (Window) Window->display();
-    return true;
+    // The code chosen before must be one the new service allows.
+    return codeAllowed();
   }
 
   // The employee's affiliation to the event's service: the one through the
-  // chosen entity and branch when there is one, else the first. Not found:
-  // ESE is left as it was.
-  static bool findAffiliation() {
+  // chosen entity and branch when there is one, else the first; its salary
+  // is answered. ESE is given back as the caller left it whatever is found:
+  // the search does not change the form's context.
+  static bool findAffiliation(double& salary) {
     gadu::Record before(ESE.def());
     before = ESE;
     before.rowId = ESE.rowId;
@@ -196,17 +245,19 @@ class PeriodEventForm : public EventForm {
     ESE.SERVICIO = NVS.SERVICIO;
     ESE.EMP_SS = NVS.EMP_SS;
     ESE.SUCURSAL = NVS.SUCURSAL;
-    if (ACCESS_ESE.TryFetch(ESE.ESELLAVE) == Level::Benign) return true;
-    ESE.EMP_SS = "";
-    ESE.SUCURSAL = "";
-    ACCESS_ESE.Set(ESE.ESELLAVE);
-    if (ACCESS_ESE.Next() == Level::Benign && ESE.EMPLEADO.clip() == NVS.EMPLEADO.clip() &&
-        ESE.SERVICIO.clip() == NVS.SERVICIO.clip())
-      return true;
+    bool found = ACCESS_ESE.TryFetch(ESE.ESELLAVE) == Level::Benign;
+    if (!found) {
+      ESE.EMP_SS = "";
+      ESE.SUCURSAL = "";
+      ACCESS_ESE.Set(ESE.ESELLAVE);
+      found = ACCESS_ESE.Next() == Level::Benign && ESE.EMPLEADO.clip() == NVS.EMPLEADO.clip() &&
+              ESE.SERVICIO.clip() == NVS.SERVICIO.clip();
+    }
+    if (found) salary = ESE.SAL_REP.real();
     static_cast<gadu::Record&>(ESE) = before;
     ESE.rowId = before.rowId;
     ESE.rowVersion = before.rowVersion;
-    return false;
+    return found;
   }
 
   gadu::Record callerAffiliation_;

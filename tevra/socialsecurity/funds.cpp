@@ -100,6 +100,17 @@ class SubsidyForm : public FormFrame {
                                      {"?PSF:MXM_SLR", 4},
                                      {"?PSF:DIA_MIN", 5}}}) {}
 
+  // A new row needs a fund highlighted in the funds list: without one the
+  // form does not open for an insert.
+  int PrimeUpdate() override {
+    if (REQUEST == InsertRecord && CCFF.CDG_CCF.blank()) {
+      rt::Message("Seleccione primero una Caja de Compensacion", "Atencion", rt::Icon::Exclamation, rt::BUTTON_OK,
+                  rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    return FormFrame::PrimeUpdate();
+  }
+
   // A new row belongs to the fund highlighted in the funds list.
   void PrimeFields() override {
     PSF.CDG_CCF = CCFF.CDG_CCF;

@@ -85,6 +85,7 @@ class WithdrawalConfirmation : public Frame {
     GLO.FECHA = static_cast<std::int64_t>(when);
     if (!fetchPeriod())
       rt::Message("Periodo no encontrado", "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
+    keepPeriod();
     if (Window) Window->display();
     return Frame::Ask();
   }
@@ -94,13 +95,15 @@ class WithdrawalConfirmation : public Frame {
     const int c = ACCEPTED();
     if (!c) return answer;
     if (c == Control("?GLO:ANO")) {
+      // A typed year whose period is missing or closed opens the period list.
       CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
       if (!GLO.ANO.blank()) {
         CAT.ANO = GLO.ANO;
-        if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign) {
+        if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign || !CAT.ESTADO.blank()) {
           if (Run(1, SelectRecord) == RequestCompleted) {
             GLO.ANO = CAT.ANO;
           } else {
+            restorePeriod();
             Select(c);
             return Level::Notify;
           }
@@ -108,14 +111,20 @@ class WithdrawalConfirmation : public Frame {
       }
       Reset(false);
       GLO.MES = CAT.MES;
+      keepPeriod();
       if (Window) Window->display();
     } else if (c == Control("?CallLookup")) {
       Update();
       CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
       CAT.ANO = GLO.ANO;
-      if (Run(1, SelectRecord) == RequestCompleted) GLO.ANO = CAT.ANO;
+      if (Run(1, SelectRecord) != RequestCompleted) {
+        restorePeriod();
+        return answer;
+      }
+      GLO.ANO = CAT.ANO;
       Reset(true);
       GLO.MES = CAT.MES;
+      keepPeriod();
       if (Window) Window->display();
     } else if (c == Control("?Button3")) {
       Update();
@@ -143,6 +152,26 @@ class WithdrawalConfirmation : public Frame {
   }
 
  private:
+  // The period in force: what a lookup that was not answered 1 leaves.
+  void keepPeriod() {
+    year_ = GLO.ANO.str();
+    month_ = GLO.MES.str();
+    calendar_ = std::make_unique<gadu::Record>(CAT.def());
+    *calendar_ = CAT;
+    calendar_->rowId = CAT.rowId;
+    calendar_->rowVersion = CAT.rowVersion;
+  }
+  void restorePeriod() {
+    GLO.ANO = year_;
+    GLO.MES = month_;
+    if (calendar_) {
+      static_cast<gadu::Record&>(CAT) = *calendar_;
+      CAT.rowId = calendar_->rowId;
+      CAT.rowVersion = calendar_->rowVersion;
+    }
+    if (Window) Window->display();
+  }
+
   static bool salaryChange() { return Globals().NoveltyType == ss::kNoveltySalaryChange; }
 
   static bool fetchPeriod() {
@@ -230,6 +259,8 @@ class WithdrawalConfirmation : public Frame {
   }
 
   bool tablesOpened_ = false;
+  std::string year_, month_;
+  std::unique_ptr<gadu::Record> calendar_;
 };
 
 }  // namespace

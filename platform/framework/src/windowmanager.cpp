@@ -74,23 +74,35 @@ int WINDOWMANAGER::Init() {
   return Level::Benign;
 }
 
+namespace {
+// Whether the person can put the cursor on a control: not a prompt, a text
+// or a container, and not hidden, disabled, read-only or skipped.
+bool takesFocus(rt::Window& w, int n) {
+  const rt::Control& c = w.at(n);
+  rt::Kind k = c.def->kind;
+  return k != rt::Kind::Prompt && k != rt::Kind::String && k != rt::Kind::Sheet && k != rt::Kind::Tab &&
+         k != rt::Kind::Group && !c.readOnly && !c.skip && w.visible(n) && w.enabled(n);
+}
+
+// The first control from `from` on that takes the focus, else the first
+// before it; `from` when none does.
+int focusFrom(rt::Window& w, int from) {
+  int count = static_cast<int>(w.controls.size());
+  for (int n = from; n <= count; ++n)
+    if (takesFocus(w, n)) return n;
+  for (int n = 1; n < from && n <= count; ++n)
+    if (takesFocus(w, n)) return n;
+  return from;
+}
+}  // namespace
+
 void WINDOWMANAGER::Open() {
   if (Window || !WindowDef) return;
   Window = rt::openWindow(*WindowDef);
   if (!FirstField) return;
   // The first field may be a prompt or a container: the focus goes to the
   // first control from there on that can take it.
-  int n = FirstField;
-  int count = static_cast<int>(Window->controls.size());
-  while (n <= count) {
-    const rt::Control& c = Window->at(n);
-    rt::Kind k = c.def->kind;
-    bool takesFocus = k != rt::Kind::Prompt && k != rt::Kind::String && k != rt::Kind::Sheet &&
-                      k != rt::Kind::Tab && k != rt::Kind::Group && !c.hidden && !c.disabled && !c.skip;
-    if (takesFocus) break;
-    ++n;
-  }
-  Window->focus = n <= count ? n : FirstField;
+  Window->focus = focusFrom(*Window, FirstField);
 }
 
 void WINDOWMANAGER::Open(const rt::WindowDef& window, WINDOWMANAGER*) {
@@ -110,6 +122,11 @@ int WINDOWMANAGER::Ask() {
   if (Dead) return Level::Fatal;
   if (!Window) Open();
   if (!Window) return Level::Fatal;
+  // What the opening code and the rights disabled, hid or made read-only
+  // after the window opened does not keep the focus.
+  if (Window->focus > 0 && Window->focus <= static_cast<int>(Window->controls.size()) &&
+      !takesFocus(*Window, Window->focus))
+    Window->focus = focusFrom(*Window, FirstField > 0 ? FirstField : 1);
   while (!closing_) {
     rt::Event e;
     if (Window->hasEvent()) {

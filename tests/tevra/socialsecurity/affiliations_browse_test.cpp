@@ -246,24 +246,23 @@ call TEVR:BRWESE@F request 0
 window "Empleado por Entidad Administradora"
 press ?Change:3
 window "Registro de Empleados en Seguridad Social"
+type ?ESE:F_VIGENCIA "10.03.2007"
 type ?ESE:SAL_REP "1100000"
 press ?OK
 window "Empleado por Entidad Administradora"
-expect ?BROWSE:1 row 1 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD" "" "15.01.2007" "1100000.00" "1000000.00"
+expect ?BROWSE:1 row 1 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD" "" "10.03.2007" "1100000.00" "1000000.00"
 press ?Button11
 window "Registro de Empleados en Seguridad Social sin Novedades"
 expect ?ESE:EMP_SS enabled
 type ?ESE:SAL_REP "1150000"
 press ?OK
 window "Empleado por Entidad Administradora"
-expect ?BROWSE:1 row 1 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD" "" "15.01.2007" "1150000.00"
+expect ?BROWSE:1 row 1 "EP" "SALUD TOTAL" "900" "CONTRATISTA UNO" "S" "SALUD" "" "10.03.2007" "1150000.00"
 press ?Close
 )");
   EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1150000"}));
-  // Only the change with events wrote one, effective on the stored date.
-  auto ev = events();
-  ASSERT_EQ(ev.size(), 1u);
-  EXPECT_NE(ev[0].find("|EP|VSP|2007-01-15|"), std::string::npos) << ev[0];
+  // Only the change with events wrote one, effective on the date given.
+  EXPECT_EQ(events(), (std::vector<std::string>{"2007|03|EP|VSP|2007-03-10|9|1000000"}));
 }
 
 TEVRA_DB_TEST_SUITE(AffiliationsBrowseUpdates);

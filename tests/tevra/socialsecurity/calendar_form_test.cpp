@@ -3,6 +3,9 @@
 // engines.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "gadu/tables/socialsecurity.h"
 #include "runtime/values.h"
 #include "support/dbtest.h"
@@ -55,13 +58,13 @@ TEST_P(SelfAssessmentCalendarForm, TheMonthTypedOnInsertFillsTheDatesAndTheName)
   struct Case {
     const char* year;
     const char* month;
-    int y, m, lastDay;  // m 0: no dates
+    int y, m, lastDay;
     const char* name;
+    const char* stored;  // the month as stored: two digits
   } cases[] = {
-      {"2004", "2", 2004, 2, 29, "Febrero 2004"},   {"2005", "2", 2005, 2, 28, "Febrero 2005"},
-      {"2006", "12", 2006, 12, 31, "Diciembre 2006"}, {"2007", "01", 2007, 1, 31, "Enero 2007"},
-      {"2008", "9", 2008, 9, 30, "Septiembre 2008"}, {"2009", "13", 0, 0, 0, " 2009"},
-      {"2010", "ab", 0, 0, 0, " 2010"},
+      {"2004", "2", 2004, 2, 29, "Febrero 2004", "02"},     {"2005", "2", 2005, 2, 28, "Febrero 2005", "02"},
+      {"2006", "12", 2006, 12, 31, "Diciembre 2006", "12"}, {"2007", "01", 2007, 1, 31, "Enero 2007", "01"},
+      {"2008", "9", 2008, 9, 30, "Septiembre 2008", "09"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.year) + "/" + c.month);
@@ -75,9 +78,10 @@ TEST_P(SelfAssessmentCalendarForm, TheMonthTypedOnInsertFillsTheDatesAndTheName)
     } else {
       script += "expect ?CAT:F_INI \"\"\nexpect ?CAT:F_FIN \"\"\n";
     }
+    script += "expect ?CAT:MES \"" + std::string(c.stored) + "\"\n";
     script += "expect ?CAT:DESCRIPCION \"" + std::string(c.name) + "\"\npress ?OK\nexpect response 1\n";
     runScript(script);
-    ASSERT_TRUE(fetch(c.year, c.month, "I"));
+    ASSERT_TRUE(fetch(c.year, c.stored, "I"));
     EXPECT_EQ(CAT.DESCRIPCION.str(), c.name);
     EXPECT_EQ(CAT.ESTADO.clip(), "") << "a new period is open";
     if (c.m) {
@@ -90,6 +94,37 @@ TEST_P(SelfAssessmentCalendarForm, TheMonthTypedOnInsertFillsTheDatesAndTheName)
       EXPECT_EQ(CAT.F_FIN.n(), 0);
     }
   }
+}
+
+// A period no date can be found by is refused, on insert and on change,
+// when the field is accepted and again on OK; nothing is stored.
+TEST_P(SelfAssessmentCalendarForm, AMonthOrYearNoDateCanFindIsRefused) {
+  period("2026", "03", "I", "Marzo 2026", rt::dayNumber(2026, 3, 1), rt::dayNumber(2026, 3, 31));
+  const char* const kMonth = "El mes del periodo debe estar entre 1 y 12";
+  const char* const kYear = "El año del periodo debe tener cuatro dígitos";
+  const struct {
+    int request;
+    const char *field, *value, *message;
+  } cases[] = {
+      {1, "?CAT:MES", "13", kMonth},  {1, "?CAT:MES", "0", kMonth},    {1, "?CAT:MES", "ab", kMonth},
+      {1, "?CAT:MES", "", kMonth},    {1, "?CAT:ANO", "26", kYear},    {1, "?CAT:ANO", "2a26", kYear},
+      {1, "?CAT:ANO", "año1", kYear}, {2, "?CAT:MES", "13", kMonth},   {2, "?CAT:ANO", "207", kYear},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.value);
+    ASSERT_TRUE(fetch("2026", "03", "I"));
+    std::string script = "call TEVR:FRMCAT@Fsb request " + std::to_string(c.request) +
+                         "\nwindow \"Registro de Calendario de Autoliquidación\"\n";
+    if (c.request == 1) script += "type ?CAT:ANO \"2027\"\ntype ?CAT:MES \"5\"\n";
+    script += std::string("answer OK\ntype ") + c.field + " \"" + c.value + "\"\nexpect message \"" + c.message +
+              "\"\nexpect " + c.field + " focus\nanswer OK\npress ?OK\nexpect message \"" + c.message +
+              "\"\nwindow \"Registro de Calendario de Autoliquidación\"\npress ?Cancel\nexpect response 2\n";
+    runScript(script);
+  }
+  std::vector<std::string> stored;
+  ASSERT_EQ(ACCESS_CAT.Sql("SELECT * FROM CAT"), gadu::Benign);
+  while (ACCESS_CAT.Next() == gadu::Benign) stored.push_back(CAT.ANO.clip() + "/" + CAT.MES.clip());
+  EXPECT_EQ(stored, (std::vector<std::string>{"2026/03"}));
 }
 
 // Dates the user changed after the month filled them are what OK saves.
@@ -106,7 +141,7 @@ type ?CAT:DESCRIPCION "MARZO ESPECIAL"
 press ?OK
 expect response 1
 )");
-  ASSERT_TRUE(fetch("2026", "3", "I"));
+  ASSERT_TRUE(fetch("2026", "03", "I"));
   EXPECT_EQ(CAT.F_INI.n(), rt::dayNumber(2026, 3, 1));
   EXPECT_EQ(CAT.F_FIN.n(), rt::dayNumber(2026, 3, 30));
   EXPECT_EQ(CAT.F_LGAP.n(), rt::dayNumber(2026, 4, 10));
@@ -146,7 +181,7 @@ type ?CAT:MES "5"
 press ?OK
 expect response 1
 )");
-  EXPECT_TRUE(fetch("2026", "5", "I"));
+  EXPECT_TRUE(fetch("2026", "05", "I"));
 
   setGroup("");
   runScript(R"(
@@ -165,8 +200,8 @@ choose ?CAT:TIPO_PLANILLA "N Correciones"
 press ?OK
 expect response 1
 )");
-  EXPECT_TRUE(fetch("2026", "6", "I"));
-  EXPECT_TRUE(fetch("2026", "6", "N"));
+  EXPECT_TRUE(fetch("2026", "06", "I"));
+  EXPECT_TRUE(fetch("2026", "06", "N"));
   EXPECT_EQ(CAT.DESCRIPCION.clip(), "Junio 2026");
 
   setGroup("J");
@@ -179,7 +214,7 @@ type ?CAT:MES "7"
 press ?OK
 expect response 1
 )");
-  EXPECT_TRUE(fetch("2026", "7", "J"));
+  EXPECT_TRUE(fetch("2026", "07", "J"));
 }
 
 TEST_P(SelfAssessmentCalendarForm, TheDateButtonsPickTheirOwnDate) {

@@ -137,13 +137,13 @@ type ?CAT:MES "4"
 press ?OK
 window "Calendario de Autoliquidación"
 expect rows ?BROWSE:1 1
-expect row ?BROWSE:1 1 "2026|4|Abril 2026|J|01.04.2026|30.04.2026|01.04.2026|01.04.2026"
+expect row ?BROWSE:1 1 "2026|04|Abril 2026|J|01.04.2026|30.04.2026|01.04.2026|01.04.2026"
 press ?Change:3
 window "Registro de Calendario de Autoliquidación"
 type ?CAT:DESCRIPCION "ABRIL"
 press ?OK
 window "Calendario de Autoliquidación"
-expect row ?BROWSE:1 1 "2026|4|ABRIL|J"
+expect row ?BROWSE:1 1 "2026|04|ABRIL|J"
 press ?Delete:3
 window "Registro de Calendario de Autoliquidación"
 answer Yes

@@ -113,6 +113,11 @@ TEST_P(SocialSecurityCatalogRights, TheRightsEditorGetsEachRightsListInOrder) {
   tevra::Globals().GIN = {};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
+    // A parameter row is added under the fund the funds browse highlights.
+    if (std::string(c.symbol) == "TEVR:FRMPSF@F") {
+      CCFF.clear();
+      CCFF.CDG_CCF = "01";
+    }
     std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) +
                          "\nwindow \"" + c.title + "\"\nanswer Yes\nkey Alt+F12\n" +
                          "expect message \"Define Seguridad en TEVRA| para el Procedimiento :| ? " + c.key +

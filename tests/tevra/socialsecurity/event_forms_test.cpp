@@ -6,6 +6,7 @@
 #include "runtime/values.h"
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/event_forms_support_test.h"
+#include "tevra/socialsecurity/rights_rules_store.h"
 
 namespace {
 
@@ -249,7 +250,10 @@ press ?OK
 expect response 1
 )");
   EXPECT_EQ(lookups().comboCalls, 1);
-  EXPECT_EQ(lookups().codeCalls, 0) << "VSP is allowed for the service just taken";
+  // The event's IGE is checked against the service just taken, which does
+  // not allow it (the list was cancelled); VSP, typed then, it allows.
+  EXPECT_EQ(lookups().codeCalls, 1);
+  EXPECT_EQ(lookups().codeService, "PE");
   ASSERT_TRUE(fetchEvent("VSP"));
   EXPECT_EQ(NVS.EMP_SS.clip(), "02");
   EXPECT_EQ(NVS.SERVICIO.clip(), "PE");
@@ -313,6 +317,76 @@ expect hidden ?CallLookup
 expect visible ?CallLookup:2
 press ?Cancel
 )");
+}
+
+// The code list shows the codes of the event's own service, whatever the
+// SER buffer held before; a blank service lists none.
+TEST_P(EventForms, TheCodeListAlwaysTakesTheEventsService) {
+  context("E1", "01", "SUC1", "SA");
+  SER.clear();
+  SER.SERVICIO = "PE";
+  ASSERT_EQ(ACCESS_SER.TryFetch(SER.SERLLAVE), gadu::Benign);
+  runScript(R"(
+call TEVR:FRMNVSES@F request 1
+window "Registro de Novedades por Empleado Especificas"
+press ?CallLookup:2
+window "Registro de Novedades por Empleado Especificas"
+press ?Cancel
+)");
+  EXPECT_EQ(lookups().codeService, "SA");
+  runScript(R"(
+call TEVR:FRMNVSPE@F request 1
+window "Registro de Novedades por Periodo"
+press ?CallLookup:2
+window "Registro de Novedades por Periodo"
+press ?Cancel
+)");
+  EXPECT_EQ(lookups().codeCalls, 2);
+  EXPECT_EQ(lookups().codeService, "") << "no service chosen yet: no codes";
+}
+
+// The affiliation rule holds on OK whichever way the entity was filled: here
+// the entity entry is hidden by a rule and the list button is used.
+TEST_P(EventForms, PeriodFormChecksTheAffiliationOnOk) {
+  tevra::test::LabelRulesStore store("Tevr:FrmNVSpe", {{"?NVS:EMP_SS", "1 "}});
+  tevra::test::StoreScope scope(&store);
+  context("E1", "01", "SUC1", "SA");
+  lookups().pickEntity = "02";
+  lookups().pickBranch = "SUC1";
+  lookups().pickService = "PE";
+  runScript(R"(
+call TEVR:FRMNVSPE@F request 1
+window "Registro de Novedades por Periodo"
+expect ?NVS:EMP_SS hidden
+answer OK
+press ?CallLookup
+expect message "Empleado no matriculado en servicio"
+window "Registro de Novedades por Periodo"
+type ?NVS:COD_NOVEDAD "VSP"
+answer OK
+press ?OK
+expect message "Empleado no matriculado en servicio"
+window "Registro de Novedades por Periodo"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_TRUE(codesOf("E1").empty());
+  EXPECT_EQ(ESE.SERVICIO.clip(), "SA") << "the caller's affiliation is left in ESE";
+}
+
+// Without a period no event is registered by hand.
+TEST_P(EventForms, NoEventIsAddedWithoutAPeriod) {
+  context("E1", "01", "SUC1", "SA");
+  for (const char* symbol : {"TEVR:FRMNVSES@F", "TEVR:FRMNVSPE@F"}) {
+    SCOPED_TRACE(symbol);
+    GLO.ANO = "";
+    GLO.MES = "03";
+    std::string t = runScript(std::string("answer OK\ncall ") + symbol +
+                              " request 1\nexpect message \"Seleccione primero el periodo de autoliquidacion\"\n"
+                              "expect nowindow\nexpect response 2\n");
+    EXPECT_EQ(t.find("open \"Registro de Novedades"), std::string::npos) << t;
+  }
+  EXPECT_TRUE(codesOf("E1").empty());
 }
 
 TEVRA_DB_TEST_SUITE(EventForms);

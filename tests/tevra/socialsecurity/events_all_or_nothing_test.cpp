@@ -53,6 +53,7 @@ TEST_P(EventsAllOrNothing, TheAffiliationFormStoresNothing) {
   runScript(R"(
 call TEVRA:FRMESE@F request 2
 window "Registro de Empleados en Seguridad Social"
+type ?ESE:F_VIGENCIA "10.03.2007"
 type ?ESE:SAL_REP "1200000"
 answer OK
 press ?OK

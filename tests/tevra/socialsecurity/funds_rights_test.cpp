@@ -56,6 +56,10 @@ TEST_P(CompensationFundsRights, TheRulesReachTheControlsOfEachRightsList) {
   fund("01", "COMFAMA");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
+    // The fund highlighted in the browse (the parameter form adds under it).
+    CCFF.clear();
+    CCFF.CDG_CCF = "01";
+    ASSERT_EQ(ACCESS_CCFF.TryFetch(CCFF.CCFFLLAVE), gadu::Benign);
     RulesStore store(c.key, "1D");
     StoreScope scope(&store);
     std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) +

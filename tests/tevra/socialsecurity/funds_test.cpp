@@ -3,6 +3,8 @@
 // form; through the scripted display on both engines.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/socialsecurity.h"
 #include "runtime/values.h"
@@ -116,6 +118,24 @@ close
 )");
   EXPECT_EQ(rowsOf("02"), std::vector<std::string>{"2026-02-01:32500"});
   EXPECT_TRUE(rowsOf("01").empty());
+}
+
+// Without a fund highlighted above (no fund at all) a parameter row has no
+// fund to belong to: the form does not open for an insert.
+TEST_P(CompensationFunds, AParameterRowNeedsAHighlightedFund) {
+  std::string t = runScript(R"(
+call TEVR:BRWCCFF@F request 0
+window "Cajas de Compensacion"
+expect rows ?BROWSE:1 0
+answer OK
+press ?Insert:2
+expect message "Seleccione primero una Caja de Compensacion"
+window "Cajas de Compensacion"
+close
+)");
+  EXPECT_EQ(t.find("open \"Registro de Parametros del Subsidio Familiar\""), std::string::npos) << t;
+  ASSERT_EQ(ACCESS_PSF.Sql("SELECT * FROM PSF"), gadu::Benign);
+  EXPECT_NE(ACCESS_PSF.Next(), gadu::Benign);
 }
 
 TEST_P(CompensationFunds, TheParameterFormRefusesBlankRequiredEntries) {

@@ -3,6 +3,7 @@
 // every control of that key has one rule.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,31 @@ class RulesStore : public kajto::Store {
 
  private:
   std::string key_, rule_;
+  kajto::Rights rights_;
+};
+
+// Everyone may run everything with `rights` (of every key); the controls of
+// `key` named in `rules` have their rule, the others none.
+class LabelRulesStore : public kajto::Store {
+ public:
+  LabelRulesStore(std::string key, std::map<std::string, std::string> rules, kajto::Rights rights = {})
+      : key_(std::move(key)), rules_(std::move(rules)), rights_(rights) {}
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = rights_;
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view key) override { return key == key_ && !rules_.empty(); }
+  std::string controlRule(std::string_view, std::string_view key, std::string_view label) override {
+    if (key != key_) return "  ";
+    auto it = rules_.find(std::string(label));
+    return it == rules_.end() ? "  " : it->second;
+  }
+
+ private:
+  std::string key_;
+  std::map<std::string, std::string> rules_;
   kajto::Rights rights_;
 };
 

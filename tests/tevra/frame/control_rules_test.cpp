@@ -1,0 +1,150 @@
+// Control rules of the user's rights hold over a window's own rules: a
+// control a rule disabled or hid stays so when the form later enables or
+// shows it, while the controls without a rule follow the form. The rights
+// of a window's own update buttons decide what each may run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "display/scripted.h"
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/globals.h"
+#include "kajto/kajto.h"
+#include "support/dbtest.h"
+#include "tevra/frame/procedure.h"
+#include "tevra/resources/controls.h"
+#include "tevra/script_support.h"
+
+namespace {
+
+namespace res = tevra::res;
+
+// Everyone has `rights`; the controls named have their rule.
+class RuleStore : public kajto::Store {
+ public:
+  std::map<std::string, std::string> rules;
+  kajto::Rights r;
+  std::string groupOf(std::string_view) override { return "TEST"; }
+  bool isAdministrator(std::string_view) override { return false; }
+  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
+    out = r;
+    return true;
+  }
+  bool hasControlRules(std::string_view, std::string_view) override { return !rules.empty(); }
+  std::string controlRule(std::string_view, std::string_view, std::string_view label) override {
+    auto it = rules.find(std::string(label));
+    return it == rules.end() ? "  " : it->second;
+  }
+};
+
+class Scope {
+ public:
+  explicit Scope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
+  ~Scope() { kajto::setStore(before_); }
+
+ private:
+  kajto::Store* before_;
+};
+
+const rt::WindowDef& rulesWindow() {
+  static const rt::WindowDef& w = []() -> const rt::WindowDef& {
+    rt::ControlDef extra = res::button("Extra", "?Extra", "");
+    extra.hidden = true;
+    rt::ControlDef other = res::button("Otro", "?Otro", "");
+    other.hidden = true;
+    rt::ControlDef name = res::entry("DEP:NOMBRE", "@s30");
+    name.disabled = true;
+    rt::ControlDef country = res::entry("DEP:PAIS", "@s5");
+    country.disabled = true;
+    return res::add(res::window("TEST$RULES", "Reglas de prueba", "",
+                                res::join({res::entry("DEP:DPTO", "@s2"), name, country, extra, other},
+                                          res::formButtons())));
+  }();
+  return w;
+}
+
+// A form that enables its two entries and shows its two buttons when it
+// opens, as the affiliation forms do by their own rules.
+class RulesForm : public tevra::FormFrame {
+ public:
+  RulesForm()
+      : FormFrame({.procedureKey = "Test:FrmRULES",
+                   .window = &rulesWindow(),
+                   .table = "DEP",
+                   .rightsList = {"?DEP:DPTO", "?DEP:NOMBRE", "?DEP:PAIS", "?Extra", "?Otro", "?OK", "?Cancel"}}) {}
+  int Ask() override {
+    EnableControl("?DEP:NOMBRE", true);
+    EnableControl("?DEP:PAIS", true);
+    ShowControl("?Extra", true);
+    ShowControl("?Otro", true);
+    return FormFrame::Ask();
+  }
+};
+
+std::string runRulesForm(const std::string& script) {
+  display::ScriptedDisplay d;
+  display::DisplayScope scope(d);
+  d.load(script);
+  GLOBALREQUEST = 1;
+  RulesForm wm;
+  try {
+    tevra::RunProcedure(wm);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what() << "\n" << d.transcript().text();
+  }
+  return d.transcript().text();
+}
+
+class ControlRules : public tevra::test::DbTest {};
+
+TEST_P(ControlRules, ARuledControlStaysAsTheRuleLeftIt) {
+  RuleStore store;
+  store.rules = {{"?DEP:NOMBRE", "1D"}, {"?Extra", "1 "}};
+  Scope scope(&store);
+  runRulesForm(R"(
+window "Reglas de prueba"
+expect ?DEP:NOMBRE disabled
+expect ?DEP:PAIS enabled
+expect ?Extra hidden
+expect ?Otro visible
+press ?Cancel
+)");
+}
+
+// A window's own update button runs only with the rights its action needs:
+// none when a right is missing, in view mode without any right, nothing
+// in a window opened for viewing or on a button a rule took away.
+TEST_P(ControlRules, AnActionRunsWithTheRightsItNeeds) {
+  struct Probe : tevra::Frame {
+    Probe() : Frame("Test:FrmRULES", rulesWindow(), {"?Extra"}, {0, 1, 0}) {
+      RightsActions = {{.label = "?Extra", .add = true, .erase = true}};
+    }
+    int probe(int windowRequest) {
+      REQUEST = windowRequest;
+      RightsGate();
+      return ActionRequest("?Extra", ChangeRecord);
+    }
+  };
+  const struct {
+    bool add, erase, view;
+    int windowRequest, answer;
+  } cases[] = {
+      {true, true, false, 0, ChangeRecord}, {true, false, false, 0, 0},  {false, true, false, 0, 0},
+      {false, false, false, 0, ViewRecord}, {true, true, false, 6, 0},
+  };
+  for (const auto& c : cases) {
+    RuleStore store;
+    store.r.add = c.add;
+    store.r.change = false;
+    store.r.erase = c.erase;
+    store.r.viewOnly = c.view;
+    Scope scope(&store);
+    Probe p;
+    EXPECT_EQ(p.probe(c.windowRequest), c.answer) << c.add << c.erase << " request " << c.windowRequest;
+  }
+}
+
+TEVRA_DB_TEST_SUITE(ControlRules);
+
+}  // namespace
