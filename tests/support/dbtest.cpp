@@ -51,6 +51,8 @@ class Postgres {
   }
 
   ~Postgres() {
+    // A forked child that ends through exit() leaves its parent's alone.
+    if (getpid() != owner_) return;
     if (shared_ && admin_) {
       for (const std::string& name : made_) {
         try {
@@ -78,6 +80,7 @@ class Postgres {
   }
 
   std::mutex m_;
+  const pid_t owner_ = getpid();
   PgServer server_;
   bool shared_ = false;
   std::unique_ptr<gadu::db::Connection> admin_;

@@ -71,9 +71,10 @@ std::vector<std::string> readColumns(db::Connection& c, const std::string& name)
 // first. A database of a later layout than this program's is refused.
 //
 // A change of layout adds its step at the end of kUpgrades, with the next
-// number: what a database of the layout before needs. Tables the
-// definitions add, and the indexes of their keys, need no step: each
-// table's check makes what is missing.
+// number: what a database of the layout before needs. Tables, fields and
+// keys the definitions add need no step (each table's check makes what is
+// missing); a key written differently does: its step drops the old index,
+// and the table's check makes the new one.
 
 const char* const kLayoutTable = "TV_SCHEMA";
 const char* const kLayoutMark = "#layout";  // never a table's prefix
