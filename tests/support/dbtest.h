@@ -19,15 +19,15 @@
 // the data module itself. After the test it calls gadu::resetThread()
 // again.
 //
-// The private PostgreSQL 15 server starts on first need, once per test
-// program (one process), in a temporary folder on a free loopback port:
-// initdb (once per machine, kept as a template in the temporary folder) and
-// pg_ctl run as an unprivileged user (the system user `tevra_pg`, created
-// with useradd when the program runs as root and it is missing). It stops,
-// and its folder is removed, when the program ends. When the server cannot
-// start, every PostgreSQL test FAILS with the reason: they are never
-// skipped. TEVRA_PG_BIN overrides the binaries' folder
-// (/usr/lib/postgresql/15/bin).
+// PostgreSQL databases live on a private PostgreSQL 15 server (see
+// support/pgserver.h). Under ctest the whole run shares one: the test
+// PgServer.Start starts it, every PostgreSQL test requires it (a ctest
+// fixture) and finds it through TEVRA_PG_SERVER_FILE, and the databases a
+// test process made are dropped when it ends. A test program run by itself
+// starts a server of its own on first need, and stops it when it ends.
+// Database names carry the process id, so parallel processes never meet.
+// When there is no server, every PostgreSQL test FAILS with the reason:
+// they are never skipped.
 //
 // otherUser(fn) runs fn on another thread, which has its own connection to
 // the same database, its own record buffers and file managers: a second

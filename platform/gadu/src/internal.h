@@ -11,7 +11,9 @@
 namespace gadu::detail {
 
 // Creates the table of `def` and its key indexes when missing, adds the
-// columns a definition gained; once per connection and table.
+// columns a definition gained; once per connection and table. The first
+// check of a connection first brings the database's layout (TV_SCHEMA) up
+// to this program's, or refuses a database of a later one.
 void ensureSchema(db::Connection& c, const TableDef& def);
 
 // The value of one key component as bound: texts clipped (folded for
@@ -34,8 +36,8 @@ struct KeySql {
 };
 KeySql keySql(const db::Dialect& d, const TableDef& t, const KeyDef& k, const std::string& qualifier = {});
 
-// Expression of one component (text: column or tv_fold(column); date:
-// "no date" first).
+// Expression of one component (text: the column, folded for keys that
+// ignore case; date: "no date" first).
 std::string componentExpr(const db::Dialect& d, const FieldDef& f, bool nocase, const std::string& qualifier);
 
 KeyValue keyValue(const db::Dialect& d, const Field& f, bool nocase);

@@ -1,6 +1,7 @@
 // The schema built from the table definitions, and the SQL pieces that
 // follow from them (key expressions, column lists, values as bound).
 #include <charconv>
+#include <iterator>
 
 #include "internal.h"
 
@@ -42,19 +43,20 @@ std::string columnDdl(const db::Dialect& d, const FieldDef& f) {
   return col;
 }
 
-std::vector<std::string> readColumns(db::Connection& c, const TableDef& def) {
+// The columns of table `name`, in table order; none when it is missing.
+std::vector<std::string> readColumns(db::Connection& c, const std::string& name) {
   std::vector<std::string> cols;
   if (c.engine() == db::Engine::SQLite) {
     db::Statement& s = c.prepare("SELECT name FROM pragma_table_info(?)");
     db::Run run(s);
-    s.bindText(0, def.prefix);
+    s.bindText(0, name);
     while (s.step()) cols.emplace_back(s.getText(0));
   } else {
     db::Statement& s = c.prepare(
         "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped "
         "ORDER BY attnum");
     db::Run run(s);
-    s.bindText(0, c.dialect().ident(def.prefix));
+    s.bindText(0, c.dialect().ident(name));
     while (s.step()) cols.emplace_back(s.getText(0));
   }
   return cols;
@@ -102,6 +104,110 @@ void relaxNullableColumns(db::Connection& c, const TableDef& def) {
   c.exec("DROP TABLE " + old);  // its indexes with it: they are made again below
 }
 
+// ---- layouts --------------------------------------------------------------------
+//
+// The layout of the tables is numbered, and the one row of TV_SCHEMA holds
+// the number of the layout a database has. A connection's first schema
+// check brings an older database up to this program's layout, one step per
+// number, inside the check's transaction (under the schema lock on
+// PostgreSQL, the write lock on SQLite), so it happens once, whoever comes
+// first. A database of a later layout than this program's is refused.
+//
+// A change of layout adds its step at the end of kUpgrades, with the next
+// number: what a database of the layout before needs. Tables, fields and
+// keys the definitions add need no step (each table's check makes what is
+// missing); a key written differently does: its step drops the old index,
+// and the table's check makes the new one.
+
+const char* const kLayoutTable = "TV_SCHEMA";
+const char* const kLayoutMark = "#layout";  // never a table's prefix
+
+// The names of the indexes whose definition calls tv_fold().
+std::vector<std::string> tvFoldIndexes(db::Connection& c) {
+  db::Statement& s = c.prepare(
+      c.engine() == db::Engine::SQLite
+          ? "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%tv_fold(%'"
+          : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexdef LIKE '%tv_fold(%'");
+  db::Run run(s);
+  std::vector<std::string> names;
+  while (s.step()) names.emplace_back(s.getText(0));
+  return names;
+}
+
+bool hasTvFoldFunction(db::Connection& c) {
+  db::Statement& s = c.prepare("SELECT CASE WHEN to_regprocedure('tv_fold(text)') IS NULL THEN 0 ELSE 1 END");
+  db::Run run(s);
+  return s.step() && s.getInt(0) == 1;
+}
+
+// Layout 1 indexed the case-ignoring keys through tv_fold(), a function of
+// the database on PostgreSQL and of each connection on SQLite (which folded
+// every small Latin-1 letter). Layout 2 writes them with the engine's own
+// functions (Dialect::foldExpr): the old indexes and the function go, and
+// each table's check makes its keys' indexes anew.
+void foldKeysWithTheEnginesFunctions(db::Connection& c) {
+  for (const std::string& index : tvFoldIndexes(c)) c.exec("DROP INDEX \"" + index + "\"");
+  if (c.engine() == db::Engine::PostgreSQL) c.exec("DROP FUNCTION IF EXISTS tv_fold(text)");
+}
+
+struct Upgrade {
+  int to;  // the layout it brings a database of layout to - 1 to
+  void (*apply)(db::Connection&);
+};
+
+constexpr Upgrade kUpgrades[] = {
+    {2, foldKeysWithTheEnginesFunctions},
+};
+
+constexpr int kFirstLayout = 1;
+constexpr int kLayout = kFirstLayout + static_cast<int>(std::size(kUpgrades));
+
+constexpr bool upgradesNumberedInTurn() {
+  for (std::size_t i = 0; i < std::size(kUpgrades); ++i)
+    if (kUpgrades[i].to != kFirstLayout + 1 + static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(upgradesNumberedInTurn(), "each upgrade brings the layout after the one before");
+
+// The layout of a database that has no TV_SCHEMA, made before the layouts
+// were numbered: 1 while anything calls tv_fold(), else 2 (new databases
+// too: they have nothing to upgrade).
+int unnumberedLayout(db::Connection& c) {
+  if (!tvFoldIndexes(c).empty()) return 1;
+  if (c.engine() == db::Engine::PostgreSQL && hasTvFoldFunction(c)) return 1;
+  return 2;
+}
+
+void upgradeLayout(db::Connection& c) {
+  const db::Dialect& d = c.dialect();
+  const std::string table = d.ident(kLayoutTable);
+  const bool numbered = !readColumns(c, kLayoutTable).empty();
+  int layout = 0;
+  if (numbered) {
+    db::Statement& s = c.prepare("SELECT VERSION FROM " + table);
+    db::Run run(s);
+    if (s.step()) layout = static_cast<int>(s.getInt(0));
+  } else {
+    layout = unnumberedLayout(c);
+  }
+  if (layout > kLayout)
+    throw db::DbError(db::DbError::Kind::Other, 0,
+                      "La base de datos tiene la versión " + std::to_string(layout) +
+                          " del esquema y este programa conoce hasta la " + std::to_string(kLayout) +
+                          ": use un programa más reciente");
+  if (layout < kFirstLayout)
+    throw db::DbError(db::DbError::Kind::Other, 0,
+                      "La versión del esquema de la base de datos no es válida (" + std::to_string(layout) + ")");
+  for (const Upgrade& u : kUpgrades)
+    if (u.to > layout) u.apply(c);
+  if (!numbered) {
+    c.exec("CREATE TABLE " + table + " (VERSION INTEGER NOT NULL)");
+    c.exec("INSERT INTO " + table + " (VERSION) VALUES (" + std::to_string(kLayout) + ")");
+  } else if (layout != kLayout) {
+    c.exec("UPDATE " + table + " SET VERSION = " + std::to_string(kLayout));
+  }
+}
+
 }  // namespace
 
 std::string componentExpr(const db::Dialect& d, const FieldDef& f, bool nocase, const std::string& q) {
@@ -131,7 +237,11 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
   c.begin(true);
   try {
     if (pg) c.exec("SELECT pg_advisory_xact_lock(7401532)");
-    std::vector<std::string> cols = readColumns(c, def);
+    if (!c.schemaChecked(kLayoutMark)) {
+      upgradeLayout(c);
+      c.markSchemaChecked(kLayoutMark);
+    }
+    std::vector<std::string> cols = readColumns(c, def.prefix);
     std::string table = d.ident(def.prefix);
     if (cols.empty()) {
       std::string sql = "CREATE TABLE " + table + " (";
@@ -163,7 +273,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
       sql += ")";
       c.exec(sql);
     }
-    c.physicalColumns[def.prefix] = readColumns(c, def);
+    c.physicalColumns[def.prefix] = readColumns(c, def.prefix);
     c.markSchemaChecked(def.prefix);
     c.commit();
   } catch (...) {
