@@ -159,6 +159,9 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     }
     kajto::Database db(kajto::applicationSetting());
     db.bootstrap(kajto::databaseOwner());
+    if (actor != kajto::currentUser() && !db.isAdministrator(kajto::currentUser()))
+      throw kajto::Refused("La cuenta '" + kajto::currentUser() +
+                           "' no es administradora de esta base de datos: no puede actuar como '" + actor + "'");
     if (w[0] == "users") {
       db.addUser(actor, w[2], w[3]);
       out << "Usuario " << w[2] << " en el grupo " << db.groupOf(w[2]) << "\n";

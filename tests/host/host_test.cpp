@@ -233,6 +233,7 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, ScriptFailuresAndBadScriptsGiveTheirExitCodes) {
+  ASSERT_EQ(tevra("--create --database " + db()).code, 0);
   std::string script = write("a.script", "expect nowindow\ncall TEVR:NOSUCH@F\n");
   Result r = tevra("--database " + db() + " --script " + script + " --today 2026-12-26");
   EXPECT_EQ(r.code, 1) << r.out;
@@ -270,6 +271,7 @@ TEST_F(Program, WithoutAScreenItSaysSoInOneLine) {
       // Qt told to use X with no display: Qt's own failure becomes the line
       {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", "cannot open the screen"},
   };
+  ASSERT_EQ(tevra("--create --database " + db()).code, 0);
   for (const Case& c : cases) {
     Result r = tevra("--database " + db(), c.env);
     EXPECT_EQ(r.code, 2) << c.env << "\n" << r.out;

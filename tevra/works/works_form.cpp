@@ -3,8 +3,10 @@
 // storekeeper among the workers, whose names are read by SQL when a work is
 // opened; changing the code of an existing work is warned about; and every
 // confirmed work joins the works grouping "OBDC".
+#include <cstdint>
 #include <string>
 
+#include "gadu/db.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/workers.h"
@@ -153,12 +155,50 @@ class WorksForm : public FormFrame {
   // no membership behind; a refused duplicate code names the work already
   // stored under it, which joins.
   int TakeCompleted() override {
+    if (REQUEST == ChangeRecord && original_ && OBR.CDG_OBR.clip() != original_->field("CDG_OBR")->clip())
+      return CompleteCodeChange(original_->field("CDG_OBR")->clip());
     const int answer = FormFrame::TakeCompleted();
     if (REQUEST == InsertRecord || REQUEST == ChangeRecord) {
       const std::string code = OBR.CDG_OBR.clip();
       if (answer == Level::Benign || workStored()) joinWorksGrouping(code);
     }
     return answer;
+  }
+
+  // A work saved under a new code: the work, the rows that follow it by
+  // relation and the tables that keep the code of their own change in one
+  // transaction, or none of them do and the form stays open with what the
+  // user typed. The checks of every entry run before the transaction, so
+  // nothing waits on the user while it is open.
+  int CompleteCodeChange(const std::string& oldCode) {
+    if (!AcceptAll()) return Level::Notify;
+    const std::string newCode = OBR.CDG_OBR.clip();
+    const std::int64_t version = OBR.rowVersion;
+    std::string failure;
+    try {
+      gadu::Transaction tx;
+      if (ACCESS_OBR.TryUpdate() != gadu::Benign)
+        failure = ACCESS_OBR.errorText();
+      else
+        failure = CarryWorkCode(newCode, oldCode);
+      if (failure.empty()) tx.commit();
+    } catch (const gadu::db::DbError& e) {
+      failure = gadu::db::writeRefusal(e);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      OBR.rowVersion = version;
+      if (workStored()) joinWorksGrouping(newCode);  // a refused duplicate names the work stored under it
+      rt::Message("No se guardo el cambio del codigo de obra " + oldCode + " por " + newCode +
+                      "; no se cambio ninguna fila. " + failure,
+                  "Registro de Obras", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
+    joinWorksGrouping(newCode);
+    SetResponse(RequestCompleted);
+    return Level::Benign;
   }
 
   int Kill() override {

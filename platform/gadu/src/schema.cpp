@@ -59,6 +59,29 @@ std::vector<std::string> readColumns(db::Connection& c, const TableDef& def) {
   return cols;
 }
 
+// Whether the table, every column of its definition and every key index
+// are there already: found by reads alone, so that a session that starts
+// while another one writes waits for nobody.
+bool schemaComplete(db::Connection& c, const TableDef& def, std::vector<std::string>& cols) {
+  cols = readColumns(c, def);
+  if (cols.empty()) return false;
+  for (const FieldDef& f : def.fields) {
+    bool present = false;
+    for (const std::string& have : cols) present = present || ieq(have, f.name);
+    if (!present) return false;
+  }
+  const db::Dialect& d = c.dialect();
+  const bool pg = c.engine() == db::Engine::PostgreSQL;
+  for (const KeyDef& k : def.keys) {
+    db::Statement& s = c.prepare(pg ? "SELECT CASE WHEN to_regclass(?) IS NULL THEN 0 ELSE 1 END"
+                                    : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    db::Run run(s);
+    s.bindText(0, pg ? d.ident(def.prefix + "_" + k.name) : def.prefix + "_" + k.name);
+    if (!s.step() || s.getInt(0) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string componentExpr(const db::Dialect& d, const FieldDef& f, bool nocase, const std::string& q) {
@@ -83,6 +106,14 @@ KeySql keySql(const db::Dialect& d, const TableDef& t, const KeyDef& k, const st
 
 void ensureSchema(db::Connection& c, const TableDef& def) {
   if (def.group || c.schemaChecked(def.prefix)) return;
+  {
+    std::vector<std::string> cols;
+    if (schemaComplete(c, def, cols)) {
+      c.physicalColumns[def.prefix] = std::move(cols);
+      c.markSchemaChecked(def.prefix);
+      return;
+    }
+  }
   const db::Dialect& d = c.dialect();
   bool pg = c.engine() == db::Engine::PostgreSQL;
   c.begin(true);
@@ -191,6 +222,11 @@ void bindField(db::Statement& s, int p, const Field& f) {
     case Type::CSTRING: {
       std::string_view t = sl.text;
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      // the same refusal on both engines (one would cut at a NUL, the
+      // other store the bytes as they are)
+      if (!rt::storableText(t))
+        throw db::DbError(db::DbError::Kind::Other, 0,
+                          "El campo " + fd.name + ": " + rt::kUnstorableText + " No se guardó nada.");
       s.bindText(p, t);
       break;
     }
