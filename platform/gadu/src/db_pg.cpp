@@ -228,6 +228,12 @@ class PgStatement final : public Statement {
   }
   void prepareOnServer() {
     PGresult* r = PQprepare(conn_, name_.c_str(), text_.c_str(), params_, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQstatus(conn_) != CONNECTION_OK) {
+      DbError lost = errorOf(conn_, r, sql_);
+      PQclear(r);
+      if (!link_.reconnect()) throw lost;
+      r = PQprepare(conn_, name_.c_str(), text_.c_str(), params_, nullptr);
+    }
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
       DbError e = errorOf(conn_, r, sql_);
       PQclear(r);

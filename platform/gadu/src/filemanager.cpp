@@ -313,8 +313,10 @@ int FileManager::Open() {
     try {
       detail::ensureSchema(db::connection(), *def());
     } catch (const db::DbError& e) {
-      setError(Err::Sql, e.what());
-      return answer(errors_, true, Fatal, "No se pudo abrir la tabla " + prefix_ + ": " + e.what());
+      const bool refused = e.kind == db::DbError::Kind::Busy || e.kind == db::DbError::Kind::ReadOnly;
+      const std::string why = refused ? db::writeRefusal(e) : std::string(e.what());
+      setError(Err::Sql, "No se pudo abrir la tabla " + prefix_ + ": " + why);
+      return answer(errors_, true, Fatal, errText_);
     }
   }
   ++opens_;
