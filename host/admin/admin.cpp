@@ -1,5 +1,6 @@
 #include "host/admin/admin.h"
 
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "gadu/db.h"
 #include "gadu/files.h"
+#include "host/settings.h"
 #include "kajto/kajto.h"
 #include "runtime/values.h"
 
@@ -136,6 +138,11 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     if (w[1] == "set") parseRights({w.begin() + 4, w.end()});
     std::string database = cmd.database ? *cmd.database : defaultDatabase;
     if (database.empty()) throw Usage{"Indique la base de datos con --database URI"};
+    if (std::string file = sqliteFile(database); !file.empty() && !std::filesystem::exists(file)) {
+      err << "tevra: la base de datos " << file << " no existe; para crearla use tevra --create --database "
+          << database << "\n";
+      return 1;
+    }
     if (gadu::database() != database) {
       gadu::setDatabase(database);
       gadu::resetThread();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -323,6 +324,45 @@ TEST_F(Program, TheFirstRunOnTheDefaultFileFillsDemoDataAndCreateMakesTheSchemaO
   r = tevra("--create --database " + db());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(rowsOf(db(), "DEP"), 0);
+}
+
+TEST_F(Program, ANamedDatabaseThatIsNotThereIsNotMadeByAccident) {
+  std::string script = write("a.script", "expect nowindow\n");
+  Result r = tevra("--database " + db() + " --script " + script);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("no existe"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--create --database " + db()), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(db()));
+  r = tevra("users add ana VENT --database " + db());
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_FALSE(fs::exists(db()));
+
+  for (const char* uri : {"mysql://localhost/tevra", "sqlserver://x/y"}) {
+    r = tevra(std::string("--database ") + uri + " --script " + script);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("no es de un tipo conocido"), std::string::npos) << r.out;
+  }
+
+  ASSERT_EQ(tevra("--create --database " + db()).code, 0);
+  EXPECT_EQ(tevra("--database " + db() + " --script " + script).code, 0);
+}
+
+TEST_F(Program, TheDefaultDataFolderAndItsDatabaseAreTheOwnersAlone) {
+  std::string script = write("a.script", "expect nowindow\n");
+  const fs::path home = dir_ / "home";
+  Result r = tevra("--script " + script, "-u TEVRA_DATABASE XDG_DATA_HOME=" + home.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  EXPECT_EQ(mode(home / "tevra"), 0700);
+  EXPECT_EQ(mode(home / "tevra" / "tevra.db"), 0600);
+  for (const char* side : {"tevra.db-wal", "tevra.db-shm"}) {
+    if (fs::exists(home / "tevra" / side)) {
+      EXPECT_EQ(mode(home / "tevra" / side), 0600) << side;
+    }
+  }
 }
 
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {
