@@ -13,9 +13,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "gadu/db.h"
 #include "host/scriptrun.h"
 #include "host/settings.h"
 #include "runtime/window.h"
+#include "support/dbtest.h"
 
 namespace {
 
@@ -191,6 +193,40 @@ TEST(HostScript, TheRunSwitchComesFirst) {
   EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "call TEST:WIN@F request 6");
 }
 
+// What a person types is refused at the entry when it cannot be stored: a
+// NUL character or bytes that are not UTF-8. The variable keeps its value.
+TEST(HostEntry, TextThatCannotBeStoredIsRefusedAtTheEntry) {
+  std::string name = "ANA";
+  rt::Locals locals;
+  locals.add("LOC:NOMBRE", name, 20);
+  rt::WindowDef def;
+  def.resource = "TEST$ENTRY";
+  def.title = "Entrada";
+  rt::ControlDef entry;
+  entry.kind = rt::Kind::Entry;
+  entry.label = "?NOMBRE";
+  entry.use = "LOC:NOMBRE";
+  def.controls = {entry};
+  rt::Window* w = rt::openWindow(def);
+  struct Closer {
+    rt::Window* w;
+    ~Closer() { rt::closeWindow(w); }
+  } closer{w};
+  for (const std::string& bad : {std::string("LU\0IS", 5), std::string("JOS\xc9"), std::string("\xed\xa0\x80")}) {
+    w->at(1).value = bad;
+    try {
+      w->update(1);
+      ADD_FAILURE() << "accepted";
+    } catch (const rt::ValueError& e) {
+      EXPECT_NE(std::string(e.what()).find("UTF-8"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rt::clip(name), "ANA");
+  }
+  w->at(1).value = "JOSÉ ÑUÑEZ";
+  w->update(1);
+  EXPECT_EQ(rt::clip(name), "JOSÉ ÑUÑEZ");
+}
+
 // ---- the program ----------------------------------------------------------------------
 
 struct Result {
@@ -363,6 +399,28 @@ TEST_F(Program, TheDefaultDataFolderAndItsDatabaseAreTheOwnersAlone) {
       EXPECT_EQ(mode(home / "tevra" / side), 0600) << side;
     }
   }
+}
+
+// A PostgreSQL role that may not use the module's tables is told so at the
+// start, in one line, instead of finding empty windows.
+TEST_F(Program, ARoleWithoutPrivilegesOnTheTablesIsToldAtTheStart) {
+  std::string owner;
+  try {
+    owner = tevra::test::freshDatabase(tevra::test::Engine::PostgreSQL);
+  } catch (const std::exception& e) {
+    FAIL() << "No hay base de datos para la prueba: " << e.what();
+  }
+  ASSERT_EQ(tevra("--create --database '" + owner + "'").code, 0);
+  gadu::db::open(owner)->exec(
+      "DO $$BEGIN CREATE ROLE tevra_nadie LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+  std::string nobody = owner;
+  nobody.replace(nobody.find("://") + 3, nobody.find('@') - nobody.find("://") - 3, "tevra_nadie");
+  std::string script = write("a.script", "expect nowindow\n");
+  Result r = tevra("--database '" + nobody + "' --script " + script);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("el rol tevra_nadie no tiene permiso"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("obr"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {
