@@ -387,6 +387,8 @@ int FileManager::failDb(const db::DbError& e, bool report) {
     return fail(Err::Duplicate, "Ya existe un registro con la misma clave en la tabla " + prefix_, Notify, report);
   if (e.kind == db::DbError::Kind::Busy || e.kind == db::DbError::Kind::ReadOnly)
     return fail(Err::Sql, db::writeRefusal(e), Notify, report);
+  // a lost server is told in its one line; the caller keeps its input
+  if (e.kind == db::DbError::Kind::Connection) return fail(Err::Sql, e.what(), Notify, report);
   setError(Err::Sql, e.what());
   return answer(errors_, report, Fatal, "Error de la base de datos en la tabla " + prefix_ + ": " + e.what());
 }

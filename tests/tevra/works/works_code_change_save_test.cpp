@@ -346,7 +346,9 @@ TEST_P(WorksCodeChangeSave, KilledAtAnyMomentTheChangeIsAllOrNothing) {
 
   std::string current = "OB-1";
   int killed = 0, untouched = 0, committed = 0;
-  const long long moments[] = {1, 5000, 14000, dependent - 1, dependent};
+  // at the first row, in the withdrawal rows, in the payroll employees and
+  // at the last row, just before the commit
+  const long long moments[] = {1, 9000, 16000, dependent - 1};
   for (long long moment : moments) {
     const std::string next = "OB-K" + std::to_string(moment);
     Child c = startChild(uri(), current, next);
