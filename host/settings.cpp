@@ -48,6 +48,13 @@ bool isPostgres(const std::string& uri) {
   return uri.rfind("postgresql://", 0) == 0 || uri.rfind("postgres://", 0) == 0;
 }
 
+std::string sqliteFile(const std::string& uri) {
+  if (isPostgres(uri)) return {};
+  std::string path = uri.rfind("sqlite:", 0) == 0 ? uri.substr(7) : uri;
+  if (path.empty() || path == ":memory:") return {};
+  return path;
+}
+
 std::string shownDatabase(const std::string& database) {
   if (!isPostgres(database)) return database;
   std::string s = database;
@@ -234,6 +241,11 @@ Settings readSettings(int argc, char** argv) {
   if (s.module.empty()) s.module = env("TEVRA_MODULE");
   if (s.log.empty()) s.log = env("TEVRA_LOG");
   if (s.log.empty() && s.defaultDatabase) s.log = dataFolder() + "/tevra.log";
+  if (std::size_t scheme = s.database.find("://");
+      scheme != std::string::npos && scheme > 0 && !isPostgres(s.database))
+    throw UsageError("la base de datos '" + s.database.substr(0, scheme + 3) +
+                     "...' no es de un tipo conocido: use un archivo SQLite (sqlite:RUTA o una ruta) o "
+                     "postgresql://usuario@servidor/base");
   if (!s.user.empty() && isPostgres(s.database))
     throw UsageError("--user es para la base SQLite incorporada; en PostgreSQL el usuario es el rol con el que se conecta");
   if (!s.screenshots.empty() && s.display.empty()) s.display = "qt";

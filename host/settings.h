@@ -44,6 +44,9 @@ std::string dataFolder();
 std::string modulePath(const Settings& s, const char* argv0);
 
 bool isPostgres(const std::string& uri);
+// The file of an SQLite database URI ("sqlite:PATH" or a plain path);
+// empty for an in-memory database and for PostgreSQL.
+std::string sqliteFile(const std::string& uri);
 // The database as the program shows it (status bar, messages): a
 // PostgreSQL URI with its password, if it carries one, written "***".
 std::string shownDatabase(const std::string& database);

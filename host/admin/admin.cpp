@@ -1,5 +1,6 @@
 #include "host/admin/admin.h"
 
+#include <filesystem>
 #include <iomanip>
 #include <iostream>
 #include <map>
@@ -165,6 +166,11 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     if (w[1] == "set") parseRights({w.begin() + 4, w.end()});
     database = cmd.database ? *cmd.database : defaultDatabase;
     if (database.empty()) throw Usage{"Indique la base de datos con --database URI"};
+    if (std::string file = sqliteFile(database); !file.empty() && !std::filesystem::exists(file)) {
+      err << "tevra: la base de datos " << file << " no existe; para crearla use tevra --create --database "
+          << database << "\n";
+      return 1;
+    }
     if (gadu::database() != database) {
       gadu::setDatabase(database);
       gadu::resetThread();
@@ -194,6 +200,9 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     }
     kajto::Database db(kajto::applicationSetting());
     db.bootstrap(kajto::databaseOwner());
+    if (actor != kajto::currentUser() && !db.isAdministrator(kajto::currentUser()))
+      throw kajto::Refused("La cuenta '" + kajto::currentUser() +
+                           "' no es administradora de esta base de datos: no puede actuar como '" + actor + "'");
     if (w[0] == "users" && w[1] == "list") {
       if (!db.isAdministrator(actor))
         throw kajto::Refused("El usuario '" + actor + "' no es administrador: solo un administrador consulta los usuarios");

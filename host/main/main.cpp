@@ -35,30 +35,81 @@ void buildSchema() {
   }
 }
 
+// On PostgreSQL, the module's tables that exist and that the role may not
+// read and write, as "a, b, c" (empty when there are none).
+std::string tablesWithoutPrivileges() {
+  if (!gadu::onPostgres()) return {};
+  std::string names;
+  for (const auto& name : gadu::tableNames()) {
+    const gadu::TableEntry* t = gadu::findTable(name);
+    if (!t || !t->def || t->def->group) continue;
+    std::string lower = t->def->prefix;
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    names += (names.empty() ? "'" : ", '") + lower + "'";
+  }
+  if (names.empty()) return {};
+  gadu::db::Statement& st = gadu::db::connection().prepare(
+      "SELECT COALESCE(string_agg(c.relname, ', ' ORDER BY c.relname), '') FROM pg_catalog.pg_class c "
+      "WHERE c.relkind = 'r' AND c.relnamespace = CAST(current_schema() AS regnamespace) AND c.relname IN (" +
+      names + ") AND NOT has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')");
+  gadu::db::Run run(st);
+  return st.step() ? std::string(st.getText(0)) : std::string();
+}
+
 // The database of the settings; on the default file's first run, with the
-// demo rows.
+// demo rows. A database named in the settings is not made by accident: a
+// file that is not there is refused unless --create asks for it.
 bool openDatabase(const host::Settings& s) {
   namespace fs = std::filesystem;
   bool firstRun = false;
   if (s.defaultDatabase) {
     std::error_code ec;
-    fs::create_directories(fs::path(s.database).parent_path(), ec);
+    const fs::path folder = fs::path(s.database).parent_path();
+    const bool made = !fs::exists(folder, ec);
+    fs::create_directories(folder, ec);
+    if (!ec && made) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);  // private
     if (ec) {
-      std::cerr << "tevra: no se puede crear la carpeta de datos " << fs::path(s.database).parent_path().string() << ": "
+      std::cerr << "tevra: no se puede crear la carpeta de datos " << folder.string() << ": "
                 << host::systemReason(ec) << "\n";
       return false;
     }
     firstRun = !fs::exists(s.database);
+  } else if (std::string file = host::sqliteFile(s.database); !file.empty() && !s.create) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+      std::cerr << "tevra: la base de datos " << file << " no existe; para crearla use --create --database "
+                << s.database << "\n";
+      return false;
+    }
   }
   gadu::setDatabase(s.database);
   try {
     gadu::db::connection();
     if (s.create || firstRun) buildSchema();
+    if (std::string refused = tablesWithoutPrivileges(); !refused.empty()) {
+      std::cerr << "tevra: el rol " << kajto::currentUser()
+                << " no tiene permiso para leer y escribir las tablas " << refused
+                << " de la base de datos; pida al administrador que se lo conceda\n";
+      return false;
+    }
     if (firstRun && !s.create) {  // --create makes the schema only
       gadu::demo::fillCatalogs();
       gadu::demo::fillWorks();
       std::cerr << "tevra: se creó " << s.database << " con datos de demostración\n";
     }
+  } catch (const gadu::db::DbError& e) {
+    if (e.kind == gadu::db::DbError::Kind::Busy)
+      std::cerr << "tevra: la base de datos " << host::shownDatabase(s.database)
+                << " está ocupada por otra sesión; vuelva a intentarlo en unos momentos\n";
+    else
+      std::cerr << "tevra: " << host::databaseError(s.database, e.what()) << "\n";
+    if (firstRun) {
+      std::error_code ec;
+      gadu::db::closeConnection();
+      fs::remove(s.database, ec);
+    }
+    return false;
   } catch (const std::exception& e) {
     std::cerr << "tevra: " << host::databaseError(s.database, e.what()) << "\n";
     if (firstRun) {
@@ -164,6 +215,16 @@ int main(int argc, char** argv) {
     kajto::start(s.user);
     gadu::Field* who = gadu::findField("KAJ:USUARIO");
     user = who ? who->clip() : s.user;
+  } catch (const kajto::Refused& e) {
+    std::cerr << "tevra: " << e.what() << "\n";
+    return kFailed;
+  } catch (const gadu::db::DbError& e) {
+    if (e.kind == gadu::db::DbError::Kind::Busy)
+      std::cerr << "tevra: la base de datos " << host::shownDatabase(s.database)
+                << " está ocupada por otra sesión; vuelva a intentarlo en unos momentos\n";
+    else
+      std::cerr << "tevra: no se pueden leer los derechos del usuario: " << e.what() << "\n";
+    return kFailed;
   } catch (const std::exception& e) {
     std::cerr << "tevra: no se pueden leer los derechos del usuario: " << e.what() << "\n";
     return kFailed;

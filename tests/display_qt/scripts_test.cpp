@@ -291,7 +291,9 @@ close
 )";
   std::filesystem::path program = self().parent_path().parent_path() / "host" / "tevra";
   ASSERT_TRUE(std::filesystem::exists(program)) << program;
-  std::string cmd = "QT_QPA_PLATFORM=offscreen '" + program.string() + "' --database '" + base +
+  // the database is made first: a named one that is not there is refused
+  std::string cmd = "'" + program.string() + "' --create --database '" + base + "/t.db' > /dev/null && " +
+                    "QT_QPA_PLATFORM=offscreen '" + program.string() + "' --database '" + base +
                     "/t.db' --display qt --script '" + script + "' --transcript '" + base + "/out.txt' --screenshot '" +
                     base + "/shots' > '" + base + "/err.txt' 2>&1";
   int rc = std::system(cmd.c_str());
@@ -325,7 +327,8 @@ TEST(Program, RunsAScriptOnAnXServer) {
   // The search for a free display starts at a number of this process's
   // own, so that test runs side by side do not race for the same one.
   const std::string first = std::to_string(100 + ::getpid() % 5000);
-  std::string cmd = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a -n " + first + " -s '-nolisten tcp' '" +
+  std::string cmd = "'" + program.string() + "' --create --database '" + base + "/t.db' > /dev/null && " +
+                    "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY xvfb-run -a -n " + first + " -s '-nolisten tcp' '" +
                     program.string() + "' --database '" + base + "/t.db' --display qt --script '" + script +
                     "' --transcript '" + base + "/out.txt' > '" + base + "/err.txt' 2>&1";
   int rc = std::system(cmd.c_str());

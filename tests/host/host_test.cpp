@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -13,11 +14,13 @@
 #include <set>
 #include <sstream>
 
+#include "gadu/db.h"
 #include "host/menus.h"
 #include "host/module.h"
 #include "host/scriptrun.h"
 #include "host/settings.h"
 #include "runtime/window.h"
+#include "support/dbtest.h"
 
 namespace {
 
@@ -219,6 +222,40 @@ TEST(HostScript, TheRunSwitchComesFirst) {
   EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "call TEST:WIN@F request 6");
 }
 
+// What a person types is refused at the entry when it cannot be stored: a
+// NUL character or bytes that are not UTF-8. The variable keeps its value.
+TEST(HostEntry, TextThatCannotBeStoredIsRefusedAtTheEntry) {
+  std::string name = "ANA";
+  rt::Locals locals;
+  locals.add("LOC:NOMBRE", name, 20);
+  rt::WindowDef def;
+  def.resource = "TEST$ENTRY";
+  def.title = "Entrada";
+  rt::ControlDef entry;
+  entry.kind = rt::Kind::Entry;
+  entry.label = "?NOMBRE";
+  entry.use = "LOC:NOMBRE";
+  def.controls = {entry};
+  rt::Window* w = rt::openWindow(def);
+  struct Closer {
+    rt::Window* w;
+    ~Closer() { rt::closeWindow(w); }
+  } closer{w};
+  for (const std::string& bad : {std::string("LU\0IS", 5), std::string("JOS\xc9"), std::string("\xed\xa0\x80")}) {
+    w->at(1).value = bad;
+    try {
+      w->update(1);
+      ADD_FAILURE() << "accepted";
+    } catch (const rt::ValueError& e) {
+      EXPECT_NE(std::string(e.what()).find("UTF-8"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rt::clip(name), "ANA");
+  }
+  w->at(1).value = "JOSÉ ÑUÑEZ";
+  w->update(1);
+  EXPECT_EQ(rt::clip(name), "JOSÉ ÑUÑEZ");
+}
+
 // ---- the program ----------------------------------------------------------------------
 
 struct Result {
@@ -262,6 +299,7 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, ScriptFailuresAndBadScriptsGiveTheirExitCodes) {
+  ASSERT_EQ(tevra("--create --database " + db()).code, 0);
   std::string script = write("a.script", "expect nowindow\ncall TEVR:NOSUCH@F\n");
   Result r = tevra("--database " + db() + " --script " + script + " --today 2026-12-26");
   EXPECT_EQ(r.code, 1) << r.out;
@@ -299,6 +337,7 @@ TEST_F(Program, WithoutAScreenItSaysSoInOneLine) {
       // Qt told to use X with no display: Qt's own failure becomes the line
       {"-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb", "no se puede abrir la pantalla"},
   };
+  ASSERT_EQ(tevra("--create --database " + db()).code, 0);
   for (const Case& c : cases) {
     Result r = tevra("--database " + db(), c.env);
     EXPECT_EQ(r.code, 2) << c.env << "\n" << r.out;
@@ -350,6 +389,67 @@ TEST_F(Program, TheFirstRunOnTheDefaultFileFillsDemoDataAndCreateMakesTheSchemaO
   r = tevra("--create --database " + db());
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(rowsOf(db(), "DEP"), 0);
+}
+
+TEST_F(Program, ANamedDatabaseThatIsNotThereIsNotMadeByAccident) {
+  std::string script = write("a.script", "expect nowindow\n");
+  Result r = tevra("--database " + db() + " --script " + script);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("no existe"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("--create --database " + db()), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(db()));
+  r = tevra("users add ana VENT --database " + db());
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_FALSE(fs::exists(db()));
+
+  for (const char* uri : {"mysql://localhost/tevra", "sqlserver://x/y"}) {
+    r = tevra(std::string("--database ") + uri + " --script " + script);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("no es de un tipo conocido"), std::string::npos) << r.out;
+  }
+
+  ASSERT_EQ(tevra("--create --database " + db()).code, 0);
+  EXPECT_EQ(tevra("--database " + db() + " --script " + script).code, 0);
+}
+
+TEST_F(Program, TheDefaultDataFolderAndItsDatabaseAreTheOwnersAlone) {
+  std::string script = write("a.script", "expect nowindow\n");
+  const fs::path home = dir_ / "home";
+  Result r = tevra("--script " + script, "-u TEVRA_DATABASE XDG_DATA_HOME=" + home.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  EXPECT_EQ(mode(home / "tevra"), 0700);
+  EXPECT_EQ(mode(home / "tevra" / "tevra.db"), 0600);
+  for (const char* side : {"tevra.db-wal", "tevra.db-shm"}) {
+    if (fs::exists(home / "tevra" / side)) {
+      EXPECT_EQ(mode(home / "tevra" / side), 0600) << side;
+    }
+  }
+}
+
+// A PostgreSQL role that may not use the module's tables is told so at the
+// start, in one line, instead of finding empty windows.
+TEST_F(Program, ARoleWithoutPrivilegesOnTheTablesIsToldAtTheStart) {
+  std::string owner;
+  try {
+    owner = tevra::test::freshDatabase(tevra::test::Engine::PostgreSQL);
+  } catch (const std::exception& e) {
+    FAIL() << "No hay base de datos para la prueba: " << e.what();
+  }
+  ASSERT_EQ(tevra("--create --database '" + owner + "'").code, 0);
+  gadu::db::open(owner)->exec(
+      "DO $$BEGIN CREATE ROLE tevra_nadie LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+  std::string nobody = owner;
+  nobody.replace(nobody.find("://") + 3, nobody.find('@') - nobody.find("://") - 3, "tevra_nadie");
+  std::string script = write("a.script", "expect nowindow\n");
+  Result r = tevra("--database '" + nobody + "' --script " + script);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("el rol tevra_nadie no tiene permiso"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("obr"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
 }
 
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {

@@ -30,6 +30,11 @@ struct Result {
 
 class AdminCommands : public tevra::test::DbTest {
  protected:
+  // The database is there before the commands run (they make none).
+  void SetUp() override {
+    DbTest::SetUp();
+    gadu::db::connection();
+  }
   Result tevra(std::vector<std::string> args, const std::string& database = {}) {
     args.insert(args.begin(), "tevra");
     args.push_back("--database");

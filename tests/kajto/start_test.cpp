@@ -2,11 +2,21 @@
 // administrator.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <vector>
 
 #include "gadu/tables/globals.h"
+#include "gadu/db.h"
+#include "gadu/files.h"
+#include "gadu/tables/catalogs.h"
+#include "host/admin/admin.h"
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "support/session.h"
 
 namespace {
 
@@ -48,6 +58,72 @@ TEST_P(Start, AnotherUserStartsWithoutRights) {
   EXPECT_EQ(KAJ.USUARIO.clip(), "otro");
   EXPECT_EQ(KAJ.GRUPO.clip(), "");
   EXPECT_EQ(O_VERIFI("Tevr:FrmDEP", KAJ.APLICACION.str(), KAJ.USUARIO.str()), 0);
+}
+
+// On the embedded database the user is the account that runs the
+// program; a name given instead is honoured for an administrator only.
+TEST_P(Start, AnAccountThatAdministersNothingCannotTakeAnotherName) {
+  if (postgres()) {
+    EXPECT_THROW(kajto::start("root"), kajto::Refused);
+    return;
+  }
+  // The file belongs to another account, which is then its administrator.
+  gadu::db::connection();
+  const std::string file = uri().substr(uri().find(':') + 1);
+  ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
+  const std::string me = kajto::currentUser();
+  for (const char* name : {"4242", "root", "cualquiera"}) {
+    if (name == me) continue;
+    try {
+      kajto::start(name);
+      ADD_FAILURE() << me << " started as " << name;
+    } catch (const kajto::Refused& e) {
+      EXPECT_NE(std::string(e.what()).find("no es administradora"), std::string::npos) << e.what();
+    }
+  }
+  kajto::start();
+  EXPECT_EQ(KAJ.USUARIO.clip(), me);
+  EXPECT_EQ(KAJ.GRUPO.clip(), "");
+
+  // The administrator commands alike: nothing changes.
+  std::vector<std::string> args = {"tevra", "users", "add", me, "ADMI", "--user", "4242", "--database", uri()};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::ostringstream out, err;
+  EXPECT_EQ(host::adminMain(static_cast<int>(args.size()), argv.data(), out, err), 1);
+  EXPECT_NE(err.str().find("no puede actuar como '4242'"), std::string::npos) << err.str();
+  EXPECT_FALSE(kajto::Database(kajto::applicationSetting()).isAdministrator(me));
+}
+
+// A start on a database in use reads the rights and writes nothing, so it
+// does not wait for another session's long write.
+TEST_P(Start, AStartWhileAnotherSessionWritesOnlyReads) {
+  kajto::start();  // the first start makes the administrator
+  ACCESS_DEP.Open();
+  gadu::resetThread();
+  gadu::db::setBusyTimeout(300);
+  tevra::test::Session writer;
+  std::unique_ptr<gadu::Transaction> tx;
+  const bool pg = postgres();
+  writer.run([&] {
+    tx = std::make_unique<gadu::Transaction>();
+    if (pg) gadu::db::connection().exec("SELECT pg_advisory_xact_lock(7401532)");
+    ACCESS_DEP.Open();
+    ACCESS_DEP.PrimeRecord();
+    DEP.DPTO = "05";
+    ASSERT_EQ(ACCESS_DEP.TryInsert(), gadu::Benign) << ACCESS_DEP.errorText();
+  });
+  tevra::test::Session starting;
+  starting.run([] {
+    EXPECT_NO_THROW(kajto::start());
+    EXPECT_EQ(KAJ.GRUPO.clip(), kajto::AdminGroup);
+  });
+  writer.run([&] {
+    tx->commit();
+    tx.reset();
+  });
+  gadu::db::setBusyTimeout(5000);
 }
 
 TEVRA_DB_TEST_SUITE(Start);

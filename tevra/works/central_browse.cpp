@@ -60,21 +60,9 @@ class CentralList : public ListFrame::List {
   ColumnHeaderSorter* Sorter = nullptr;
 };
 
-// The works list: a change of a work's code goes into the tables that keep
-// it before the list is refreshed.
-class WorksList : public CentralList {
- public:
-  WorksList(ListFrame& frame, const ListSpec& spec, const std::string& codeBefore)
-      : CentralList(frame, spec), codeBefore_(codeBefore) {}
-  void ResetFromAsk(int& request, int& response) override {
-    if (response == RequestCompleted && request == ChangeRecord && OBR.CDG_OBR.clip() != rt::clip(codeBefore_))
-      ORIUDATEOBR(OBR.CDG_OBR.clip(), rt::clip(codeBefore_));
-    CentralList::ResetFromAsk(request, response);
-  }
-
- private:
-  const std::string& codeBefore_;
-};
+// The works form itself carries a changed work code into the tables that
+// keep it, in the transaction that stores the work: the list only reads
+// again.
 
 // The workers list: its SQL filter follows the highlighted assignment, so
 // the list is read again whenever the filter it would set changes.
@@ -123,7 +111,7 @@ class CentralBrowse : public ListFrame {
  public:
   explicit CentralBrowse(CentralBrowse*& self) : ListFrame(centralSetup(self)) {
     self = this;
-    Lists[0] = std::make_unique<WorksList>(*this, S.lists[0], WorkCodeBeforeUpdate);
+    Lists[0] = std::make_unique<CentralList>(*this, S.lists[0]);
     Lists[1] = std::make_unique<CentralList>(*this, S.lists[1]);
     Lists[2] = std::make_unique<WorkersList>(*this, S.lists[2]);
     Calls.clear();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gadu/db.h"
 #include "gadu/files.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
@@ -50,9 +51,14 @@ gadu::View& threadView(const CodeColumn& c) {
   return *v;
 }
 
+// The works windows that show the status string are redrawn (the works
+// form that saves a new code sits on top of them), and the top window.
 void setProgress(const std::string& text) {
   tevra::GLO_RIUDATE = rt::u8cut(text, 100);
-  if (rt::Window* w = rt::topWindow()) {
+  rt::Window* top = rt::topWindow();
+  for (int level = 1; level <= rt::windowCount(); ++level) {
+    rt::Window* w = rt::windowAt(level);
+    if (!w || (w != top && !w->control("?GLO:RIUDATE"))) continue;
     w->display();
     rt::display().refresh(*w);
   }
@@ -62,13 +68,18 @@ constexpr std::size_t kPage = 50;
 
 }  // namespace
 
-void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode) {
+namespace tevra {
+
+// Runs in the caller's transaction when there is one (the works form's
+// save), else in its own: every row or none. A read or a write that fails
+// ends the walk and answers why; nothing is committed then.
+std::string CarryWorkCode(const std::string& newCode, const std::string& oldCode) {
   const std::string oldClipped = rt::clip(oldCode);  // IN:OBRANT
   const std::string newClipped = rt::clip(newCode);
   const std::string oldFolded = gadu::fold(oldClipped);
   setProgress("");
   // A blank old code would take along every row that names no work.
-  if (oldClipped.empty()) return;
+  if (oldClipped.empty()) return {};
 
   std::vector<gadu::FileManager*> opened;
   auto closeAll = [&] {
@@ -89,7 +100,11 @@ void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode) {
       bool more = true;
       while (more && failure.empty()) {
         std::vector<gadu::ViewRow> rows = view.page(from, true, kPage);
-        if (rows.empty()) break;  // the end, or a read error: the next table
+        if (rows.empty()) {
+          // the end; a read that failed would leave rows behind
+          if (!view.errorText().empty()) failure = std::string(c.table) + ": " + view.errorText();
+          break;
+        }
         more = rows.size() == kPage;
         from = rows.back().position;
         for (const gadu::ViewRow& row : rows) {
@@ -112,13 +127,22 @@ void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode) {
       if (!failure.empty()) break;
     }
     if (failure.empty()) tx.commit();
+  } catch (const gadu::db::DbError& e) {
+    failure = gadu::db::writeRefusal(e);
   } catch (const std::exception& e) {
     failure = e.what();
   }
   closeAll();
   setProgress("");
+  return failure;
+}
+
+}  // namespace tevra
+
+void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode) {
+  const std::string failure = tevra::CarryWorkCode(newCode, oldCode);
   if (!failure.empty())
-    rt::Stop("No se pudo cambiar el codigo de obra " + oldClipped + " por " + newClipped +
+    rt::Stop("No se pudo cambiar el codigo de obra " + rt::clip(oldCode) + " por " + rt::clip(newCode) +
              "; no se cambio ninguna fila. " + failure);
 }
 

@@ -27,6 +27,14 @@ void FRMCTTM();
 // "ORIUDATEOBR@Fsbsb". A blank old code rewrites nothing.
 void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode);
 
+namespace tevra {
+// The same carrying, inside the caller's transaction when one is open (the
+// works form stores the work and carries its new code as one change):
+// answers why it failed, empty when every row was carried. The caller
+// rolls back on a failure; nothing is reported here.
+std::string CarryWorkCode(const std::string& newCode, const std::string& oldCode);
+}  // namespace tevra
+
 // Finishing the contract of the assignment in COB:RECORD into the register
 // of finished contracts. The Confirm forms ask first ("Acepta Finalizacion
 // de Obra - Continuar ?"); a declined question puts the focus on the

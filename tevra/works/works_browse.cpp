@@ -51,27 +51,11 @@ ListFrame::Setup worksSetup() {
   return s;
 }
 
-// The works list: after a change of a work whose code changed, the new
-// code goes into the dependent tables before the list is refreshed.
-class WorksList : public ListFrame::List {
- public:
-  WorksList(ListFrame& frame, const ListSpec& spec, const std::string& codeBefore)
-      : List(frame, spec), codeBefore_(codeBefore) {}
-  void ResetFromAsk(int& request, int& response) override {
-    if (response == RequestCompleted && request == ChangeRecord && OBR.CDG_OBR.clip() != rt::clip(codeBefore_))
-      ORIUDATEOBR(OBR.CDG_OBR.clip(), rt::clip(codeBefore_));
-    List::ResetFromAsk(request, response);
-  }
-
- private:
-  const std::string& codeBefore_;
-};
-
+// The works form itself carries a changed work code into the tables that
+// keep it, in the transaction that stores the work.
 class WorksBrowse : public ListFrame {
  public:
-  WorksBrowse() : ListFrame(worksSetup()) {
-    Lists[0] = std::make_unique<WorksList>(*this, S.lists[0], WorkCodeBeforeUpdate);
-  }
+  WorksBrowse() : ListFrame(worksSetup()) {}
 
   int Ask() override {
     GLO_RIUDATE.clear();

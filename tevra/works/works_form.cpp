@@ -3,8 +3,10 @@
 // storekeeper among the workers, whose names are read by SQL when a work is
 // opened; changing the code of an existing work is warned about; and every
 // confirmed work joins the works grouping "OBDC".
+#include <cstdint>
 #include <string>
 
+#include "gadu/db.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/workers.h"
@@ -156,6 +158,8 @@ class WorksForm : public FormFrame {
   // already stored under it, which joins.
   int TakeCompleted() override {
     if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
+    if (REQUEST == ChangeRecord && original_ && OBR.CDG_OBR.clip() != original_->field("CDG_OBR")->clip())
+      return CompleteCodeChange(original_->field("CDG_OBR")->clip());
     if (!AcceptAll()) return Level::Notify;
     gadu::FileManager& file = gadu::access("OBR");
     gadu::Record& rec = file.record();
@@ -171,6 +175,9 @@ class WorksForm : public FormFrame {
       saveError = file.errorText();
       if (rc == Level::Benign || workStored()) joined = joinWorksGrouping(code, groupingError);
       if (joined) t.commit();
+    } catch (const gadu::db::DbError& e) {
+      rc = Level::Notify;  // busy, read-only or gone: nothing was stored
+      saveError = gadu::db::writeRefusal(e);
     } catch (const std::exception& e) {
       joined = false;
       groupingError = e.what();
@@ -188,6 +195,45 @@ class WorksForm : public FormFrame {
       return Level::Notify;
     }
     if (S.history) *S.history = rec;
+    SetResponse(RequestCompleted);
+    return Level::Benign;
+  }
+
+  // A work saved under a new code: the work, the rows that follow it by
+  // relation and the tables that keep the code of their own change in one
+  // transaction, or none of them do and the form stays open with what the
+  // user typed. The checks of every entry run before the transaction, so
+  // nothing waits on the user while it is open.
+  int CompleteCodeChange(const std::string& oldCode) {
+    if (!AcceptAll()) return Level::Notify;
+    const std::string newCode = OBR.CDG_OBR.clip();
+    const std::int64_t version = OBR.rowVersion;
+    std::string failure;
+    try {
+      gadu::Transaction tx;
+      if (ACCESS_OBR.TryUpdate() != gadu::Benign)
+        failure = ACCESS_OBR.errorText();
+      else
+        failure = CarryWorkCode(newCode, oldCode);
+      std::string groupingError;
+      if (failure.empty() && !joinWorksGrouping(newCode, groupingError))
+        failure = "No se pudo agregar la obra " + newCode + " a la agrupación " + kWorksGrouping + ": " + groupingError;
+      if (failure.empty()) tx.commit();
+    } catch (const gadu::db::DbError& e) {
+      failure = gadu::db::writeRefusal(e);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (!failure.empty()) {
+      OBR.rowVersion = version;
+      std::string ignored;  // a refused duplicate names the work stored under it, which joins
+      if (workStored()) joinWorksGrouping(newCode, ignored);
+      rt::Message("No se guardo el cambio del codigo de obra " + oldCode + " por " + newCode +
+                      "; no se cambio ninguna fila. " + failure,
+                  "Registro de Obras", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
     SetResponse(RequestCompleted);
     return Level::Benign;
   }

@@ -3,6 +3,7 @@
 #include "gadu/db.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 #include "gadu/files.h"
@@ -169,10 +170,43 @@ void Connection::rollback() {
   control(*this, "ROLLBACK");
 }
 
+namespace {
+int initialBusyTimeout() {
+  const char* v = std::getenv("TEVRA_BUSY_TIMEOUT_MS");
+  if (v && *v) {
+    char* end = nullptr;
+    long ms = std::strtol(v, &end, 10);
+    if (end && *end == 0 && ms >= 0 && ms <= 600000) return static_cast<int>(ms);
+  }
+  return 5000;
+}
+std::atomic<int> busyTimeoutMs{initialBusyTimeout()};
+}  // namespace
+
+void setBusyTimeout(int milliseconds) { busyTimeoutMs = milliseconds < 0 ? 0 : milliseconds; }
+int busyTimeout() { return busyTimeoutMs; }
+
+std::string writeRefusal(const DbError& e) {
+  switch (e.kind) {
+    case DbError::Kind::Busy:
+      return "La base de datos está ocupada por otra sesión; no se guardó nada. Vuelva a intentarlo en unos "
+             "momentos.";
+    case DbError::Kind::ReadOnly:
+      return "La base de datos es de solo lectura; no se guardó nada.";
+    default:
+      return e.what();
+  }
+}
+
 std::unique_ptr<Connection> open(const std::string& uri) {
   if (startsWith(uri, "postgresql://") || startsWith(uri, "postgres://")) return openPostgres(uri);
   if (uri == "sqlite::memory:" || uri == ":memory:") return openSqlite(":memory:");
   if (startsWith(uri, "sqlite:")) return openSqlite(uri.substr(7));
+  if (std::size_t scheme = uri.find("://"); scheme != std::string::npos && scheme > 0)
+    throw DbError(DbError::Kind::Connection, 0,
+                  "La base de datos " + uri.substr(0, scheme + 3) +
+                      "... no es de un tipo conocido: use un archivo SQLite (sqlite:RUTA o una ruta) o "
+                      "postgresql://usuario@servidor/base");
   return openSqlite(uri);
 }
 

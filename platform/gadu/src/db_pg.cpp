@@ -24,6 +24,12 @@ std::string chomp(std::string s) {
   return s;
 }
 
+// The first line of a libpq message: a server that is gone is one line.
+std::string firstLine(const std::string& s) {
+  std::string line = s.substr(0, s.find('\n'));
+  return chomp(line);
+}
+
 class PgDialect final : public Dialect {
  public:
   Engine engine() const override { return Engine::PostgreSQL; }
@@ -76,11 +82,15 @@ DbError errorOf(PGconn* conn, const PGresult* res, const std::string& sql) {
       kind = DbError::Kind::Unique;
     else if (std::strcmp(state, "40001") == 0 || std::strcmp(state, "40P01") == 0 || std::strcmp(state, "55P03") == 0)
       kind = DbError::Kind::Busy;
-    else if (std::strncmp(state, "08", 2) == 0)
+    else if (std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57P", 3) == 0)
       kind = DbError::Kind::Connection;
+    else if (std::strcmp(state, "25006") == 0)
+      kind = DbError::Kind::ReadOnly;
   } else if (PQstatus(conn) != CONNECTION_OK) {
     kind = DbError::Kind::Connection;
   }
+  if (kind == DbError::Kind::Connection)
+    msg = "Se perdió la conexión con el servidor de la base de datos: " + firstLine(msg);
   return DbError(kind, code, msg, sql);
 }
 
@@ -117,22 +127,30 @@ std::string numberPlaceholders(const std::string& sql, int& count) {
 
 std::atomic<unsigned> statementNumber{0};
 
+// What a statement needs of its connection: the libpq handle, and a new
+// session when the server went away between two statements.
+class PgLink {
+ public:
+  virtual ~PgLink() = default;
+  virtual PGconn* handle() const = 0;
+  // Opens the session again when it is lost and no transaction was open
+  // on it (the work of an open one is gone: that is reported instead).
+  // Answers whether a new session is there.
+  virtual bool reconnect() = 0;
+  // Counts the sessions opened: prepared statements belong to one.
+  virtual unsigned session() const = 0;
+};
+
 class PgStatement final : public Statement {
  public:
-  PgStatement(PGconn* conn, const std::string& sql, bool kept) : conn_(conn) {
+  PgStatement(PgLink& link, const std::string& sql, bool kept) : link_(link), conn_(link.handle()) {
     sql_ = sql;
     text_ = numberPlaceholders(sql, params_);
     values_.resize(params_);
     nulls_.assign(params_, true);
     if (kept) {
       name_ = "tv" + std::to_string(++statementNumber);
-      PGresult* r = PQprepare(conn_, name_.c_str(), text_.c_str(), params_, nullptr);
-      if (PQresultStatus(r) != PGRES_COMMAND_OK) {
-        DbError e = errorOf(conn_, r, sql_);
-        PQclear(r);
-        throw e;
-      }
-      PQclear(r);
+      prepareOnServer();
     }
   }
   ~PgStatement() override {
@@ -208,17 +226,47 @@ class PgStatement final : public Statement {
     values_[i] = std::move(v);
     nulls_[i] = false;
   }
-  void execute() {
-    if (res_) PQclear(res_);
-    std::vector<const char*> ptrs(params_);
-    for (int i = 0; i < params_; ++i) ptrs[i] = nulls_[i] ? nullptr : values_[i].c_str();
+  void prepareOnServer() {
+    PGresult* r = PQprepare(conn_, name_.c_str(), text_.c_str(), params_, nullptr);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK && PQstatus(conn_) != CONNECTION_OK) {
+      DbError lost = errorOf(conn_, r, sql_);
+      PQclear(r);
+      if (!link_.reconnect()) throw lost;
+      r = PQprepare(conn_, name_.c_str(), text_.c_str(), params_, nullptr);
+    }
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+      DbError e = errorOf(conn_, r, sql_);
+      PQclear(r);
+      throw e;
+    }
+    PQclear(r);
+    session_ = link_.session();
+  }
+  void run(const std::vector<const char*>& ptrs) {
+    if (!name_.empty() && session_ != link_.session()) prepareOnServer();
     if (!name_.empty())
       res_ = PQexecPrepared(conn_, name_.c_str(), params_, ptrs.data(), nullptr, nullptr, 0);
     else if (params_ > 0)
       res_ = PQexecParams(conn_, text_.c_str(), params_, nullptr, ptrs.data(), nullptr, nullptr, 0);
     else
       res_ = PQexec(conn_, text_.c_str());
+  }
+  void execute() {
+    if (res_) PQclear(res_);
+    res_ = nullptr;
+    std::vector<const char*> ptrs(params_);
+    for (int i = 0; i < params_; ++i) ptrs[i] = nulls_[i] ? nullptr : values_[i].c_str();
+    run(ptrs);
     ExecStatusType st = PQresultStatus(res_);
+    if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && PQstatus(conn_) != CONNECTION_OK) {
+      // The server restarted or the link broke: once more on a new session.
+      DbError lost = errorOf(conn_, res_, sql_);
+      PQclear(res_);
+      res_ = nullptr;
+      if (!link_.reconnect()) throw lost;
+      run(ptrs);
+      st = PQresultStatus(res_);
+    }
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
       DbError e = errorOf(conn_, res_, sql_);
       PQclear(res_);
@@ -230,7 +278,9 @@ class PgStatement final : public Statement {
     affected_ = (n && *n) ? std::atoll(n) : 0;
   }
 
+  PgLink& link_;
   PGconn* conn_;
+  unsigned session_ = 0;
   std::string text_, name_;
   int params_ = 0;
   std::vector<std::string> values_;
@@ -243,23 +293,45 @@ class PgStatement final : public Statement {
 
 void quietNotices(void*, const char*) {}
 
-class PgConnection final : public Connection {
+class PgConnection final : public Connection, public PgLink {
  public:
   explicit PgConnection(const std::string& uri) {
     conn_ = PQconnectdb(uri.c_str());
     if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-      std::string msg = conn_ ? chomp(PQerrorMessage(conn_)) : "sin memoria";
+      std::string msg = conn_ ? firstLine(PQerrorMessage(conn_)) : "sin memoria";
       if (conn_) PQfinish(conn_);
       conn_ = nullptr;
       throw DbError(DbError::Kind::Connection, 0, "No se pudo conectar con la base de datos: " + msg);
     }
     PQsetNoticeProcessor(conn_, quietNotices, nullptr);
     try {
-      exec("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on");
+      setUp();
     } catch (...) {
       PQfinish(conn_);
       throw;
     }
+  }
+  PGconn* handle() const override { return conn_; }
+  unsigned session() const override { return session_; }
+  bool reconnect() override {
+    if (inTransaction() || reconnecting_) return false;
+    reconnecting_ = true;
+    PQreset(conn_);
+    bool ok = PQstatus(conn_) == CONNECTION_OK;
+    if (ok) {
+      ++session_;
+      try {
+        setUp();
+      } catch (...) {
+        ok = false;
+      }
+    }
+    reconnecting_ = false;
+    if (!ok)
+      throw DbError(DbError::Kind::Connection, 0,
+                    "Se perdió la conexión con el servidor de la base de datos y no se pudo restablecer: " +
+                        firstLine(PQerrorMessage(conn_)));
+    return true;
   }
   ~PgConnection() override {
     dropStatements();
@@ -267,11 +339,18 @@ class PgConnection final : public Connection {
   }
   const Dialect& dialect() const override { return dialectInstance(); }
   std::unique_ptr<Statement> prepareNew(const std::string& sql) override {
-    return std::make_unique<PgStatement>(conn_, sql, false);
+    return std::make_unique<PgStatement>(*this, sql, false);
   }
   void exec(const std::string& sql) override {
     PGresult* r = PQexec(conn_, sql.c_str());
     ExecStatusType st = PQresultStatus(r);
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && PQstatus(conn_) != CONNECTION_OK) {
+      DbError lost = errorOf(conn_, r, sql);
+      PQclear(r);
+      if (!reconnect()) throw lost;
+      r = PQexec(conn_, sql.c_str());
+      st = PQresultStatus(r);
+    }
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
       DbError e = errorOf(conn_, r, sql);
       PQclear(r);
@@ -290,11 +369,21 @@ class PgConnection final : public Connection {
 
  protected:
   std::unique_ptr<Statement> prepareKept(const std::string& sql) override {
-    return std::make_unique<PgStatement>(conn_, sql, true);
+    return std::make_unique<PgStatement>(*this, sql, true);
   }
 
  private:
+  // A row lock another session holds is waited for as long as the busy
+  // timeout, then refused as busy.
+  void setUp() {
+    exec("SET client_encoding = 'UTF8'; SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; "
+         "SET lock_timeout = " +
+         std::to_string(busyTimeout()));
+  }
+
   PGconn* conn_ = nullptr;
+  unsigned session_ = 1;
+  bool reconnecting_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,8 @@
 // SQLite driver on the sqlite3 C API.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstring>
@@ -23,6 +26,8 @@ DbError::Kind kindOf(int rc) {
     case SQLITE_CANTOPEN:
     case SQLITE_NOTADB:
       return DbError::Kind::Connection;
+    case SQLITE_READONLY:
+      return DbError::Kind::ReadOnly;
     default:
       return DbError::Kind::Other;
   }
@@ -103,6 +108,14 @@ class SqliteStatement final : public Statement {
     return n ? n : "";
   }
   bool isNull(int c) const override { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
+  char columnKind(int c) const override {
+    switch (sqlite3_column_type(st_, c)) {
+      case SQLITE_NULL: return 'N';
+      case SQLITE_INTEGER: return 'I';
+      case SQLITE_FLOAT: return 'R';
+      default: return 'T';
+    }
+  }
   std::int64_t getInt(int c) const override { return sqlite3_column_int64(st_, c); }
   double getReal(int c) const override { return sqlite3_column_double(st_, c); }
   std::string_view getText(int c) const override {
@@ -166,8 +179,20 @@ class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(const std::string& path) {
     bool memory = path == ":memory:";
-    int rc = sqlite3_open_v2(path.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int mode = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (!memory) {
+      struct stat st {};
+      if (stat(path.c_str(), &st) != 0) {
+        // A new database is private: its -wal and -shm take its mode.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+      } else if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        // A file marked read-only opens for reading, even for an account
+        // that could write it anyway.
+        mode = SQLITE_OPEN_READONLY;
+      }
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &db_, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
       std::string msg = db_ ? sqlite3_errmsg(db_) : "sin memoria";
       sqlite3_close_v2(db_);
@@ -175,11 +200,11 @@ class SqliteConnection final : public Connection {
       throw DbError(DbError::Kind::Connection, rc, "No se pudo abrir la base de datos " + path + ": " + msg);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 15000);
+    sqlite3_busy_timeout(db_, busyTimeout());
     sqlite3_create_function_v2(db_, "tv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
     try {
-      if (!memory) exec("PRAGMA journal_mode=WAL");
+      if (!memory && sqlite3_db_readonly(db_, "main") == 0) exec("PRAGMA journal_mode=WAL");
       exec("PRAGMA synchronous=NORMAL");
     } catch (...) {
       sqlite3_close_v2(db_);

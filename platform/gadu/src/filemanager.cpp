@@ -48,6 +48,84 @@ class OpTx {
   bool active_ = false;
 };
 
+// The rows of an application statement, read to their end as soon as it
+// runs: no statement stays open on the connection while the caller takes
+// them one by one (an open read on SQLite would hold its snapshot and keep
+// the session from writing after another one wrote).
+class TakenRows final : public db::Statement {
+ public:
+  explicit TakenRows(const db::Statement& from) {
+    sql_ = from.sql();
+    for (int c = 0; c < from.columnCount(); ++c) names_.push_back(from.columnName(c));
+  }
+  void take(const db::Statement& st) {
+    std::vector<Cell>& row = rows_.emplace_back(names_.size());
+    for (std::size_t c = 0; c < names_.size(); ++c) {
+      const int i = static_cast<int>(c);
+      Cell& cell = row[c];
+      cell.kind = st.columnKind(i);
+      if (cell.kind == 'N') continue;
+      // numbers before the text: SQLite converts a column's value in place
+      cell.i = st.getInt(i);
+      cell.r = st.getReal(i);
+      cell.t.assign(st.getText(i));
+    }
+  }
+  bool step() override {
+    if (at_ + 1 >= static_cast<std::ptrdiff_t>(rows_.size())) {
+      at_ = static_cast<std::ptrdiff_t>(rows_.size());
+      return false;
+    }
+    ++at_;
+    return true;
+  }
+  void reset() override { at_ = -1; }
+  void bindNull(int) override { refuse(); }
+  void bindInt(int, std::int64_t) override { refuse(); }
+  void bindReal(int, double) override { refuse(); }
+  void bindText(int, std::string_view) override { refuse(); }
+  void bindDecimal(int, const rt::Decimal&) override { refuse(); }
+  int columnCount() const override { return static_cast<int>(names_.size()); }
+  std::string columnName(int c) const override { return names_[static_cast<std::size_t>(c)]; }
+  bool isNull(int c) const override { return cell(c).kind == 'N'; }
+  char columnKind(int c) const override { return cell(c).kind; }
+  std::int64_t getInt(int c) const override { return cell(c).i; }
+  double getReal(int c) const override { return cell(c).r; }
+  std::string_view getText(int c) const override { return cell(c).t; }
+  rt::Decimal getDecimal(int c, int decimals) const override {
+    const Cell& v = cell(c);
+    switch (v.kind) {
+      case 'N': return rt::Decimal::fromUnits(0, decimals);
+      case 'I': return rt::Decimal(v.i).rescaled(decimals);
+      case 'R': return rt::Decimal::fromDouble(v.r, decimals);
+      default:
+        try {
+          return rt::Decimal::parse(rt::trim(v.t)).rescaled(decimals);
+        } catch (const rt::ValueError&) {
+          return rt::Decimal::fromDouble(v.r, decimals);
+        }
+    }
+  }
+  std::int64_t affected() const override { return 0; }
+
+ private:
+  struct Cell {
+    char kind = 'N';
+    std::int64_t i = 0;
+    double r = 0;
+    std::string t;
+  };
+  const Cell& cell(int c) const {
+    return rows_[static_cast<std::size_t>(at_)][static_cast<std::size_t>(c)];
+  }
+  [[noreturn]] void refuse() const {
+    throw db::DbError(db::DbError::Kind::Other, 0, "las filas leídas no admiten parámetros", sql_);
+  }
+  std::vector<std::string> names_;
+  std::vector<std::vector<Cell>> rows_;
+  std::ptrdiff_t at_ = -1;
+};
+
 struct ThreadFiles {
   std::unordered_map<std::string, std::unique_ptr<FileManager>> files;
   std::unordered_map<std::string, std::unique_ptr<RelationManager>> relations;
@@ -158,10 +236,26 @@ TableSql* buildSql(std::unique_ptr<TableSql>& slot, const TableDef& t, const db:
   return slot.get();
 }
 
+// The next free value of an identity column: one above the greatest
+// stored, whoever stored it (imports and restores write their own
+// numbers). On PostgreSQL the column's sequence is moved along with it, so
+// that a client inserting through the sequence does not collide either.
+std::string nextFree(const TableSql& s, const db::Dialect& d, const std::string& column) {
+  const std::string greatest = "(SELECT COALESCE(MAX(" + column + "), 0) + 1 FROM " + s.table + ")";
+  if (d.engine() != db::Engine::PostgreSQL) return greatest;
+  std::string seq = "pg_get_serial_sequence('" + s.table + "', '" + column + "')";
+  return "setval(" + seq + ", GREATEST(nextval(" + seq + "), " + greatest + "))";
+}
+
 const std::string& insertSql(TableSql& s, const TableDef& t, const db::Dialect& d, unsigned mask) {
   auto it = s.insert.find(mask);
   if (it != s.insert.end()) return it->second;
+  const bool pg = d.engine() == db::Engine::PostgreSQL;
   std::string cols, vals, ret = "TV_ID, TV_VERSION";
+  if (pg) {
+    cols = "TV_ID";
+    vals = nextFree(s, d, "tv_id");
+  }
   unsigned bit = 0;
   for (const FieldDef& f : t.fields) {
     bool auto_ = false;
@@ -170,16 +264,29 @@ const std::string& insertSql(TableSql& s, const TableDef& t, const db::Dialect& 
       ++bit;
       ret += ", " + d.ident(f.name);
     }
-    if (auto_ && d.engine() == db::Engine::PostgreSQL) continue;  // the column's identity assigns it
     cols += (cols.empty() ? "" : ", ") + d.ident(f.name);
-    if (auto_)
-      vals += std::string(vals.empty() ? "" : ", ") + "(SELECT COALESCE(MAX(" + d.ident(f.name) + "), 0) + 1 FROM " +
-              s.table + ")";
-    else
+    if (auto_) {
+      std::string column = d.ident(f.name);
+      if (pg) column = column.substr(1, column.size() - 2);  // the sequence is found by the bare name
+      vals += (vals.empty() ? "" : ", ") + (pg ? nextFree(s, d, column)
+                                               : "(SELECT COALESCE(MAX(" + column + "), 0) + 1 FROM " + s.table + ")");
+    } else {
       vals += vals.empty() ? "?" : ", ?";
+    }
   }
   std::string sql = "INSERT INTO " + s.table + " (" + cols + ") VALUES (" + vals + ") RETURNING " + ret;
   return s.insert.emplace(mask, std::move(sql)).first->second;
+}
+
+// Inserts into one table take their identities one at a time on
+// PostgreSQL (SQLite writes one transaction at a time anyway): the lock
+// is held until the transaction ends, so the next one sees the row.
+void lockIdentities(db::Connection& c, const TableSql& s) {
+  if (c.engine() != db::Engine::PostgreSQL) return;
+  db::Statement& st = c.prepare("SELECT pg_advisory_xact_lock(7401533, hashtext(?))");
+  db::Run run(st);
+  st.bindText(0, s.table);
+  st.step();
 }
 
 }  // namespace
@@ -206,8 +313,10 @@ int FileManager::Open() {
     try {
       detail::ensureSchema(db::connection(), *def());
     } catch (const db::DbError& e) {
-      setError(Err::Sql, e.what());
-      return answer(errors_, true, Fatal, "No se pudo abrir la tabla " + prefix_ + ": " + e.what());
+      const bool refused = e.kind == db::DbError::Kind::Busy || e.kind == db::DbError::Kind::ReadOnly;
+      const std::string why = refused ? db::writeRefusal(e) : std::string(e.what());
+      setError(Err::Sql, "No se pudo abrir la tabla " + prefix_ + ": " + why);
+      return answer(errors_, true, Fatal, errText_);
     }
   }
   ++opens_;
@@ -276,6 +385,10 @@ int FileManager::fail(Err e, const std::string& text, int level, bool report) {
 int FileManager::failDb(const db::DbError& e, bool report) {
   if (e.kind == db::DbError::Kind::Unique)
     return fail(Err::Duplicate, "Ya existe un registro con la misma clave en la tabla " + prefix_, Notify, report);
+  if (e.kind == db::DbError::Kind::Busy || e.kind == db::DbError::Kind::ReadOnly)
+    return fail(Err::Sql, db::writeRefusal(e), Notify, report);
+  // a lost server is told in its one line; the caller keeps its input
+  if (e.kind == db::DbError::Kind::Connection) return fail(Err::Sql, e.what(), Notify, report);
   setError(Err::Sql, e.what());
   return answer(errors_, report, Fatal, "Error de la base de datos en la tabla " + prefix_ + ": " + e.what());
 }
@@ -304,7 +417,9 @@ int FileManager::insert(bool report) {
         if (r.at(i).n() == 0) mask |= 1u << bit;
         ++bit;
       }
-    OpTx tx(c, false);
+    const bool pg = c.engine() == db::Engine::PostgreSQL;
+    OpTx tx(c, pg);
+    lockIdentities(c, *s);
     db::Statement& st = c.prepare(insertSql(*s, t, c.dialect(), mask));
     {
       db::Run run(st);
@@ -650,10 +765,23 @@ int FileManager::Sql(const std::string& text) {
   try {
     db::Connection& c = db::connection();
     if (def()) detail::ensureSchema(c, *def());
-    OpTx tx(c, false);
-    std::unique_ptr<db::Statement> st = c.prepareNew(text);
-    bool row = st->step();
-    tx.commit();
+    std::unique_ptr<db::Statement> st;
+    bool row = false;
+    {
+      OpTx tx(c, false);
+      std::unique_ptr<db::Statement> run = c.prepareNew(text);
+      bool more = run->step();
+      if (run->columnCount() > 0) {
+        auto rows = std::make_unique<TakenRows>(*run);
+        for (; more; more = run->step()) rows->take(*run);
+        run.reset();  // finalized: the read ends here
+        row = rows->step();
+        st = std::move(rows);
+      } else {
+        st = std::move(run);
+      }
+      tx.commit();
+    }
     int cols = st->columnCount();
     if (!row && cols == 0) return Benign;
     for (int i = 0; i < cols; ++i) m.resultColumns.push_back(st->columnName(i));

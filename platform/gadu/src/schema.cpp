@@ -65,7 +65,7 @@ std::vector<std::string> readColumns(db::Connection& c, const std::string& name)
 // A table made before some of its whole-number fields took NULL: those
 // columns lose their NOT NULL. PostgreSQL alters the column; SQLite, which
 // cannot, makes the table again under its definition and copies the rows.
-void relaxNullableColumns(db::Connection& c, const TableDef& def) {
+std::vector<const FieldDef*> strictNullableColumns(db::Connection& c, const TableDef& def) {
   const db::Dialect& d = c.dialect();
   const bool pg = c.engine() == db::Engine::PostgreSQL;
   std::vector<const FieldDef*> strict;
@@ -83,6 +83,13 @@ void relaxNullableColumns(db::Connection& c, const TableDef& def) {
     s.bindText(1, name);
     if (s.step() && s.getInt(0) == 1) strict.push_back(&f);
   }
+  return strict;
+}
+
+void relaxNullableColumns(db::Connection& c, const TableDef& def) {
+  const db::Dialect& d = c.dialect();
+  const bool pg = c.engine() == db::Engine::PostgreSQL;
+  const std::vector<const FieldDef*> strict = strictNullableColumns(c, def);
   if (strict.empty()) return;
   const std::string table = d.ident(def.prefix);
   if (pg) {
@@ -178,6 +185,14 @@ int unnumberedLayout(db::Connection& c) {
   return 2;
 }
 
+// Whether the database is of this program's layout, found by reads alone.
+bool layoutCurrent(db::Connection& c) {
+  if (readColumns(c, kLayoutTable).empty()) return false;
+  db::Statement& s = c.prepare("SELECT VERSION FROM " + c.dialect().ident(kLayoutTable));
+  db::Run run(s);
+  return s.step() && s.getInt(0) == kLayout;
+}
+
 void upgradeLayout(db::Connection& c) {
   const db::Dialect& d = c.dialect();
   const std::string table = d.ident(kLayoutTable);
@@ -208,6 +223,34 @@ void upgradeLayout(db::Connection& c) {
   }
 }
 
+// Whether the table, every column of its definition and every key index
+// are there already: found by reads alone, so that a session that starts
+// while another one writes waits for nobody.
+bool schemaComplete(db::Connection& c, const TableDef& def, std::vector<std::string>& cols) {
+  if (!c.schemaChecked(kLayoutMark)) {
+    if (!layoutCurrent(c)) return false;
+    c.markSchemaChecked(kLayoutMark);
+  }
+  cols = readColumns(c, def.prefix);
+  if (cols.empty()) return false;
+  for (const FieldDef& f : def.fields) {
+    bool present = false;
+    for (const std::string& have : cols) present = present || ieq(have, f.name);
+    if (!present) return false;
+  }
+  if (!strictNullableColumns(c, def).empty()) return false;
+  const db::Dialect& d = c.dialect();
+  const bool pg = c.engine() == db::Engine::PostgreSQL;
+  for (const KeyDef& k : def.keys) {
+    db::Statement& s = c.prepare(pg ? "SELECT CASE WHEN to_regclass(?) IS NULL THEN 0 ELSE 1 END"
+                                    : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    db::Run run(s);
+    s.bindText(0, pg ? d.ident(def.prefix + "_" + k.name) : def.prefix + "_" + k.name);
+    if (!s.step() || s.getInt(0) == 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string componentExpr(const db::Dialect& d, const FieldDef& f, bool nocase, const std::string& q) {
@@ -232,6 +275,14 @@ KeySql keySql(const db::Dialect& d, const TableDef& t, const KeyDef& k, const st
 
 void ensureSchema(db::Connection& c, const TableDef& def) {
   if (def.group || c.schemaChecked(def.prefix)) return;
+  {
+    std::vector<std::string> cols;
+    if (schemaComplete(c, def, cols)) {
+      c.physicalColumns[def.prefix] = std::move(cols);
+      c.markSchemaChecked(def.prefix);
+      return;
+    }
+  }
   const db::Dialect& d = c.dialect();
   bool pg = c.engine() == db::Engine::PostgreSQL;
   c.begin(true);
@@ -345,6 +396,11 @@ void bindField(db::Statement& s, int p, const Field& f) {
     case Type::CSTRING: {
       std::string_view t = sl.text;
       while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      // the same refusal on both engines (one would cut at a NUL, the
+      // other store the bytes as they are)
+      if (!rt::storableText(t))
+        throw db::DbError(db::DbError::Kind::Other, 0,
+                          "El campo " + fd.name + ": " + rt::kUnstorableText + " No se guardó nada.");
       s.bindText(p, t);
       break;
     }

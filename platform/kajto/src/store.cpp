@@ -314,6 +314,14 @@ std::vector<RuleRow> Database::rules(std::string_view procedureKey) {
 
 bool Database::bootstrap(std::string_view owner) {
   std::string u = userName(owner);
+  // Every start but the first finds the administrators by a read and
+  // writes nothing.
+  {
+    Opened o(ACCESS_KGRP);
+    KGRP.clear();
+    KGRP.GRUPO = AdminGroup;
+    if (ACCESS_KGRP.TryFetch(KGRP.KGRPLLAVE) == gadu::Benign) return false;
+  }
   gadu::Transaction tx;
   {
     Opened o(ACCESS_KGRP);

@@ -77,6 +77,11 @@ Database& start(std::string user) {
   db->bootstrap(databaseOwner());
   if (gadu::onPostgres() && !user.empty() && user != currentUser())
     throw Refused("En PostgreSQL el usuario es el rol autenticado (" + currentUser() + "), no '" + user + "'");
+  // On the embedded database the user is the account that runs the
+  // program: only an administrator may act as someone else.
+  if (!gadu::onPostgres() && !user.empty() && user != currentUser() && !db->isAdministrator(currentUser()))
+    throw Refused("La cuenta '" + currentUser() + "' no es administradora de esta base de datos: no puede actuar como '" +
+                  user + "'");
   if (user.empty()) user = currentUser();
   KAJ.APLICACION = app;
   KAJ.USUARIO = rt::u8cut(user, static_cast<std::size_t>(KAJ.USUARIO.def().capacity()));

@@ -280,6 +280,7 @@ void Window::update(int n) {
     shownNow.clear();
   }
   if (c.value == shownNow) return;
+  if (!storableText(c.value)) throw ValueError(kUnstorableText);
   v.set(readTyped(c, c.value));
 }
 

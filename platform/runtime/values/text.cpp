@@ -1,6 +1,8 @@
 // UTF-8 texts: lengths and cuts in characters, blanks, upper case.
 #include "runtime/values.h"
 
+#include <cstdint>
+
 namespace rt {
 
 namespace {
@@ -46,6 +48,45 @@ char32_t upperOf(char32_t c) {
 }
 
 }  // namespace
+
+const char* const kUnstorableText =
+    "El texto tiene un carácter nulo o bytes que no son UTF-8 válidos y no se puede guardar; corríjalo.";
+
+bool storableText(std::string_view s) {
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const std::size_t n = s.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = p[i];
+    if (c == 0) return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len;
+    std::uint32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) {
+      len = 2;
+      cp = c & 0x1Fu;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      len = 3;
+      cp = c & 0x0Fu;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      len = 4;
+      cp = c & 0x07u;
+    } else {
+      return false;  // a continuation byte alone, or an overlong or out-of-range lead
+    }
+    if (i + len > n) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0u) != 0x80u) return false;
+      cp = (cp << 6) | (p[i + k] & 0x3Fu);
+    }
+    if ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))
+      return false;
+    i += len;
+  }
+  return true;
+}
 
 std::size_t u8len(std::string_view s) {
   std::size_t n = 0;

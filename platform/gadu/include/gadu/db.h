@@ -41,6 +41,7 @@ class DbError : public std::runtime_error {
     Unique,      // a unique index already holds the value
     Busy,        // the database is locked / serialization failure
     Connection,  // the connection could not be opened or was lost
+    ReadOnly,    // the database may be read but not written
   };
   DbError(Kind kind, int code, const std::string& text, std::string sql = {})
       : std::runtime_error(text), kind(kind), code(code), sql(std::move(sql)) {}
@@ -73,6 +74,9 @@ class Statement {
   virtual std::int64_t getInt(int c) const = 0;
   virtual double getReal(int c) const = 0;
   virtual std::string_view getText(int c) const = 0;  // valid until the next step
+  // The stored type of a column of the current row: 'N' null, 'I' integer,
+  // 'R' floating point, 'T' anything else (text on engines that answer text).
+  virtual char columnKind(int c) const { return isNull(c) ? 'N' : 'T'; }
   virtual rt::Decimal getDecimal(int c, int decimals) const = 0;
   // Rows changed by the last run of an INSERT, UPDATE or DELETE.
   virtual std::int64_t affected() const = 0;
@@ -182,8 +186,22 @@ class Connection {
   std::uint64_t serial_;
 };
 
+// How long a statement waits for a lock another session holds before it
+// is refused as busy (SQLite's busy timeout, PostgreSQL's lock_timeout), in
+// milliseconds; for connections opened after the call. Five seconds unless
+// set (also by TEVRA_BUSY_TIMEOUT_MS).
+void setBusyTimeout(int milliseconds);
+int busyTimeout();
+
+// What a refused write tells the person: busy, read-only or the engine's
+// own text. The input is kept by the caller in every case.
+std::string writeRefusal(const DbError& e);
+
 // Opens a connection: "sqlite:PATH", a plain path, "sqlite::memory:" or
 // ":memory:" (SQLite); "postgresql://..." or "postgres://..." (PostgreSQL).
+// Any other "scheme://" is refused. A new SQLite file is created readable
+// by its owner only (0600, as are its -wal and -shm); an existing file
+// without write permission opens for reading.
 std::unique_ptr<Connection> open(const std::string& uri);
 std::unique_ptr<Connection> openSqlite(const std::string& path);
 std::unique_ptr<Connection> openPostgres(const std::string& uri);

@@ -1,0 +1,415 @@
+// Several sessions on one database, on both engines: reads that hold
+// nothing open, writes that wait a bounded time and say the database is
+// busy, starts that only read, read-only databases, texts that cannot be
+// stored, identities next to rows that others numbered, a lost server
+// connection, private files; and a load of twenty sessions at once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <latch>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "gadu/tables/billing.h"
+#include "gadu/tables/catalogs.h"
+#include "gadu/tables/socialsecurity.h"
+#include "gadu/tables/workers.h"
+#include "helpers.h"
+#include "support/dbtest.h"
+#include "support/session.h"
+
+using gadu::Benign;
+using tevra::test::Session;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+void addDepartment(const std::string& code, const std::string& name) {
+  ACCESS_DEP.Open();
+  ACCESS_DEP.PrimeRecord();
+  DEP.DPTO = code;
+  DEP.NOMBRE = name;
+  ASSERT_EQ(ACCESS_DEP.TryInsert(), Benign) << ACCESS_DEP.errorText();
+}
+
+// The busy timeout of the connections the test opens is short, so that a
+// refusal comes quickly; it is put back afterwards.
+class Sessions : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    gadu::db::setBusyTimeout(300);
+  }
+  void TearDown() override {
+    gadu::db::setBusyTimeout(5000);
+    DbTest::TearDown();
+  }
+  // Another session opens a write transaction and writes a row; it holds
+  // the transaction (and on PostgreSQL the lock the schema work takes)
+  // until release().
+  struct Writer {
+    Session session;
+    std::unique_ptr<gadu::Transaction> tx;
+    void hold(bool postgres) {
+      session.run([&] {
+        tx = std::make_unique<gadu::Transaction>();
+        if (postgres) gadu::db::connection().exec("SELECT pg_advisory_xact_lock(7401532)");
+        addDepartment("77", "ESCRITO POR OTRA SESION");
+      });
+    }
+    void release() {
+      session.run([&] {
+        tx->commit();
+        tx.reset();
+      });
+    }
+  };
+};
+
+TEST_P(Sessions, ARowReadBySqlHoldsNoReadOpenSoTheSessionWritesAfterAnotherOne) {
+  addDepartment("05", "ANTIOQUIA");
+  addDepartment("08", "ATLANTICO");
+  ASSERT_EQ(ACCESS_DEP.Sql("SELECT * FROM DEP ORDER BY DPTO"), Benign) << ACCESS_DEP.errorText();
+  ASSERT_EQ(ACCESS_DEP.Next(), Benign);
+  ASSERT_EQ(DEP.DPTO.clip(), "05");
+
+  Session other;
+  other.run([] { addDepartment("11", "BOGOTA"); });
+
+  DEP.NOMBRE = "ANTIOQUIA CAMBIADO";
+  EXPECT_EQ(ACCESS_DEP.TryUpdate(), Benign) << ACCESS_DEP.errorText();
+  addDepartment("13", "BOLIVAR");
+  // the rows already taken are still there to read
+  ASSERT_EQ(ACCESS_DEP.Next(), Benign);
+  EXPECT_EQ(DEP.DPTO.clip(), "08");
+  EXPECT_NE(ACCESS_DEP.Next(), Benign);
+  EXPECT_EQ(gadu_test::count("DEP"), 4);
+}
+
+TEST_P(Sessions, AWriteHeldUpByAnotherSessionSaysTheDatabaseIsBusyAndKeepsTheInput) {
+  addDepartment("05", "ANTIOQUIA");
+  Session other;
+  std::unique_ptr<gadu::Transaction> tx;
+  other.run([&] {
+    // SQLite: any write holds the database; PostgreSQL: the row
+    tx = std::make_unique<gadu::Transaction>();
+    ACCESS_DEP.Open();
+    DEP.clear();
+    DEP.DPTO = "05";
+    ASSERT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign);
+    DEP.NOMBRE = "OTRA SESION";
+    ASSERT_EQ(ACCESS_DEP.TryUpdate(), Benign) << ACCESS_DEP.errorText();
+  });
+  DEP.clear();
+  DEP.DPTO = "05";
+  ASSERT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign);
+  DEP.NOMBRE = "MI CAMBIO";
+  EXPECT_NE(ACCESS_DEP.TryUpdate(), Benign);
+  EXPECT_TRUE(has(ACCESS_DEP.errorText(), "ocupada por otra sesión")) << ACCESS_DEP.errorText();
+  EXPECT_EQ(DEP.NOMBRE.clip(), "MI CAMBIO");
+  other.run([&] {
+    tx->commit();
+    tx.reset();
+  });
+  // Once the other session is done, its change is there and ours is
+  // refused as a change over it (the version moved on).
+  EXPECT_NE(ACCESS_DEP.TryUpdate(), Benign);
+  EXPECT_EQ(ACCESS_DEP.errorCode(), gadu::Err::Conflict);
+}
+
+TEST_P(Sessions, AStartOnAMadeDatabaseOnlyReadsAndWaitsForNoWriter) {
+  addDepartment("05", "ANTIOQUIA");
+  ACCESS_CIU.Open();
+  Writer writer;
+  writer.hold(postgres());
+  Session starting;
+  starting.run([] {
+    // a new connection: every table is checked again, by reads
+    EXPECT_EQ(ACCESS_DEP.Open(), Benign) << ACCESS_DEP.errorText();
+    EXPECT_EQ(ACCESS_CIU.Open(), Benign) << ACCESS_CIU.errorText();
+    DEP.clear();
+    DEP.DPTO = "05";
+    EXPECT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign) << ACCESS_DEP.errorText();
+  });
+  // A table that must still be made waits, then says busy.
+  starting.run([] {
+    EXPECT_NE(ACCESS_CDS.Open(), Benign);
+    EXPECT_TRUE(has(ACCESS_CDS.errorText(), "ocupada")) << ACCESS_CDS.errorText();
+  });
+  writer.release();
+  starting.run([] { EXPECT_EQ(ACCESS_CDS.Open(), Benign) << ACCESS_CDS.errorText(); });
+}
+
+TEST_P(Sessions, AReadOnlyDatabaseOpensForViewingAndASaveSaysSo) {
+  addDepartment("05", "ANTIOQUIA");
+  std::string file;
+  if (postgres()) {
+    gadu::db::connection().exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+  } else {
+    file = uri().substr(uri().find(':') + 1);
+    gadu::resetThread();
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  }
+  DEP.clear();
+  DEP.DPTO = "05";
+  EXPECT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign) << ACCESS_DEP.errorText();
+  EXPECT_EQ(DEP.NOMBRE.clip(), "ANTIOQUIA");
+  ACCESS_DEP.PrimeRecord();
+  DEP.DPTO = "08";
+  EXPECT_NE(ACCESS_DEP.TryInsert(), Benign);
+  EXPECT_TRUE(has(ACCESS_DEP.errorText(), "solo lectura")) << ACCESS_DEP.errorText();
+  DEP.clear();
+  DEP.DPTO = "05";
+  ASSERT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign);
+  DEP.NOMBRE = "OTRO";
+  EXPECT_NE(ACCESS_DEP.TryUpdate(), Benign);
+  EXPECT_TRUE(has(ACCESS_DEP.errorText(), "solo lectura")) << ACCESS_DEP.errorText();
+  if (!file.empty()) {
+    gadu::resetThread();
+    ::chmod(file.c_str(), 0600);
+  }
+}
+
+TEST_P(Sessions, TextThatCannotBeStoredIsRefusedTheSameOnBothEngines) {
+  const std::string cases[] = {std::string("AB\0CD", 5), "caf\xe9", "\xc3", "\xed\xa0\x80", "\xf8\x88\x80\x80\x80"};
+  for (const std::string& bad : cases) {
+    ACCESS_DEP.Open();
+    ACCESS_DEP.PrimeRecord();
+    DEP.DPTO = "05";
+    DEP.NOMBRE = bad;
+    EXPECT_NE(ACCESS_DEP.TryInsert(), Benign);
+    EXPECT_TRUE(has(ACCESS_DEP.errorText(), "UTF-8")) << ACCESS_DEP.errorText();
+  }
+  EXPECT_EQ(gadu_test::count("DEP"), 0);
+  addDepartment("05", "BOGOTÁ D.C. ñandú €");
+  DEP.clear();
+  DEP.DPTO = "05";
+  ASSERT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign);
+  EXPECT_EQ(DEP.NOMBRE.clip(), "BOGOTÁ D.C. ñandú €");
+}
+
+// Imports and restores write consecutive numbers and row identities of
+// their own; a row added afterwards takes the next free value.
+TEST_P(Sessions, IdentitiesFollowRowsNumberedByOthers) {
+  struct Case {
+    const char* table;
+    const char* number;  // the table's consecutive number, or null
+    const char* text;    // a text column the seeded row fills
+  };
+  const Case cases[] = {{"SBCT", "CNSSBCT", "IDF_SBC"}, {"NVS", "CNSNVS", "ANO"}, {"AGO", nullptr, "CDG_OBR"}};
+  for (const Case& c : cases) {
+    gadu::FileManager& f = gadu::access(c.table);
+    ASSERT_EQ(f.Open(), Benign) << f.errorText();
+    const std::string numbered = c.number ? std::string(", ") + c.number : "";
+    for (int id : {1, 2, 40}) {
+      ASSERT_EQ(f.Sql(std::string("INSERT INTO ") + c.table + " (" + c.text + numbered + ", TV_ID) VALUES ('S" +
+                      std::to_string(id) + "'" + (c.number ? ", " + std::to_string(id) : "") + ", " +
+                      std::to_string(id) + ")"),
+                Benign)
+          << f.errorText();
+    }
+    for (int expected : {41, 42}) {
+      f.PrimeRecord();
+      *f.record().field(c.text) = "N" + std::to_string(expected);
+      if (c.table == std::string("AGO")) *f.record().field("AGR_OBR") = "OBDC";
+      ASSERT_EQ(f.TryInsert(), Benign) << c.table << ": " << f.errorText();
+      EXPECT_EQ(f.record().rowId, expected) << c.table;
+      if (c.number) {
+        EXPECT_EQ(f.record().field(c.number)->n(), expected) << c.table;
+      }
+    }
+    f.Close();
+  }
+}
+
+TEST_P(Sessions, APostgreSQLSessionThatWasCutReconnectsAtTheNextStatement) {
+  if (!postgres()) {
+    // one file, no server: the same statements simply run
+    addDepartment("05", "ANTIOQUIA");
+    EXPECT_EQ(gadu_test::count("DEP"), 1);
+    return;
+  }
+  addDepartment("05", "ANTIOQUIA");
+  const long long pid = [] {
+    auto st = gadu::db::connection().prepareNew("SELECT pg_backend_pid()");
+    st->step();
+    return static_cast<long long>(st->getInt(0));
+  }();
+  Session admin;
+  admin.run([pid] {
+    auto st = gadu::db::connection().prepareNew("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "t");
+  });
+  // the kept statement of the key read is prepared again on the new session
+  DEP.clear();
+  DEP.DPTO = "05";
+  EXPECT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign) << ACCESS_DEP.errorText();
+  addDepartment("08", "ATLANTICO");
+  EXPECT_EQ(gadu_test::count("DEP"), 2);
+
+  // A server that is not there: one line.
+  try {
+    gadu::db::open("postgresql://tevra@127.0.0.1:1/nada?connect_timeout=2");
+    ADD_FAILURE() << "a server on port 1";
+  } catch (const gadu::db::DbError& e) {
+    EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+    EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Connection);
+  }
+}
+
+TEST_P(Sessions, NewDatabaseFilesAreTheOwnersAloneAndUnknownKindsAreRefused) {
+  if (!postgres()) {
+    const fs::path dir = fs::path(uri().substr(uri().find(':') + 1)).parent_path() / "privado";
+    fs::create_directories(dir);
+    const std::string file = (dir / "nueva.db").string();
+    {
+      auto c = gadu::db::open("sqlite:" + file);
+      c->exec("CREATE TABLE T (A INTEGER)");
+      c->exec("INSERT INTO T VALUES (1)");
+      for (const std::string& f : {file, file + "-wal", file + "-shm"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(f.c_str(), &st), 0) << f;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << f;
+      }
+    }
+    fs::remove_all(dir);
+  }
+  for (const char* uri : {"mysql://localhost/tevra", "http://x/y.db"}) {
+    try {
+      gadu::db::open(uri);
+      ADD_FAILURE() << uri << " was opened";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_TRUE(has(e.what(), "no es de un tipo conocido")) << e.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists("mysql:"));
+}
+
+// Twenty sessions at once on one database: each adds its rows, changes
+// each of them, and counts up one shared row by read, change and save,
+// saving again after a change another session saved in between. Nothing
+// may be lost and nothing may fail but those conflicts.
+TEST_P(Sessions, TwentySessionsAtOnceLoseNoRowAndNoChange) {
+  gadu::db::setBusyTimeout(5000);
+  constexpr int kSessions = 20, kRows = 25, kCounts = 10;
+  ACCESS_SBCT.Open();
+  addDepartment("99", "0");
+  std::atomic<long long> inserted{0}, changed{0}, saves{0}, conflicts{0}, errors{0};
+  std::atomic<long long> longestMicros{0};
+  std::mutex firstErrorMutex;
+  std::string firstError;
+  auto timed = [&](auto&& op) {
+    auto t0 = std::chrono::steady_clock::now();
+    int answer = op();
+    long long us =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    long long seen = longestMicros.load();
+    while (us > seen && !longestMicros.compare_exchange_weak(seen, us)) {
+    }
+    return answer;
+  };
+  auto error = [&](const std::string& text) {
+    ++errors;
+    std::lock_guard<std::mutex> g(firstErrorMutex);
+    if (firstError.empty()) firstError = text;
+  };
+  std::latch ready(kSessions);
+  std::vector<std::thread> threads;
+  for (int s = 0; s < kSessions; ++s) {
+    threads.emplace_back([&, s] {
+      ACCESS_SBCT.Open();
+      ACCESS_DEP.Open();
+      ready.arrive_and_wait();
+      std::vector<std::string> mine;
+      for (int i = 0; i < kRows; ++i) {
+        ACCESS_SBCT.PrimeRecord();
+        SBCT.IDF_SBC = "S" + std::to_string(s) + "-" + std::to_string(i);
+        SBCT.APL_NMB = "NUEVO";
+        if (timed([] { return ACCESS_SBCT.TryInsert(); }) == Benign) {
+          ++inserted;
+          mine.push_back(SBCT.IDF_SBC.clip());
+        } else {
+          error(ACCESS_SBCT.errorText());
+        }
+      }
+      for (const std::string& id : mine) {
+        SBCT.clear();
+        SBCT.IDF_SBC = id;
+        if (ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE) != Benign) {
+          error(ACCESS_SBCT.errorText());
+          continue;
+        }
+        SBCT.APL_NMB = "CAMBIADO " + id;
+        if (timed([] { return ACCESS_SBCT.TryUpdate(); }) == Benign)
+          ++changed;
+        else
+          error(ACCESS_SBCT.errorText());
+      }
+      for (int k = 0; k < kCounts; ++k) {
+        for (;;) {
+          DEP.clear();
+          DEP.DPTO = "99";
+          if (ACCESS_DEP.TryFetch(DEP.DEPLLAVE) != Benign) {
+            error(ACCESS_DEP.errorText());
+            break;
+          }
+          DEP.NOMBRE = std::to_string(std::stoll(DEP.NOMBRE.clip()) + 1);
+          if (timed([] { return ACCESS_DEP.TryUpdate(); }) == Benign) {
+            ++saves;
+            break;
+          }
+          if (ACCESS_DEP.errorCode() != gadu::Err::Conflict) {
+            error(ACCESS_DEP.errorText());
+            break;
+          }
+          ++conflicts;
+        }
+      }
+      gadu::resetThread();
+    });
+  }
+  for (std::thread& t : threads) t.join();
+
+  EXPECT_EQ(errors.load(), 0) << firstError;
+  EXPECT_EQ(inserted.load(), kSessions * kRows);
+  EXPECT_EQ(changed.load(), kSessions * kRows);
+  EXPECT_EQ(saves.load(), kSessions * kCounts);
+  // what the database holds
+  ACCESS_SBCT.Open();
+  ACCESS_SBCT.Set(SBCT.SBCTLLAVE0, false);
+  std::set<long long> numbers;
+  long long rows = 0, rowsChanged = 0;
+  while (ACCESS_SBCT.Next() == Benign) {
+    ++rows;
+    numbers.insert(SBCT.CNSSBCT.n());
+    if (SBCT.APL_NMB.clip() == "CAMBIADO " + SBCT.IDF_SBC.clip()) ++rowsChanged;
+  }
+  EXPECT_EQ(rows, kSessions * kRows);
+  EXPECT_EQ(rowsChanged, kSessions * kRows);
+  ASSERT_EQ(numbers.size(), static_cast<std::size_t>(kSessions * kRows)) << "consecutive numbers are unique";
+  EXPECT_EQ(*numbers.begin(), 1);
+  EXPECT_EQ(*numbers.rbegin(), kSessions * kRows);
+  DEP.clear();
+  DEP.DPTO = "99";
+  ASSERT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), Benign);
+  EXPECT_EQ(DEP.NOMBRE.clip(), std::to_string(kSessions * kCounts)) << "no count is lost";
+  std::cout << "[ carga " << (postgres() ? "PostgreSQL" : "SQLite") << " ] " << kSessions << " sesiones: filas "
+            << rows << " de " << kSessions * kRows << ", cambiadas " << rowsChanged << ", guardados del contador "
+            << saves.load() << " de " << kSessions * kCounts << ", conflictos " << conflicts.load() << ", errores "
+            << errors.load() << ", espera más larga " << longestMicros.load() / 1000.0 << " ms" << std::endl;
+}
+
+TEVRA_DB_TEST_SUITE(Sessions);
+
+}  // namespace
