@@ -130,14 +130,26 @@ void BROWSECLASS::SetQueueRecord() {
       row.fields[k].clear();
       continue;
     }
-    const gadu::Field& f = recs[static_cast<std::size_t>(s.slot)]->at(static_cast<std::size_t>(s.field));
-    row.fields[k] = s.text ? f.clip() : f.str();
+    const gadu::Record& rec = *recs[static_cast<std::size_t>(s.slot)];
+    if (s.text) {
+      // the stored text without trailing blanks, copied once into the row
+      std::string_view t = rec.slot(static_cast<std::size_t>(s.field)).text;
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      row.fields[k].assign(t);
+    } else {
+      row.fields[k] = rec.at(static_cast<std::size_t>(s.field)).str();
+    }
   }
+  for (std::size_t k = sources_.size(); k < row.fields.size(); ++k) row.fields[k].clear();
 }
 
 void BROWSECLASS::setPage(std::vector<gadu::ViewRow> rows, int highlight) {
+  // The outgoing rows' records are read into again by the next page, and
+  // the queue rows keep their strings: a page allocates next to nothing.
+  if (View) View->recycle(page_);
   page_ = std::move(rows);
-  Q->rows.assign(page_.size(), ListQueue::Row{});
+  Q->rows.resize(page_.size());
+  for (ListQueue::Row& r : Q->rows) r.MARK = 0;
   for (std::size_t i = 0; i < page_.size(); ++i) queueRow(i);
   selected_ = page_.empty() ? 0 : std::clamp(highlight, 1, static_cast<int>(page_.size()));
   pagesChanged_ = true;
