@@ -229,16 +229,23 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     for (std::size_t r = 0; r < range.size() && s.fixed[k] < 0; ++r)
       if (range[r].first == s.key.fields[k]) s.fixed[k] = static_cast<int>(r);
   }
-  for (std::size_t r = 0; r < range.size(); ++r)
-    s.where += (s.where.empty() ? "" : " AND ") +
-               detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], false, "A.") + " = ?";
+  std::vector<bool> sought(range.size(), false);  // range entries a key expression seeks instead
   for (std::size_t k = 0; k < s.key.exprs.size(); ++k) {
     if (s.fixed[k] < 0) continue;
     const FieldDef& f = def->fields[static_cast<std::size_t>(s.key.fields[k])];
     if (s.key.exprs[k] == detail::componentExpr(d, f, false, "A.")) continue;
     s.seekExtra.push_back(k);
-    s.where += " AND " + s.key.exprs[k] + " = ?";
+    sought[static_cast<std::size_t>(s.fixed[k])] = true;
   }
+  for (std::size_t r = 0; r < range.size(); ++r) {
+    std::string e = detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], false, "A.");
+    // SQLite would put the range's value in place of the column inside the
+    // key's expression (and then no longer match it with the index): the
+    // unary plus keeps the column out of that.
+    if (sought[r] && d.engine() == db::Engine::SQLite) e = "+" + e;
+    s.where += (s.where.empty() ? "" : " AND ") + e + " = ?";
+  }
+  for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
   if (!filter.empty()) s.where += (s.where.empty() ? "(" : " AND (") + filter + ")";
 }
 
