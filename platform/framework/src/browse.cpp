@@ -121,10 +121,14 @@ void BROWSECLASS::SetQueueRecord() {
       continue;
     }
     const auto& recs = queuing_->records;
-    if (s.slot < 0 || s.slot >= static_cast<int>(recs.size()) || recs[static_cast<std::size_t>(s.slot)]->prefix() != s.table) {
+    if (s.slot < 0 || s.slot >= static_cast<int>(recs.size()) ||
+        &recs[static_cast<std::size_t>(s.slot)]->def() != s.def) {
       s.slot = -1;
       for (std::size_t r = 0; r < recs.size(); ++r)
-        if (recs[r]->prefix() == s.table) s.slot = static_cast<int>(r);
+        if (recs[r]->prefix() == s.table) {
+          s.slot = static_cast<int>(r);
+          s.def = &recs[r]->def();
+        }
     }
     if (s.slot < 0) {
       row.fields[k].clear();

@@ -1,6 +1,7 @@
 // Views: pages of rows of a primary table and its joins, by keyset.
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -50,19 +51,50 @@ std::string_view clipped(std::string_view t) {
   return t;
 }
 
+// A position being written: in a buffer on the stack while it fits.
+class PositionWriter {
+ public:
+  void put(const char* s, std::size_t len) {
+    if (!spilled_ && n_ + len <= sizeof buf_) {
+      std::memcpy(buf_ + n_, s, len);
+      n_ += len;
+      return;
+    }
+    if (!spilled_) {
+      big_.assign(buf_, n_);
+      spilled_ = true;
+    }
+    big_.append(s, len);
+  }
+  void put(std::string_view s) { put(s.data(), s.size()); }
+  void put(char c) { put(&c, 1); }
+  void finish(std::string& out) const {
+    if (spilled_)
+      out = big_;
+    else
+      out.assign(buf_, n_);
+  }
+
+ private:
+  char buf_[384];
+  std::size_t n_ = 0;
+  bool spilled_ = false;
+  std::string big_;
+};
+
 // One key component of a position, in the form decodePosition reads: the
 // same text encodePosition writes for keyValue(field), taken straight from
 // the stored value.
-void appendComponent(std::string& out, const db::Dialect& d, const Record& r, std::size_t i, bool nocase) {
+void appendComponent(PositionWriter& out, const db::Dialect& d, const Record& r, std::size_t i, bool nocase) {
   const FieldDef& fd = r.def().fields[i];
   const Record::Slot& sl = r.slot(i);
   char buf[64];
   auto text = [&](std::string_view t) {
-    out += 'T';
-    auto n = std::to_chars(buf, buf + sizeof buf, t.size());
-    out.append(buf, n.ptr);
-    out += ':';
-    out.append(t);
+    buf[0] = 'T';
+    auto n = std::to_chars(buf + 1, buf + sizeof buf - 1, t.size());
+    *n.ptr++ = ':';
+    out.put(buf, static_cast<std::size_t>(n.ptr - buf));
+    out.put(t);
   };
   switch (fd.type) {
     case Type::STRING:
@@ -79,22 +111,29 @@ void appendComponent(std::string& out, const db::Dialect& d, const Record& r, st
         text(rt::isoDate(static_cast<std::int32_t>(sl.integer)));
       break;
     case Type::REAL: {
-      out += 'R';
-      auto n = std::to_chars(buf, buf + sizeof buf, sl.real);
-      out.append(buf, n.ptr);
+      buf[0] = 'R';
+      auto n = std::to_chars(buf + 1, buf + sizeof buf, sl.real);
+      out.put(buf, static_cast<std::size_t>(n.ptr - buf));
       break;
     }
     case Type::DECIMAL:
-      out += 'D';
-      out += sl.decimal.str();
+      out.put('D');
+      out.put(sl.decimal.str());
       break;
     default: {
-      out += 'I';
-      auto n = std::to_chars(buf, buf + sizeof buf, sl.integer);
-      out.append(buf, n.ptr);
+      buf[0] = 'I';
+      auto n = std::to_chars(buf + 1, buf + sizeof buf, sl.integer);
+      out.put(buf, static_cast<std::size_t>(n.ptr - buf));
     }
   }
-  out += ';';
+  out.put(';');
+}
+
+void appendId(PositionWriter& out, std::int64_t id) {
+  char buf[32];
+  buf[0] = 'K';
+  auto n = std::to_chars(buf + 1, buf + sizeof buf, id);
+  out.put(buf, static_cast<std::size_t>(n.ptr - buf));
 }
 
 thread_local std::vector<detail::ViewStatement>* statementTrace = nullptr;
@@ -353,21 +392,19 @@ std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& 
 }
 
 void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string& out) const {
-  out.clear();
+  PositionWriter w;
   const KeySql& key = cur->key;
   for (std::size_t k = 0; k < key.fields.size(); ++k)
-    appendComponent(out, d, *row.records[cur->table[k]], static_cast<std::size_t>(key.fields[k]), cur->nocase[k]);
-  char buf[32];
-  auto n = std::to_chars(buf, buf + sizeof buf, row.records.front()->rowId);
-  out += 'K';
-  out.append(buf, n.ptr);
+    appendComponent(w, d, *row.records[cur->table[k]], static_cast<std::size_t>(key.fields[k]), cur->nocase[k]);
+  appendId(w, row.records.front()->rowId);
+  w.finish(out);
 }
 
 ViewRow View::Impl::freshRow() {
   while (!spare.empty()) {
     ViewRow r = std::move(spare.back());
     spare.pop_back();
-    if (r.records.size() != joinDefs.size() + 1 || r.records.front()->prefix() != def->prefix) continue;
+    if (r.records.size() != joinDefs.size() + 1 || &r.records.front()->def() != def) continue;
     bool same = true;
     for (std::size_t j = 0; j < joinDefs.size() && same; ++j) same = &r.records[j + 1]->def() == joinDefs[j];
     if (same) return r;
@@ -401,7 +438,7 @@ void View::Impl::failed(const std::string& what, const std::string& sql) {
 
 std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_t limit) {
   db::Connection& c = db::connection();
-  std::string sql;
+  const std::string* sql = nullptr;
   // A SQL filter is the application's text, which the driver may refuse:
   // inside an open transaction on PostgreSQL that read runs under a
   // savepoint, so a refusal does not spoil the transaction. The statements
@@ -436,7 +473,7 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
                        (free ? 32u : 0u) | (static_cast<unsigned>(a.count + 1) << 6);
     Stmt& s = cur->stmts[variant];
     if (s.sql.empty()) s.sql = sqlFor(a, comps, forward);
-    sql = s.sql;
+    sql = &s.sql;
     if (!s.st || s.serial != c.serial()) {
       s.st = nullptr;
       s.st = &c.prepare(s.sql);
@@ -499,7 +536,7 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
         c.rollback();
       } catch (...) {
       }
-    failed(e.what(), sql);
+    failed(e.what(), sql ? *sql : std::string());
   } catch (const rt::ValueError& e) {
     failed(e.what(), {});
   }
@@ -714,11 +751,13 @@ std::string View::position(const Record& r) const {
   const db::Dialect& d = db::connection().dialect();
   m.build(d);
   if (m.cur->joinedOrder) return {};  // an order on joined columns needs the whole row
-  std::string out;
+  PositionWriter w;
   const KeySql& key = m.cur->key;
   for (std::size_t k = 0; k < key.fields.size(); ++k)
-    appendComponent(out, d, r, static_cast<std::size_t>(key.fields[k]), m.cur->nocase[k]);
-  out += 'K' + std::to_string(r.rowId);
+    appendComponent(w, d, r, static_cast<std::size_t>(key.fields[k]), m.cur->nocase[k]);
+  appendId(w, r.rowId);
+  std::string out;
+  w.finish(out);
   return out;
 }
 
