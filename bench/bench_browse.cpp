@@ -26,26 +26,20 @@
 #include "framework/browse.h"
 #include "gadu/db.h"
 #include "gadu/tables/catalogs.h"
+#include "browse_list.h"
 
 namespace {
 
-constexpr std::size_t kLines = 20;
+using bench::cityCode;
+using bench::kLines;
+using bench::listWindow;
+using bench::memory;
+using bench::QuietDisplay;
 
 std::string cacheDir() {
   std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cache";
   std::filesystem::create_directories(p);
   return p.string();
-}
-
-// City code of row i: five base-36 digits, in insertion order.
-std::string cityCode(long i) {
-  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string s(5, '0');
-  for (int k = 4; k >= 0; --k) {
-    s[static_cast<std::size_t>(k)] = digits[i % 36];
-    i /= 36;
-  }
-  return s;
 }
 
 std::string fileFor(long rows) { return cacheDir() + "/browse-" + std::to_string(rows) + ".sqlite"; }
@@ -142,65 +136,12 @@ void ensureLinkedData(long rows) {
   gadu::resetThread();
 }
 
-// A display that shows nothing: the benchmark drives the list directly.
-class QuietDisplay : public rt::Display {
- public:
-  void opened(rt::Window&) override {}
-  void closed(rt::Window&) override {}
-  void refresh(rt::Window&) override {}
-  rt::Event next(rt::Window&) override { return rt::Event{rt::EventKind::CloseWindow}; }
-  int message(const rt::MessageBox&) override { return rt::BUTTON_OK; }
-  bool stop(const std::string&) override { return false; }
-};
-
-const rt::WindowDef& listWindow() {
-  static const rt::WindowDef def = [] {
-    rt::WindowDef d;
-    d.resource = "BENCH$BROWSE";
-    d.title = "Ciudades";
-    rt::ControlDef list;
-    list.kind = rt::Kind::List;
-    list.label = "?LIST";
-    list.format = "27L(3)|M~Ciudad~L(1)@s5@?20L|M~Dpto~@s2@120L(1)|M~Nombre~@s30@";
-    d.controls.push_back(list);
-    return d;
-  }();
-  return def;
-}
-
 // One open list window with its browse on the cities table.
-struct Fixture {
-  QuietDisplay display;
-  WINDOWMANAGER wm;
-  std::unique_ptr<gadu::View> view;
-  ListQueue queue;
-  BROWSECLASS browse;
-
-  explicit Fixture(long rows) {
-    ensureData(rows);
-    rt::setDisplay(&display);
-    ACCESS_CIU.Open();
-    wm.WindowDef = &listWindow();
-    wm.Open();
-    view = std::make_unique<gadu::View>("CIU");
-    browse.LinesPerPage = kLines;
-    browse.Init(1, *view, queue, RELATE_CIU, wm);
-    browse.AddSortOrder(nullptr, CIU.CIULLAVE);
-    browse.AddSortOrder(nullptr, CIU.CIULLAVE1);
-    browse.InitSort(1);
-    browse.AddField(CIU.CIUDAD);
-    browse.AddField(CIU.DPTO);
-    browse.AddField(CIU.NOMBRE);
-    browse.Reset(true);
-    browse.UpdateWindow();
-  }
-  ~Fixture() {
-    browse.Kill();
-    wm.Kill();
-    ACCESS_CIU.Close();
-    rt::setDisplay(nullptr);
-  }
-  void show() { browse.UpdateWindow(); }
+struct DataFor {
+  explicit DataFor(long rows) { ensureData(rows); }
+};
+struct Fixture : DataFor, bench::CityList {
+  explicit Fixture(long rows) : DataFor(rows) {}
 };
 
 // The cities of one department: a list on CIULLAVE1 ranged by the
@@ -355,12 +296,6 @@ struct RawLinked {
 };
 
 long rowsOf(const benchmark::State& state) { return static_cast<long>(state.range(0)); }
-
-void memory(benchmark::State& state) {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  state.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 // A typed value somewhere in the table, different at each iteration.
 std::string typedValue(long rows, long i) { return cityCode((i * 104729) % rows).substr(0, 3); }
