@@ -689,6 +689,10 @@ void BROWSECLASS::UpdateWindow() {
     std::size_t ncol = std::min(c.columns.size(), fields.size());
     cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
+      if (pictures_[k].kind() == rt::Picture::Kind::Text) {
+        cells[k].assign(fields[k]);  // a text shows as stored, into the cell's own string
+        continue;
+      }
       try {
         cells[k] = pictures_[k].show(fields[k]);
       } catch (const rt::ValueError&) {

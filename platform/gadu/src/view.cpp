@@ -202,6 +202,13 @@ struct View::Impl {
   std::vector<KeyValue> fixedVals;
   // Rows of pages the list no longer shows, read into again.
   std::vector<ViewRow> spare;
+  // Records that convert typed values to key values (0 the primary table).
+  std::vector<std::unique_ptr<Record>> scratches;
+  Record& scratch(std::size_t table) {
+    if (scratches.size() <= table) scratches.resize(table + 1);
+    if (!scratches[table]) scratches[table] = std::make_unique<Record>(table ? *joinDefs[table - 1] : *def);
+    return *scratches[table];
+  }
 
   void build(const db::Dialect& d);
   void makeShape(Shape& s, const db::Dialect& d) const;
@@ -392,8 +399,49 @@ std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& 
 }
 
 void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string& out) const {
-  PositionWriter w;
   const KeySql& key = cur->key;
+  // Texts compared as stored and integers, the common keys, are written
+  // in place; any other component takes the general way.
+  char buf[256];
+  char* p = buf;
+  char* const end = buf + sizeof buf;
+  bool done = true;
+  for (std::size_t k = 0; k < key.fields.size() && done; ++k) {
+    const Record& r = *row.records[cur->table[k]];
+    std::size_t i = static_cast<std::size_t>(key.fields[k]);
+    Type type = r.def().fields[i].type;
+    const Record::Slot& sl = r.slot(i);
+    if ((type == Type::STRING || type == Type::CSTRING) && !cur->nocase[k]) {
+      std::string_view t = clipped(sl.text);
+      if (static_cast<std::size_t>(end - p) < t.size() + 48) {
+        done = false;
+        break;
+      }
+      *p++ = 'T';
+      p = std::to_chars(p, end, t.size()).ptr;
+      *p++ = ':';
+      std::memcpy(p, t.data(), t.size());
+      p += t.size();
+      *p++ = ';';
+    } else if (type == Type::LONG || type == Type::SHORT || type == Type::BYTE) {
+      if (end - p < 48) {
+        done = false;
+        break;
+      }
+      *p++ = 'I';
+      p = std::to_chars(p, end, sl.integer).ptr;
+      *p++ = ';';
+    } else {
+      done = false;
+    }
+  }
+  if (done && end - p >= 24) {
+    *p++ = 'K';
+    p = std::to_chars(p, end, row.records.front()->rowId).ptr;
+    out.assign(buf, static_cast<std::size_t>(p - buf));
+    return;
+  }
+  PositionWriter w;
   for (std::size_t k = 0; k < key.fields.size(); ++k)
     appendComponent(w, d, *row.records[cur->table[k]], static_cast<std::size_t>(key.fields[k]), cur->nocase[k]);
   appendId(w, row.records.front()->rowId);
@@ -585,6 +633,7 @@ void View::addJoin(ViewJoin j) {
   impl_->joinDefs.push_back(e->def);
   impl_->joins.push_back(std::move(j));
   impl_->shapes.clear();  // every statement reads the joins
+  impl_->scratches.clear();
   impl_->cur = nullptr;
   impl_->spare.clear();
   impl_->dirty = true;
@@ -675,19 +724,11 @@ std::vector<ViewRow> View::locate(const std::vector<std::string>& keyValues, std
   std::size_t k = std::min(keyValues.size(), m.cur->key.fields.size());
   if (k == 0) return m.collect(Anchor{}, true, n);
   Anchor a;
-  Record scratch(*m.def);
   try {
     for (std::size_t i = 0; i < k; ++i) {
-      if (m.cur->table[i]) {
-        // a joined column: its own table's field converts the value
-        const TableDef& jd = *m.joinDefs[m.cur->table[i] - 1];
-        Record js(jd);
-        Field& f = js.at(static_cast<std::size_t>(m.cur->key.fields[i]));
-        f.setCut(keyValues[i]);
-        a.vals.push_back(detail::keyValue(d, f, nocase || m.termNocase(i)));
-        continue;
-      }
-      Field& f = scratch.at(static_cast<std::size_t>(m.cur->key.fields[i]));
+      // the field of the column's own table converts the value
+      std::size_t t = m.cur->table[i];
+      Field& f = m.scratch(t).at(static_cast<std::size_t>(m.cur->key.fields[i]));
       f.setCut(keyValues[i]);
       a.vals.push_back(detail::keyValue(d, f, nocase || m.termNocase(i)));
     }
