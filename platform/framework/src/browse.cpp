@@ -379,8 +379,12 @@ bool BROWSECLASS::TakeLocate(const std::vector<std::string>& keyValues, bool noc
     fillFromEnd();  // past the last key: the last row
     return true;
   }
+  if (rows.size() >= n) {
+    setPage(std::move(rows), 1);  // a whole page from the row found
+    return true;
+  }
   std::vector<gadu::ViewRow> all;
-  if (rows.size() < n) {
+  {
     std::string from = rows.front().position;
     auto more = read([&] { return View->page(from, false, n - rows.size()); });
     for (auto it = more.rbegin(); it != more.rend(); ++it) all.push_back(std::move(*it));

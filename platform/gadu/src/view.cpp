@@ -522,14 +522,14 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
     Stmt& s = cur->stmts[variant];
     if (s.sql.empty()) s.sql = sqlFor(a, comps, forward);
     sql = &s.sql;
+    if (!filter.empty() && c.inTransaction() && c.engine() == db::Engine::PostgreSQL) {
+      c.begin(true);  // before the statement is prepared: preparing it may be refused too
+      savepoint = true;
+    }
     if (!s.st || s.serial != c.serial()) {
       s.st = nullptr;
       s.st = &c.prepare(s.sql);
       s.serial = c.serial();
-    }
-    if (!filter.empty() && c.inTransaction() && c.engine() == db::Engine::PostgreSQL) {
-      c.begin(true);
-      savepoint = true;
     }
     std::vector<ViewRow> rows;
     rows.reserve(std::min<std::size_t>(limit, 64));
