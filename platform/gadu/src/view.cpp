@@ -450,12 +450,15 @@ void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string&
 
 ViewRow View::Impl::freshRow() {
   while (!spare.empty()) {
-    ViewRow r = std::move(spare.back());
-    spare.pop_back();
-    if (r.records.size() != joinDefs.size() + 1 || &r.records.front()->def() != def) continue;
-    bool same = true;
+    ViewRow& r = spare.back();
+    bool same = r.records.size() == joinDefs.size() + 1 && &r.records.front()->def() == def;
     for (std::size_t j = 0; j < joinDefs.size() && same; ++j) same = &r.records[j + 1]->def() == joinDefs[j];
-    if (same) return r;
+    if (same) {
+      ViewRow out = std::move(r);
+      spare.pop_back();
+      return out;
+    }
+    spare.pop_back();
   }
   ViewRow row;
   row.records.push_back(std::make_unique<Record>(*def));
@@ -773,6 +776,13 @@ std::optional<ViewRow> View::reload(const std::string& position) {
 
 void View::recycle(std::vector<ViewRow>& rows) {
   Impl& m = *impl_;
+  if (m.spare.empty()) {
+    // the whole page at once; rows moved from are passed over when read into
+    m.spare.swap(rows);
+    if (m.spare.size() > kSpareRows) m.spare.resize(kSpareRows);
+    rows.clear();
+    return;
+  }
   for (ViewRow& r : rows) {
     if (r.records.empty() || m.spare.size() >= kSpareRows) continue;
     m.spare.push_back(std::move(r));
