@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -174,14 +175,42 @@ TEST_F(QtDisplayTest, BuildsEveryControlFromTheDefinition) {
   EXPECT_EQ(t->headerItem()->text(0), "Retiro");
   EXPECT_EQ(t->headerItem()->text(2), "Obra");
   EXPECT_TRUE(t->headerItem()->font(2).bold());  // the locator's column
-  // Widths are dialog units: a quarter of the average character.
-  EXPECT_EQ(t->header()->sectionSize(2), 90 * t->fontMetrics().averageCharWidth() / 4);
+  // Widths come from the picture: a code column shows its whole picture
+  // width ("@s6"), whatever the format's width says.
+  EXPECT_GE(t->header()->sectionSize(2), t->fontMetrics().horizontalAdvance("NNNNNN"));
+  EXPECT_LT(t->header()->sectionSize(2), t->fontMetrics().horizontalAdvance("NNNNNN") + 40);
   // A date column is never narrower than its dates.
   EXPECT_GE(t->header()->sectionSize(0), t->fontMetrics().horizontalAdvance("28.12.2000"));
   EXPECT_TRUE(t->headerItem()->textAlignment(1) & Qt::AlignLeft);
   ASSERT_EQ(t->topLevelItemCount(), 3);
   EXPECT_EQ(t->topLevelItem(0)->text(0), "01.02.2026");
   EXPECT_TRUE(t->topLevelItem(0)->textAlignment(1) & Qt::AlignRight);
+}
+
+// Column widths come from each column's picture and header, not from its
+// rows: an empty list keeps them, and a list whose columns are wider than
+// the window can show scrolls sideways.
+TEST(ListFormat, ColumnWidthsComeFromPicturesAndHeadersAndWideListsScroll) {
+  app();
+  const std::string format =
+      "20L(2)|M~Obra~@s6@20L(2)|M~Descripcion de la obra~@s60@20L(2)|M~Direccion~@s60@20R(2)|M~Valor~@n-13.2@"
+      "10L(2)|M~Un encabezado largo~@s1@";
+  qtd::ListView view(format);
+  rt::Control c;
+  c.columns = rt::parseListFormat(format);
+  view.show(c);
+  view.resize(600, 300);
+  static_cast<QWidget&>(view).show();
+  QApplication::processEvents();
+  QTreeWidget* t = view.tree();
+  const QFontMetrics fm = t->fontMetrics();
+  QHeaderView* h = t->header();
+  EXPECT_GE(h->sectionSize(0), fm.horizontalAdvance("NNNNNN"));
+  EXPECT_GE(h->sectionSize(1), 60 * fm.averageCharWidth());
+  EXPECT_GE(h->sectionSize(3), fm.horizontalAdvance("8888888888888"));
+  EXPECT_GE(h->sectionSize(4), fm.horizontalAdvance("Un encabezado largo"));
+  EXPECT_EQ(t->topLevelItemCount(), 0);
+  EXPECT_GT(t->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(ListFormat, GroupHeadersSpanTheirColumns) {
