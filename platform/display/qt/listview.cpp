@@ -286,8 +286,8 @@ void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
     f.setBold(cols[i].locator);  // the column the locator searches
     head->setFont(c, f);
     // The width comes from the column's picture and header, in the font
-    // the list shows: a text column as wide as its picture's characters
-    // (cells show no more), codes in the width of their widest letters;
+    // the list shows: a text column as wide as its picture's characters in
+    // capitals (cells show no more);
     // dates and numbers as wide as their longest value. Columns are never
     // sized to their rows, so an empty list keeps them as wide. A column
     // without a picture width keeps the format's.
@@ -303,8 +303,7 @@ void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
       if (!sample.empty()) w = fm.horizontalAdvance(QString::fromStdString(sample)) + pad;
       if (pic.kind() == rt::Picture::Kind::Text && pic.width() > 0) {
         int chars = pic.width();
-        int letter = chars <= 12 ? fm.horizontalAdvance(QLatin1Char('N')) : fm.averageCharWidth() * 6 / 5;
-        w = chars * letter + pad;
+        w = chars * fm.horizontalAdvance(QLatin1Char('N')) + pad;
       }
     } catch (const rt::ValueError&) {
     }
