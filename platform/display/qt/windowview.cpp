@@ -247,8 +247,9 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
       QString text = withoutMnemonic(qs(w_.at(n).def->text)).trimmed();
       Row* lastField = prevRow(Row::Field);
       Row* lastButtons = prevRow(Row::Buttons);
-      // A lookup or date button stands beside the field it serves: short
-      // ones always, a lone one of another caption too.
+      // A lookup or date button stands beside the field it serves: a short
+      // one ("...", "C"), and a lookup or numbered button ("?CallLookup:2",
+      // "?Button15") that no other button follows.
       std::string l = label(n);
       bool lone = (l.rfind("?button", 0) == 0 || l.rfind("?calllookup", 0) == 0) &&
                   (at + 1 == kids.size() || kind(kids[at + 1]) != Kind::Button);
@@ -292,7 +293,7 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
   int gridRow = 0;
   for (const Row& r : rows) {
     if (columns && startsColumn(r) && into->count() > 0) {
-      static_cast<QVBoxLayout*>(into)->addStretch(1);
+      into->addStretch(1);
       auto* next = new QVBoxLayout;
       columns->addLayout(next);
       into = next;
@@ -335,7 +336,7 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
       into->addWidget(buildControl(n), holdsList(n) ? 1 : 0);
     }
   }
-  if (columns) static_cast<QVBoxLayout*>(into)->addStretch(1);
+  if (columns) into->addStretch(1);
 }
 
 QWidget* WindowView::buildControl(int number) {
@@ -734,6 +735,8 @@ void WindowView::syncControl(rt::Control& c) {
       QString other = ch ? QString() : qs(c.value);
       if (b->placeholderText() != other) b->setPlaceholderText(other);
       if (b->currentIndex() != index) b->setCurrentIndex(index);
+      bool usable = !c.disabled && !c.readOnly;
+      if (b->isEnabled() != usable) b->setEnabled(usable);
       break;
     }
     case Kind::Option:
