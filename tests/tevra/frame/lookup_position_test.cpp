@@ -1,8 +1,9 @@
 // A list run to select opens on the code the caller put into its table's
-// code field, through the works form's lookups on both engines: a flat list
+// code field, on both engines: through the works form's lookups a flat list
 // (clients) and linked lists (a department and its cities), each by an
 // entry lookup (a code that does not exist: the next code) and by a lookup
-// button (the form's code as it stands).
+// button (the form's code as it stands); through the worker form's, the
+// contractors list, whose works list below it follows the contractor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "support/catalog_rows.h"
 #include "support/dbtest.h"
 #include "tevra/script_support.h"
+#include "tevra/workers/worker_form_support.h"
 
 namespace {
 
@@ -73,6 +75,37 @@ TEST_P(LookupPosition, AListRunToSelectOpensOnTheCallersCode) {
                               "\"\npress ?Cancel\n");
     EXPECT_EQ(t.find("fail "), std::string::npos) << t;
   }
+}
+
+// The works list under the contractors is no list to select from: what its
+// table's buffer holds does not move the contractors list.
+TEST_P(LookupPosition, TheContractorsListOpensOnTheWorkersContractor) {
+  using namespace tevra::test::workerforms;
+  contractor("800", "ARIAS Y CIA");
+  contractor("900", "BETA SA");
+  contractor("950", "CIMA LTDA");
+  work("OB1", "EDIFICIO CENTRAL");
+  work("OB2", "PUENTE");
+  assignment("OB2", "950");
+  worker({"71000111", "GOMEZ", "ANA", "950", "OB2"});
+  // The last assignment read is of another contractor.
+  assignment("OB1", "800");
+  std::string t = runScript(R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+expect ?SBCT:IDF_CTR "950"
+press ?CallLookup
+window "Contratistas"
+expect highlighted ?BROWSE:1 3
+expect rows ?List 1
+expect row ?List 1 "OB2|PUENTE"
+select ?BROWSE:1 1
+press ?Close
+window "Registro de Trabajadores"
+expect ?SBCT:IDF_CTR "950"
+press ?Cancel
+)");
+  EXPECT_EQ(t.find("fail "), std::string::npos) << t;
 }
 
 TEVRA_DB_TEST_SUITE(LookupPosition);
