@@ -203,9 +203,8 @@ const Choice* choiceShowing(const ControlDef& d, std::string_view text) {
   auto plain = [](std::string_view s) {
     std::string out;
     for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '&') {
-        if (i + 1 < s.size() && s[i + 1] == '&') out += '&';
-        if (i + 1 < s.size() && s[i + 1] == '&') ++i;
+      if (s[i] == '&') {  // a mnemonic mark; "&&" is an ampersand
+        if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
         continue;
       }
       out += s[i];
