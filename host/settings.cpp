@@ -272,4 +272,12 @@ std::string modulePath(const Settings& s, const char* argv0) {
 #endif
 }
 
+std::string missingDatabase(const std::string& database, const std::string& file) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (!folder.empty() && !std::filesystem::exists(folder, ec))
+    return "no se puede abrir la base de datos " + file + ": la carpeta " + folder.string() + " no existe";
+  return "la base de datos " + file + " no existe; para crearla use tevra --create --database " + database;
+}
+
 }  // namespace host

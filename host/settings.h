@@ -56,6 +56,9 @@ std::string shownDatabase(const std::string& database);
 // without permission, a file that is no database, else the driver's
 // message on one line).
 std::string databaseError(const std::string& database, const std::string& driverMessage);
+// Why a named SQLite file that is not there is not opened, in one line:
+// its folder is missing, or the file is, with the way to make it.
+std::string missingDatabase(const std::string& database, const std::string& file);
 // A system error in Spanish words ("permiso denegado").
 std::string systemReason(const std::error_code& ec);
 

@@ -167,8 +167,7 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     database = cmd.database ? *cmd.database : defaultDatabase;
     if (database.empty()) throw Usage{"Indique la base de datos con --database URI"};
     if (std::string file = sqliteFile(database); !file.empty() && !std::filesystem::exists(file)) {
-      err << "tevra: la base de datos " << file << " no existe; para crearla use tevra --create --database "
-          << database << "\n";
+      err << "tevra: " << missingDatabase(database, file) << "\n";
       return 1;
     }
     if (gadu::database() != database) {

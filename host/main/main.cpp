@@ -68,8 +68,7 @@ bool openDatabase(const host::Settings& s) {
   } else if (std::string file = host::sqliteFile(s.database); !file.empty() && !s.create) {
     std::error_code ec;
     if (!fs::exists(file, ec)) {
-      std::cerr << "tevra: la base de datos " << file << " no existe; para crearla use --create --database "
-                << s.database << "\n";
+      std::cerr << "tevra: " << host::missingDatabase(s.database, file) << "\n";
       return false;
     }
   }

@@ -604,6 +604,7 @@ TEST_F(Program, EachMenuEntryOpensTheWindowItIsTitledFor) {
     for (const host::MenuEntry& e : m.entries)
       script += std::string("call ") + e.procedure->symbol + "\nwindow \"" + host::shownText(e.text) + "\"\nclose\n";
   std::string file = write("menus.script", script);
+  ASSERT_EQ(tevra("--create --database " + db()).code, 0);
   Result r = tevra("--database " + db() + " --display qt --script " + file + " --today 2026-12-26",
                    "QT_QPA_PLATFORM=offscreen");
   EXPECT_EQ(r.code, 0) << r.out;

@@ -297,10 +297,12 @@ TEST_P(AdminCatalogue, KnowsTheKeyAndControlsOfEveryWindowProcedure) {
   rt::setDisplay(nullptr);
   kajto::setStore(nullptr);
 
-  // Three windows work on what their callers leave (the employee, the
-  // affiliation, the period) and stop before their rights loop when opened
-  // alone; the catalogue gives their controls as they name them.
-  const std::set<std::string> needContext = {"tevr:BrwESE", "Tevr:Fecha", "tevr:retiro"};
+  // Some windows work on what their callers leave (the employee, the
+  // affiliation, the period, the highlighted fund) and stop before their
+  // rights loop when opened alone; the catalogue gives their controls as
+  // they name them.
+  const std::set<std::string> needContext = {"tevr:BrwESE",   "Tevr:Fecha",   "tevr:retiro",
+                                             "Tevr:FrmNVSes", "Tevr:FrmNVSpe", "Tevr:frmPSF"};
   for (const auto& [key, labels] : store.asked) {
     SCOPED_TRACE(key);
     const host::ProcedureControls* p = host::findProcedure(key);

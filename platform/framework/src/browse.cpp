@@ -704,7 +704,7 @@ void BROWSECLASS::UpdateWindow() {
         continue;
       }
       try {
-        cells[k] = pictures_[k].show(fields[k]);
+        cells[k] = pictures_[k].cell(fields[k]);
       } catch (const rt::ValueError&) {
         cells[k] = fields[k];
       }
