@@ -50,7 +50,7 @@ class ListQueue {
 // Directions of reading.
 enum : int { FillForward = 1, FillBackward = 2 };
 
-class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
+class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT, public LOCATETARGET {
  public:
   BROWSECLASS();
   ~BROWSECLASS() override;
@@ -88,7 +88,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
   virtual void SetUsePopup();
   virtual bool TakeAcceptedLocator();
   virtual bool TakeKey();
-  virtual bool TakeLocate(const std::vector<std::string>& keyValues, bool nocase);
+  bool TakeLocate(const std::vector<std::string>& keyValues, bool nocase) override;
   virtual void TakeNewSelection();
   virtual void TakeScroll(rt::EventKind kind);
   virtual void TakeVCRScroll(int vcr);
@@ -153,7 +153,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
   bool Selecting() const;  // the window runs for selection (request 4)
   // The key values a locator searches for: the range values of the leading
   // key fields, then `freeValue`.
-  std::vector<std::string> LocateValues(const std::string& freeValue);
+  std::vector<std::string> LocateValues(const std::string& freeValue) override;
 
  protected:
   // Replaces the page by `rows` (in order) and highlights `highlight`.
