@@ -1,7 +1,6 @@
 #include "framework/windowmanager.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
