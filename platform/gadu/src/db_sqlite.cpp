@@ -326,7 +326,8 @@ std::vector<std::string> SqliteDialect::indexesWith(Connection& c, const std::st
 }
 
 std::string SqliteDialect::databaseOwner(Connection& c) const {
-  std::string path = static_cast<SqliteConnection&>(c).file();
+  const auto* own = dynamic_cast<const SqliteConnection*>(&c);
+  std::string path = own ? own->file() : std::string();
   struct stat st {};
   if (!path.empty() && stat(path.c_str(), &st) == 0) return accountName(st.st_uid);
   return accountName(geteuid());
