@@ -3,8 +3,10 @@
 // as written.
 //
 // The framework's one comparison of names: the window manager, the view
-// manager and the lists use it. It is to become the values library's
-// case-insensitive comparison once that library has one with this meaning.
+// manager, the record filters and the lists use it. It is to become the
+// values library's case-insensitive comparison (rt::sameText) once that is
+// merged: the body becomes `return rt::sameText(a, b);`, which also matches
+// each accented small letter with its capital.
 #pragma once
 
 #include <string_view>
