@@ -3,7 +3,9 @@
 // Two drivers sit behind it, each on its engine's own C API: SQLite
 // (sqlite3, a file or an in-memory database) and PostgreSQL (libpq, a server
 // named by a connection URI). Everything that differs between the two
-// engines in the SQL we generate lives in Dialect.
+// engines lives in Dialect: the SQL we generate, the reads of the catalogue,
+// the schema and identity locks, savepoints and who the session's user is.
+// Nothing outside the drivers asks which engine it is on.
 //
 // Usage:
 //   db::Connection& c = db::connection();          // the calling thread's
