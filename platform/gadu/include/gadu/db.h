@@ -5,7 +5,7 @@
 // named by a connection URI). Everything that differs between the two
 // engines lives in Dialect: the SQL we generate, the reads of the catalogue,
 // the schema and identity locks, savepoints and who the session's user is.
-// Nothing outside the drivers asks which engine it is on.
+// Outside the drivers the engine only tells cached statements apart.
 //
 // Usage:
 //   db::Connection& c = db::connection();          // the calling thread's
