@@ -46,6 +46,10 @@ rt::WindowDef testWindow() {
                      {make(Kind::Tab, "General", "?TAB1", {code, shownOnly, list}),
                       make(Kind::Tab, "Otros", "?TAB2", {option, check})}),
                 ok, make(Kind::Button, "Cancelar", "?CANCEL"), make(Kind::Button, "Borrar", "?DELETE")};
+  ControlDef account = make(Kind::DropList, "", "?TIPO");
+  account.use = "LOC:TIPO";
+  account.choices = {{"Cuenta Propia", "P"}, {"Cuenta Ajena", "A"}};
+  w.controls.push_back(account);
   return w;
 }
 
@@ -55,8 +59,12 @@ struct Loop {
   std::vector<rt::Event> events;
   std::vector<int> answers;
   std::string code = "AB";
+  std::string account = "P";
   rt::Locals locals;
-  Loop() { locals.add("LOC:CODE", code, 4); }
+  Loop() {
+    locals.add("LOC:CODE", code, 4);
+    locals.add("LOC:TIPO", account, 1);
+  }
 
   void run(const rt::WindowDef& def) {
     rt::Window* w = rt::openWindow(def);
@@ -74,7 +82,7 @@ struct Loop {
       if (e.kind == EventKind::CloseWindow) return;
       if (e.kind == EventKind::Accepted) {
         const auto& c = w->at(e.control);
-        if (c.def->kind == Kind::Entry) w->update(e.control);
+        if (c.def->kind == Kind::Entry || c.def->kind == Kind::DropList) w->update(e.control);
         if (c.label == "?DELETE")
           answers.push_back(rt::Message("¿Borrar?|Seguro", "Confirmar", rt::Icon::Question,
                                         rt::BUTTON_YES | rt::BUTTON_NO, rt::BUTTON_NO));
@@ -329,6 +337,27 @@ TEST(ScriptedTopLevel, StepsThatNeedAWindowFailWithoutOne) {
   ScriptedDisplay d;
   d.load("press ?OK\n");
   EXPECT_THROW(d.runTopLevel(), ScriptFailure);
+}
+
+// A drop list is chosen and expected by the text it shows; the value of
+// the entry is what the variable gets. A text it does not offer fails.
+TEST_F(Scripted, ADropListIsChosenAndExpectedByItsShownText) {
+  EXPECT_EQ(run("expect ?TIPO \"Cuenta Propia\"\n"
+                "choose ?TIPO \"Cuenta Ajena\"\n"
+                "expect ?TIPO \"Cuenta Ajena\"\n"
+                "press ?OK\n"),
+            "");
+  EXPECT_EQ(loop_.account, "A");
+  auto accepted = std::find_if(loop_.events.begin(), loop_.events.end(), [](const rt::Event& e) {
+    return e.kind == EventKind::Accepted && e.control == 14;  // the drop list
+  });
+  EXPECT_NE(accepted, loop_.events.end());
+}
+
+TEST_F(Scripted, ChoosingATextADropListDoesNotOfferFails) {
+  std::string failure = run("choose ?TIPO \"Cuenta Corriente\"\npress ?OK\n");
+  EXPECT_NE(failure.find("?TIPO offers no \"Cuenta Corriente\""), std::string::npos) << failure;
+  EXPECT_EQ(loop_.account, "P");
 }
 
 }  // namespace

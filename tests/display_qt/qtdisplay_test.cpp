@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTest>
@@ -174,14 +176,103 @@ TEST_F(QtDisplayTest, BuildsEveryControlFromTheDefinition) {
   EXPECT_EQ(t->headerItem()->text(0), "Retiro");
   EXPECT_EQ(t->headerItem()->text(2), "Obra");
   EXPECT_TRUE(t->headerItem()->font(2).bold());  // the locator's column
-  // Widths are dialog units: a quarter of the average character.
-  EXPECT_EQ(t->header()->sectionSize(2), 90 * t->fontMetrics().averageCharWidth() / 4);
+  // Widths come from the picture: a code column shows its whole picture
+  // width ("@s6"), whatever the format's width says.
+  EXPECT_GE(t->header()->sectionSize(2), t->fontMetrics().horizontalAdvance("NNNNNN"));
+  EXPECT_LT(t->header()->sectionSize(2), t->fontMetrics().horizontalAdvance("NNNNNN") + 40);
   // A date column is never narrower than its dates.
   EXPECT_GE(t->header()->sectionSize(0), t->fontMetrics().horizontalAdvance("28.12.2000"));
   EXPECT_TRUE(t->headerItem()->textAlignment(1) & Qt::AlignLeft);
   ASSERT_EQ(t->topLevelItemCount(), 3);
   EXPECT_EQ(t->topLevelItem(0)->text(0), "01.02.2026");
   EXPECT_TRUE(t->topLevelItem(0)->textAlignment(1) & Qt::AlignRight);
+}
+
+// A form laid out in columns: the rows from the one marked on go into a
+// column to the right, and Tab still walks the controls in definition
+// order, down the first column and then down the second. A drop list shows
+// its entries by text and a pick queues the entry's value.
+TEST(QtLayout, ColumnsKeepTheDefinitionsTabOrderAndDropListsStoreValues) {
+  app();
+  rt::WindowDef d;
+  d.resource = "TEST$QT02";
+  d.title = "Columnas";
+  auto field = [](const char* name, bool newColumn = false) {
+    rt::ControlDef p = control(Kind::Prompt, std::string(name) + " :", std::string("?LOC:") + name + ":PROMPT");
+    p.newColumn = newColumn;
+    rt::ControlDef e = control(Kind::Entry, "", std::string("?LOC:") + name);
+    e.picture = "@s8";
+    return std::vector<rt::ControlDef>{p, e};
+  };
+  for (auto* name : {"A", "B"})
+    for (auto& c : field(name)) d.controls.push_back(c);
+  for (auto& c : field("C", true)) d.controls.push_back(c);
+  d.controls.push_back(control(Kind::Prompt, "Tipo :", "?LOC:TIPO:PROMPT"));
+  rt::ControlDef drop = control(Kind::DropList, "", "?LOC:TIPO");
+  drop.choices = {{"Ahorro", "A"}, {"Corriente", "C"}, {"Cash", "H"}};
+  d.controls.push_back(drop);
+  rt::Window w(d);
+  w.control("?LOC:TIPO")->value = "C";
+  qtd::QtDisplay display;
+  display.opened(w);
+  QApplication::processEvents();
+  QWidget* top = display.windowOf(w);
+  auto at = [&](const char* label) { return display.widgetOf(w, w.number(label)); };
+  QPoint a = at("?LOC:A")->mapTo(top, QPoint()), b = at("?LOC:B")->mapTo(top, QPoint()),
+         c = at("?LOC:C")->mapTo(top, QPoint());
+  EXPECT_GT(b.y(), a.y());
+  EXPECT_GT(c.x(), a.x() + at("?LOC:A")->width());
+  EXPECT_EQ(c.y(), a.y());
+  at("?LOC:A")->setFocus();
+  QApplication::processEvents();
+  for (const char* next : {"?LOC:B", "?LOC:C", "?LOC:TIPO"}) {
+    QTest::keyClick(top->windowHandle(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), at(next)) << next;
+  }
+
+  auto* box = qobject_cast<QComboBox*>(at("?LOC:TIPO"));
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box->count(), 3);
+  EXPECT_EQ(box->itemText(2), "Cash");
+  EXPECT_EQ(box->currentText(), "Corriente");
+  box->setFocus();
+  QTest::keyClick(top->windowHandle(), Qt::Key_Down);
+  QApplication::processEvents();
+  bool accepted = false;
+  while (display.pending() > 0) {
+    rt::Event e = display.next(w);
+    if (e.kind == EventKind::Accepted && e.control == w.number("?LOC:TIPO")) accepted = true;
+  }
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(w.control("?LOC:TIPO")->value, "H");
+  EXPECT_EQ(w.shown(w.number("?LOC:TIPO")), "Cash");
+  display.closed(w);
+}
+
+// Column widths come from each column's picture and header, not from its
+// rows: an empty list keeps them, and a list whose columns are wider than
+// the window can show scrolls sideways.
+TEST(ListFormat, ColumnWidthsComeFromPicturesAndHeadersAndWideListsScroll) {
+  app();
+  const std::string format =
+      "20L(2)|M~Obra~@s6@20L(2)|M~Descripcion de la obra~@s60@20L(2)|M~Direccion~@s60@20R(2)|M~Valor~@n-13.2@"
+      "10L(2)|M~Un encabezado largo~@s1@";
+  qtd::ListView view(format);
+  rt::Control c;
+  c.columns = rt::parseListFormat(format);
+  view.show(c);
+  view.resize(600, 300);
+  static_cast<QWidget&>(view).show();
+  QApplication::processEvents();
+  QTreeWidget* t = view.tree();
+  const QFontMetrics fm = t->fontMetrics();
+  QHeaderView* h = t->header();
+  EXPECT_GE(h->sectionSize(0), fm.horizontalAdvance("NNNNNN"));
+  EXPECT_GE(h->sectionSize(1), 60 * fm.averageCharWidth());
+  EXPECT_GE(h->sectionSize(3), fm.horizontalAdvance("8888888888888"));
+  EXPECT_GE(h->sectionSize(4), fm.horizontalAdvance("Un encabezado largo"));
+  EXPECT_EQ(t->topLevelItemCount(), 0);
+  EXPECT_GT(t->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST(ListFormat, GroupHeadersSpanTheirColumns) {

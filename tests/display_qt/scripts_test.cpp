@@ -25,6 +25,7 @@
 #include "host/settings.h"
 #include "support/catalog_rows.h"
 #include "support/dbtest.h"
+#include "qt_support.h"
 
 namespace {
 
@@ -33,33 +34,10 @@ using tevra::test::city;
 
 using tevra::test::Engine;
 
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "test_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication* a = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *a;
-}
-
-std::filesystem::path self() { return std::filesystem::read_symlink("/proc/self/exe"); }
-
-host::Module& module() {
-  static host::Module* m = [] {
-    auto* mod = new host::Module(host::modulePath(host::Settings{}, self().c_str()));
-    mod->init();
-    return mod;
-  }();
-  return *m;
-}
-
-int call(const std::string& symbol, int request) {
-  const tevra_export* e = module().find(symbol);
-  if (!e) throw std::runtime_error("no exported procedure " + symbol);
-  return host::callProcedure(*e, request);
-}
+using qttest::app;
+using qttest::call;
+using qttest::module;
+using qttest::self;
 
 void catalog() {
   department("05", "ANTIOQUIA");
@@ -202,6 +180,45 @@ expect ?CIU:NOMBRE "ABEJORRAL"
 type ?CIU:NOMBRE "ABEJORRAL NUEVO"
 key Enter
 expect response 1
+)"},
+    // A list cell shows its value through the column's picture (the
+    // first 30 characters of a long name); the form shows it whole.
+    {"ListCellsShowThroughTheirPicture",
+     [] { department("05", "ÑUÑOA DEPARTAMENTO DE ANTIOQUIA Y SU AREA"); }, R"(
+call TEVR:BRWCIU@F request 0
+window "Ciudades"
+expect row ?BROWSE:1 1 "05|ÑUÑOA DEPARTAMENTO DE ANTIOQUI"
+press ?Change:3
+window "Registro de Departamentos"
+expect ?DEP:NOMBRE "ÑUÑOA DEPARTAMENTO DE ANTIOQUIA Y SU AREA"
+press ?Cancel
+window "Ciudades"
+close
+)"},
+    // Drop lists: an entry chosen by the text it shows; the window shows
+    // the entry of the value it holds.
+    {"DropListsOfTheWorkerForm", [] {}, R"(
+call TEVR:FRMSBCT@F request 1
+window "Registro de Trabajadores"
+choose ?SBCT:CLF_SBC "Regular"
+expect ?SBCT:CLF_SBC "Regular"
+choose ?SBCT:TIPO_CTA "Cash"
+expect ?SBCT:TIPO_CTA "Cash"
+choose ?SBCT:IDF_PAP "No"
+expect ?SBCT:IDF_PAP "No"
+press ?Cancel
+expect response 2
+)"},
+    {"DropListOfTheEventQuery", [] {}, R"(
+call TEVR:WINNVS@F request 0
+window "Novedades de Autoliquidacion por Empleado"
+choose ?GLO:NV_AUT "Ultimo Ingreso"
+expect ?GLO:NV_AUT "Ultimo Ingreso"
+dump
+choose ?GLO:NV_AUT "Periodo"
+expect ?GLO:NV_AUT "Periodo"
+press ?Cancel
+expect response 2
 )"},
 };
 

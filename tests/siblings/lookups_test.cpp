@@ -186,6 +186,7 @@ TEST_P(SiblingLookups, ABankComesBackWithTheBranchChosenUnderIt) {
   insert("BCU", {{"BCU:BANCO", "01"}, {"BCU:SUCURSAL", "100"}, {"BCU:DESCRIPCION", "PLAZA"}});
   insert("BCU", {{"BCU:BANCO", "01"}, {"BCU:SUCURSAL", "200"}, {"BCU:DESCRIPCION", "PUERTO"}});
   insert("BCU", {{"BCU:BANCO", "07"}, {"BCU:SUCURSAL", "300"}, {"BCU:DESCRIPCION", "OTRO BANCO"}});
+  BCO.clear();  // a caller with no bank yet: the list opens on the first
   runScript(R"(
 call FENTA:BRWBCO request 4
 window "Bancos"

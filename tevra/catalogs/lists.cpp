@@ -114,6 +114,7 @@ void BRWCIU() {
   cities.change = "?Change";
   cities.remove = "?Delete";
   cities.dispatch = 2;
+  cities.opensOnCallersCode = true;  // callers look up a city
   CitiesWindow wm(s);
   wm.Calls = {{1, FRMDEP}, {2, FRMCIU}};
   RunProcedure(wm);

@@ -175,16 +175,77 @@ int ListFrame::Init() {
   SetAlerts();
   if (S.updateButtons) BrowseRightsEpilogue();
   OpeningCode();
-  // The lists show their first rows before the window waits for input.
-  for (auto& b : Lists) {
-    b->Reset(true);
-    b->UpdateWindow();
+  // The lists show their first rows before the window waits for input; a
+  // list run to select opens on the caller's code instead.
+  std::vector<std::unique_ptr<gadu::Record>> callers = CallersRows();
+  for (std::size_t i = 0; i < Lists.size(); ++i) {
+    List& b = *Lists[i];
+    b.Reset(true);
+    if (i < callers.size() && callers[i]) {
+      gadu::relate(S.lists[i].table).file().record() = *callers[i];
+      b.ResetFromBuffer();
+    }
+    b.UpdateWindow();
   }
   if (Window) Window->display();
   return answer;
 }
 
 int ListFrame::Kill() { return Frame::Kill(); }
+
+std::vector<std::unique_ptr<gadu::Record>> ListFrame::CallersRows() {
+  std::vector<std::unique_ptr<gadu::Record>> rows(Lists.size());
+  if (REQUEST != SelectRecord) return rows;
+  // From the last list to the first: a list of the rows of a parent
+  // highlighted in another list makes that list open on its row's parent.
+  std::vector<bool> parentOfChosen(Lists.size(), false);
+  for (std::size_t i = Lists.size(); i-- > 0;) {
+    if (S.lists[i].select.empty() && !S.lists[i].opensOnCallersCode && !parentOfChosen[i]) continue;
+    gadu::FileManager& file = gadu::relate(S.lists[i].table).file();
+    gadu::Record& buffer = file.record();
+    const gadu::TableDef& def = buffer.def();
+    // The code the caller put into the table's code field; a row with that
+    // code is read whole, so that a list sorted otherwise finds it too.
+    const gadu::KeyDef* code = nullptr;
+    for (const auto& k : def.keys)
+      if (k.primary) code = &k;
+    if (!code) continue;
+    bool given = parentOfChosen[i];
+    for (const auto& name : code->fields)
+      if (const gadu::Field* f = buffer.field(name); f && !f->blank()) given = true;
+    if (!given) continue;
+    if (file.TryFetch(gadu::Key(&buffer, code->name)) != gadu::Benign) {
+      // No row has that code: the next one by code stands for it.
+      std::vector<std::string> values;
+      for (const auto& name : code->fields) {
+        const gadu::Field* f = buffer.field(name);
+        values.push_back(!f ? std::string() : f->def().isText() ? f->clip() : f->str());
+      }
+      try {
+        gadu::View byCode(S.lists[i].table);
+        byCode.setOrder(code->name);
+        auto next = byCode.locate(values, 1, code->nocase);
+        if (!next.empty() && !next.front().records.empty()) buffer = *next.front().records.front();
+      } catch (const std::exception&) {
+        // Unreadable: the list opens on the code as it was given.
+      }
+    }
+    rows[i] = std::make_unique<gadu::Record>(def);
+    *rows[i] = buffer;
+    const VIEWMANAGER::SortOrder* order = Lists[i]->Current();
+    if (!order) continue;
+    for (const auto& link : order->range) {
+      if (link.parentField < 0 || link.childField < 0) continue;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (!SameLabel(S.lists[j].table, link.parentTable)) continue;
+        gadu::relate(S.lists[j].table).file().record().at(static_cast<std::size_t>(link.parentField)) =
+            buffer.at(static_cast<std::size_t>(link.childField));
+        parentOfChosen[j] = true;
+      }
+    }
+  }
+  return rows;
+}
 
 void ListFrame::ShowUpdateButtons() {
   if (!Window || RightsSum <= 0) return;

@@ -81,6 +81,10 @@ struct ListSpec {
   // Run for each row put into the list, with the row in the buffers, before
   // the queue fields are taken (looked-up descriptions and the like).
   std::function<void()> setQueueRecord;
+  // Run to select, a list with a Select button opens on the code the
+  // caller put into its table's code field; a list without one does so
+  // when this is set (and then its parent list opens on that row's parent).
+  bool opensOnCallersCode = false;
 };
 
 class ListFrame : public Frame {
@@ -130,6 +134,11 @@ class ListFrame : public Frame {
  protected:
   // The procedure's own code at the end of Init.
   virtual void OpeningCode() {}
+  // Run to select: for each list, the row it opens on (null: its first
+  // row): the caller's code as it put it into the table's code field, read
+  // whole when a row has that code, and for a parent list the parent of
+  // the row its child list opens on.
+  std::vector<std::unique_ptr<gadu::Record>> CallersRows();
 
   Setup S;
 };

@@ -12,12 +12,11 @@ ControlDef text(std::string field, std::string picture) {
   c.picture = std::move(picture);
   return c;
 }
-// The choice of query: one of four fixed texts, stored as chosen.
+// The choice of query: one of four fixed texts, stored as shown.
 ControlDef choices(std::string field, std::string tip, const std::vector<std::string>& texts) {
-  Controls radios;
-  int n = 0;
-  for (const auto& t : texts) radios.push_back(radio(t, "?" + field + ":RADIO" + std::to_string(++n), t));
-  return option("", std::move(field), std::move(tip), std::move(radios));
+  std::vector<rt::Choice> entries;
+  for (const auto& t : texts) entries.push_back({t, t});
+  return dropList(std::move(field), std::move(tip), {}, std::move(entries));
 }
 }  // namespace
 

@@ -22,13 +22,11 @@ ControlDef group(std::string text, std::string label, std::string tip, Controls 
 }
 // The planilla types to choose from, each storing its letter.
 ControlDef planillaTypes() {
-  ControlDef c = option("", "CAT:TIPO_PLANILLA", "Mes de Proceso",
-                        {radio("I Normales", "?CAT:TIPO_PLANILLA:I", "I"),
-                         radio("N Correciones", "?CAT:TIPO_PLANILLA:N", "N"),
-                         radio("A Cotizantes con Novedades Ingreso", "?CAT:TIPO_PLANILLA:A", "A"),
-                         radio("J Cumplimiento de Sentencia Judicial", "?CAT:TIPO_PLANILLA:J", "J")});
-  c.msg = "TIPO de planilla";
-  return c;
+  return dropList("CAT:TIPO_PLANILLA", "Mes de Proceso", "TIPO de planilla",
+                  {{"I Normales", "I"},
+                   {"N Correciones", "N"},
+                   {"A Cotizantes con Novedades Ingreso", "A"},
+                   {"J Cumplimiento de Sentencia Judicial", "J"}});
 }
 }  // namespace
 

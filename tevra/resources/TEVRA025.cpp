@@ -13,15 +13,9 @@ ControlDef check(std::string text, std::string field, std::string msg) {
   c.msg = std::move(msg);
   return c;
 }
-// A choice among stored letters ("Excelente" stores "E").
-ControlDef choices(std::string field, std::string msg, std::vector<std::pair<std::string, std::string>> items) {
-  Controls radios;
-  int n = 0;
-  for (auto& [text, value] : items)
-    radios.push_back(radio(text, "?" + field + ":RADIO" + std::to_string(++n), value));
-  ControlDef c = option("", std::move(field), {}, std::move(radios));
-  c.msg = std::move(msg);
-  return c;
+// A drop list of stored letters ("Excelente" stores "E").
+ControlDef choices(std::string field, std::string msg, std::vector<rt::Choice> entries) {
+  return dropList(std::move(field), {}, std::move(msg), std::move(entries));
 }
 }  // namespace
 
@@ -59,7 +53,7 @@ const rt::WindowDef& TEVRA025() {
                         right(entry("SBCT:HRS_DIA", "@n-7.2", {}, "Jornada Dia")),
                         prompt("Nomina :", "?SBCT:TP_CL:PROMPT"), entry("SBCT:TP_CL", "@s4", {}, "Nomina"),
                         button("Button 15", "?Button15", ""),
-                        prompt("Salario Mensual :", "?SBCT:SLR_MNS:PROMPT"),
+                        column(prompt("Salario Mensual :", "?SBCT:SLR_MNS:PROMPT")),
                         right(entry("SBCT:SLR_MNS", "@n-12.0", {}, "Salario Mensual")),
                         prompt("Primera Liquidación :", "?SBCT:IND_P_LIQ:PROMPT"),
                         entry("SBCT:IND_P_LIQ", "@s1", "'' Si - '1' No", "Primera liquidacion"),

@@ -43,7 +43,7 @@ const rt::WindowDef& TEVRA057() {
                         entry("CPF:AGR_OBR", "@s4", "Agrupacion de Obras"),
                         button("...", "?CallLookup:2", {}),
                         option("Manejo ", "CPF:MNJ_OBR", "MANEJO", {choice("Incluidos"), choice("Excluidos")}),
-                        heading("Agrupacion de Conceptos ", "?STRING2"),
+                        column(heading("Agrupacion de Conceptos ", "?STRING2")),
                         prompt("Periodo Horas :", "?CPF:AGR_CPF_HRP:PROMPT"),
                         entry("CPF:AGR_CPF_HRP", "@s4", "Agrupaciion de Concepto Periodo Horas"),
                         prompt("Periodo Valores :", "?CPF:AGR_CPF_VRP:PROMPT"),

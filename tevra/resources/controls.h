@@ -99,6 +99,24 @@ inline ControlDef radio(std::string text, std::string label, std::string value) 
   return c;
 }
 
+// A drop list bound to `field`: entries by shown text and stored value.
+inline ControlDef dropList(std::string field, std::string tip, std::string msg, std::vector<rt::Choice> entries) {
+  ControlDef c;
+  c.kind = rt::Kind::DropList;
+  c.use = std::move(field);
+  c.label = "?" + c.use;
+  c.tip = std::move(tip);
+  c.msg = std::move(msg);
+  c.choices = std::move(entries);
+  return c;
+}
+
+// Starts a new column of field rows (long forms).
+inline ControlDef column(ControlDef c) {
+  c.newColumn = true;
+  return c;
+}
+
 inline ControlDef list(std::string label, std::string queue, std::string format, std::string tip = {},
                        std::string msg = {}) {
   ControlDef c;

@@ -249,7 +249,8 @@ ListView::ListView(const std::string& format, QWidget* parent) : QWidget(parent)
   tree_->header()->setSectionsClickable(true);
   tree_->header()->setSectionsMovable(false);
   tree_->header()->setStretchLastSection(true);
-  tree_->setMinimumHeight(tree_->fontMetrics().height() * 8);
+  // Room for the header and a few rows; a larger window shows more.
+  tree_->setMinimumHeight(tree_->fontMetrics().height() * 6);
   groups_ = new GroupHeader(tree_, this);
   groups_->hide();
   lay->addWidget(groups_);
@@ -284,22 +285,29 @@ void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
     QFont f = tree_->font();
     f.setBold(cols[i].locator);  // the column the locator searches
     head->setFont(c, f);
-    int w = std::max(dialogUnits(tree_, cols[i].width), 12);
-    // Dates, numbers and short codes cannot be cut short to be read, nor
-    // can headers: their columns are at least as wide as this font shows
-    // them (the widths of the formats were measured in a smaller font).
+    // The width comes from the column's picture and header, in the font
+    // the list shows: a text column as wide as its picture's characters in
+    // capitals (cells show no more);
+    // dates and numbers as wide as their longest value. Columns are never
+    // sized to their rows, so an empty list keeps them as wide. A column
+    // without a picture width keeps the format's.
     const QFontMetrics fm = tree_->fontMetrics();
     int pad = dialogUnits(tree_, cols[i].indent) + 12;
+    int w = 0;
     try {
-      rt::Picture pic(cols[i].picture.empty() ? "@s1" : cols[i].picture);
+      rt::Picture pic(cols[i].picture.empty() ? "@s" : cols[i].picture);
       std::string sample;
       if (pic.kind() == rt::Picture::Kind::Date) sample = pic.showDate(rt::dayNumber(2000, 12, 28));
-      if (pic.kind() == rt::Picture::Kind::Number && pic.width() > 0) sample = std::string(static_cast<std::size_t>(pic.width()), '8');
-      if (pic.kind() == rt::Picture::Kind::Text && pic.width() > 0 && pic.width() <= 12)
-        sample = std::string(static_cast<std::size_t>(pic.width()), '0');
-      if (!sample.empty()) w = std::max(w, fm.horizontalAdvance(QString::fromStdString(sample)) + pad);
+      if (pic.kind() == rt::Picture::Kind::Number && pic.width() > 0)
+        sample = std::string(static_cast<std::size_t>(pic.width()), '8');
+      if (!sample.empty()) w = fm.horizontalAdvance(QString::fromStdString(sample)) + pad;
+      if (pic.kind() == rt::Picture::Kind::Text && pic.width() > 0) {
+        int chars = pic.width();
+        w = chars * fm.horizontalAdvance(QLatin1Char('N')) + pad;
+      }
     } catch (const rt::ValueError&) {
     }
+    if (w == 0) w = std::max(dialogUnits(tree_, cols[i].width), 12);
     if (!cols[i].header.empty())
       w = std::max(w, fm.horizontalAdvance(QString::fromStdString(cols[i].header)) + dialogUnits(tree_, cols[i].headerIndent) + 14);
     tree_->header()->resizeSection(c, w);

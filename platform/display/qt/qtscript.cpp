@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -244,6 +245,21 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
             }
           }
           run_.fail(&s, c.label + " has no radio " + display::quote(s.text), &w);
+        }
+        if (k == rt::Kind::DropList) {
+          const rt::Choice* ch = rt::choiceShowing(*c.def, s.text);
+          if (!ch) run_.fail(&s, c.label + " offers no " + display::quote(s.text), &w);
+          if (c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
+          auto* box = qobject_cast<QComboBox*>(view->widgetOf(c.number));
+          if (!box) not_a(c, "a drop list");
+          focusOn(c);
+          // As a pick from the open list: the entry becomes current and is
+          // activated.
+          int index = box->findText(QString::fromStdString(ch->text));
+          box->setCurrentIndex(index);
+          emit box->activated(index);
+          settle();
+          return;
         }
         if (k == rt::Kind::Check) {
           if (s.text != "1" && s.text != "0") run_.fail(&s, "a check box is chosen with \"1\" or \"0\"", &w);

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,7 +39,9 @@ std::string lowerCase(std::string s) {
   return s;
 }
 
-bool isField(Kind k) { return k == Kind::Entry || k == Kind::Spin || k == Kind::Check || k == Kind::String; }
+bool isField(Kind k) {
+  return k == Kind::Entry || k == Kind::Spin || k == Kind::Check || k == Kind::String || k == Kind::DropList;
+}
 
 // Characters an entry of picture `picture` shows, for its width on screen.
 int pictureChars(const std::string& picture) {
@@ -215,7 +218,8 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
     Row& r = rows[rowOf[prev]];
     return r.type == t ? &r : nullptr;
   };
-  for (int n : kids) {
+  for (std::size_t at = 0; at < kids.size(); ++at) {
+    int n = kids[at];
     Kind k = kind(n);
     if (k == Kind::Prompt) {
       auto f = fieldOfPrompt.find(n);
@@ -243,7 +247,13 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
       QString text = withoutMnemonic(qs(w_.at(n).def->text)).trimmed();
       Row* lastField = prevRow(Row::Field);
       Row* lastButtons = prevRow(Row::Buttons);
-      if (text.size() <= 3 && !text.isEmpty() && lastField && !lastField->items.empty()) {
+      // A lookup or date button stands beside the field it serves: a short
+      // one ("...", "C"), and a lookup or numbered button ("?CallLookup:2",
+      // "?Button15") that no other button follows.
+      std::string l = label(n);
+      bool lone = (l.rfind("?button", 0) == 0 || l.rfind("?calllookup", 0) == 0) &&
+                  (at + 1 == kids.size() || kind(kids[at + 1]) != Kind::Button);
+      if ((text.size() <= 3 || lone) && !text.isEmpty() && lastField && !lastField->items.empty()) {
         lastField->items.push_back(n);
         rowOf[n] = rowOf[prev];
       } else if (lastButtons) {
@@ -260,9 +270,35 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
     prev = n;
   }
 
+  // Long forms read in columns: a row whose first control starts a new
+  // column goes, with the rows after it, into the next column to the right.
+  auto startsColumn = [&](const Row& r) {
+    int first = r.prompt ? r.prompt : (r.items.empty() ? 0 : r.items.front());
+    if (r.prompt && !r.items.empty()) first = std::min(r.prompt, r.items.front());
+    return first && w_.at(first).def->newColumn;
+  };
+  QHBoxLayout* columns = nullptr;
+  for (const Row& r : rows)
+    if (startsColumn(r)) {
+      columns = new QHBoxLayout;
+      columns->setSpacing(18);
+      into->addLayout(columns, holdsList(parent) ? 1 : 0);
+      auto* first = new QVBoxLayout;
+      columns->addLayout(first);
+      into = first;
+      break;
+    }
+
   QGridLayout* grid = nullptr;
   int gridRow = 0;
   for (const Row& r : rows) {
+    if (columns && startsColumn(r) && into->count() > 0) {
+      into->addStretch(1);
+      auto* next = new QVBoxLayout;
+      columns->addLayout(next);
+      into = next;
+      grid = nullptr;
+    }
     if (r.type != Row::Field) grid = nullptr;
     if (r.type == Row::Field) {
       if (!grid) {
@@ -300,6 +336,7 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
       into->addWidget(buildControl(n), holdsList(n) ? 1 : 0);
     }
   }
+  if (columns) into->addStretch(1);
 }
 
 QWidget* WindowView::buildControl(int number) {
@@ -351,6 +388,21 @@ QWidget* WindowView::buildControl(int number) {
       auto* b = new QCheckBox(qs(def.text));
       connect(b, &QCheckBox::clicked, this, [this, number](bool on) {
         postApplied(rt::EventKind::Accepted, number, 0, [this, number, on] { w_.at(number).value.assign(1, on ? '1' : '0'); });
+      });
+      made = focus = b;
+      break;
+    }
+    case Kind::DropList: {
+      // Offers the entries by their shown text; choosing one stores its
+      // value.
+      auto* b = new QComboBox;
+      b->setEditable(false);
+      for (const auto& ch : def.choices) b->addItem(qs(ch.text));
+      connect(b, &QComboBox::activated, this, [this, number](int index) {
+        const auto& choices = w_.at(number).def->choices;
+        if (index < 0 || index >= static_cast<int>(choices.size())) return;
+        std::string v = choices[static_cast<std::size_t>(index)].value;
+        postApplied(rt::EventKind::Accepted, number, 0, [this, number, v] { w_.at(number).value = v; });
       });
       made = focus = b;
       break;
@@ -443,6 +495,7 @@ QWidget* WindowView::buildControl(int number) {
         if (tab.parent != number || tab.def->kind != Kind::Tab) continue;
         auto* page = new QWidget;
         auto* lay = new QVBoxLayout(page);
+        lay->setContentsMargins(8, 6, 8, 6);
         Slot& ts = slots_[static_cast<std::size_t>(tab.number - 1)];
         ts.widget = page;
         page->setProperty(kControlProperty, tab.number);
@@ -672,6 +725,18 @@ void WindowView::syncControl(rt::Control& c) {
       bool on = !v.empty() && v != "0";
       if (b->isChecked() != on) b->setChecked(on);
       if (b->text() != caption) b->setText(caption);
+      break;
+    }
+    case Kind::DropList: {
+      auto* b = static_cast<QComboBox*>(w);
+      const rt::Choice* ch = rt::choiceOf(def, c.value);
+      int index = ch ? static_cast<int>(ch - def.choices.data()) : -1;
+      // A stored value that no entry stores shows as it is.
+      QString other = ch ? QString() : qs(c.value);
+      if (b->placeholderText() != other) b->setPlaceholderText(other);
+      if (b->currentIndex() != index) b->setCurrentIndex(index);
+      bool usable = !c.disabled && !c.readOnly;
+      if (b->isEnabled() != usable) b->setEnabled(usable);
       break;
     }
     case Kind::Option:

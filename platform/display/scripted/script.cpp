@@ -488,6 +488,7 @@ const char* kindName(rt::Kind k) {
     case rt::Kind::Tab: return "tab";
     case rt::Kind::Group: return "group";
     case rt::Kind::String: return "string";
+    case rt::Kind::DropList: return "droplist";
   }
   return "control";
 }
@@ -539,8 +540,10 @@ std::string dumpWindow(const rt::Window& w) {
     o << "  " << std::string(static_cast<std::size_t>(depth) * 2, ' ') << c.number << " " << kindName(c.def->kind);
     if (!c.label.empty()) o << " " << c.label;
     rt::Kind k = c.def->kind;
-    if (k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option ||
-        (k == rt::Kind::String && c.variable)) {
+    if (k == rt::Kind::DropList) {
+      o << " = " << quote(c.value) << " shows " << quote(w.shown(c.number));
+    } else if (k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option ||
+               (k == rt::Kind::String && c.variable)) {
       o << " = " << quote(c.value);
       if (!c.text.empty()) o << " text " << quote(c.text);
     } else if (!c.text.empty()) {

@@ -7,7 +7,8 @@ namespace display {
 namespace {
 
 bool isInput(rt::Kind k) {
-  return k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option;
+  return k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option ||
+         k == rt::Kind::DropList;
 }
 
 bool reachable(const rt::Window& w, const rt::Control& c) {
@@ -158,6 +159,16 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
             }
           }
           run_.fail(&s, c.label + " has no radio " + quote(s.text), &w);
+        }
+        if (k == rt::Kind::DropList) {
+          const rt::Choice* ch = rt::choiceShowing(*c.def, s.text);
+          if (!ch) run_.fail(&s, c.label + " offers no " + quote(s.text), &w);
+          if (c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
+          std::string v = ch->value;
+          rt::Control* target = &c;
+          focusOn(w, c.number);
+          push(w, rt::Event{EventKind::Accepted, c.number}, [target, v] { target->value = v; });
+          return;
         }
         if (k == rt::Kind::Check) {
           if (s.text != "1" && s.text != "0") run_.fail(&s, "a check box is chosen with \"1\" or \"0\"", &w);

@@ -674,7 +674,7 @@ void BROWSECLASS::UpdateWindow() {
     cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
       try {
-        cells[k] = pictures_[k].show(fields[k]);
+        cells[k] = pictures_[k].cell(fields[k]);
       } catch (const rt::ValueError&) {
         cells[k] = fields[k];
       }

@@ -29,7 +29,8 @@ void flatten(const std::vector<rt::ControlDef>& list, int parent, std::vector<Fl
 }
 
 bool isInput(rt::Kind k) {
-  return k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option;
+  return k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option ||
+         k == rt::Kind::DropList;
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ std::string labelOf(const ControlDef& c) {
   return {};
 }
 
-bool isInput(Kind k) { return k == Kind::Entry || k == Kind::Spin || k == Kind::Check || k == Kind::Option; }
+bool isInput(Kind k) {
+  return k == Kind::Entry || k == Kind::Spin || k == Kind::Check || k == Kind::Option || k == Kind::DropList;
+}
 
 void flatten(const std::vector<ControlDef>& defs, int parent, std::vector<Control>& out) {
   for (const auto& d : defs) {
@@ -82,6 +84,11 @@ void unregisterWindowDef(const WindowDef* def) {
   std::lock_guard<std::mutex> lock(defsLock());
   auto& v = defs();
   v.erase(std::remove(v.begin(), v.end(), def), v.end());
+}
+
+std::vector<const WindowDef*> windowDefs() {
+  std::lock_guard<std::mutex> lock(defsLock());
+  return defs();
 }
 
 const WindowDef* findWindowDef(std::string_view resource) {
@@ -185,9 +192,38 @@ bool Window::onScreen(int n) const {
   return true;
 }
 
+const Choice* choiceOf(const ControlDef& d, std::string_view value) {
+  std::string v = clip(std::string(value));
+  for (const auto& ch : d.choices)
+    if (clip(ch.value) == v) return &ch;
+  return nullptr;
+}
+
+const Choice* choiceShowing(const ControlDef& d, std::string_view text) {
+  auto plain = [](std::string_view s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '&') {  // a mnemonic mark; "&&" is an ampersand
+        if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
+        continue;
+      }
+      out += s[i];
+    }
+    return trim(out);
+  };
+  std::string want = plain(text);
+  for (const auto& ch : d.choices)
+    if (plain(ch.text) == want) return &ch;
+  return nullptr;
+}
+
 std::string Window::shown(int n) const {
   const Control& c = controls.at(static_cast<std::size_t>(n - 1));
   Kind k = c.def->kind;
+  if (k == Kind::DropList) {
+    const Choice* ch = choiceOf(*c.def, c.value);
+    return ch ? ch->text : c.value;
+  }
   if (isInput(k) || c.variable || k == Kind::List) return c.value;
   return c.text;
 }
@@ -238,6 +274,7 @@ void Window::display(int n) {
       break;
     }
     case Kind::Option:
+    case Kind::DropList:
       c.value = clip(stored);
       break;
     case Kind::List:
@@ -267,6 +304,9 @@ void Window::update(int n) {
       v.setCut(c.value);
       return;
     }
+    case Kind::DropList:
+      if (clip(v.get()) != clip(c.value)) v.set(c.value);
+      return;
     default:
       break;
   }

@@ -367,6 +367,11 @@ std::string Picture::show(std::string_view stored) const {
   }
 }
 
+std::string Picture::cell(std::string_view stored) const {
+  if (kind_ == Kind::Text && width_ > 0) return u8cut(showText(stored), static_cast<std::size_t>(width_));
+  return show(stored);
+}
+
 std::string Picture::read(std::string_view typed) const {
   switch (kind_) {
     case Kind::Number: return readNumber(typed).str();

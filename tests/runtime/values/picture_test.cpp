@@ -53,6 +53,24 @@ TEST(Pictures, TextsShowAndReadWhole) {
   EXPECT_EQ(p.read("ABCDE"), "ABCDE");
 }
 
+// A list cell only shows: a text through its picture's width, on whole
+// characters; numbers and dates as everywhere.
+TEST(Pictures, ListCellsShowTextsThroughTheirPicture) {
+  struct Case {
+    const char* picture;
+    const char* stored;
+    const char* cell;
+  };
+  const Case cases[] = {
+      {"@s6", "OBRA-CENTRAL-2026", "OBRA-C"}, {"@s4", "ÑUÑOA", "ÑUÑO"}, {"@s30", "CORTO", "CORTO"},
+      {"@s", "SIN ANCHO ALGUNO", "SIN ANCHO ALGUNO"}, {"@n6.2", "12.5", " 12.50"}, {"@d6.", "0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    EXPECT_EQ(Picture(c.picture).cell(c.stored), c.cell);
+  }
+}
+
 TEST(Pictures, NumbersShowRightAlignedOrAsHashes) {
   struct Case { std::string_view picture, value, shown; };
   const Case cases[] = {

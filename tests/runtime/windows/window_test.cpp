@@ -326,3 +326,54 @@ TEST(HeadlessDisplay, RefusesToWaitForAnEvent) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drop list shows the entry of the stored value, stores the chosen
+// entry's value, and shows a stored value that no entry stores as it is
+// (nothing is lost by opening the window).
+TEST(WindowDropLists, ShowEntriesByTextAndStoreTheirValues) {
+  Fakes fakes;
+  FakeVariable& rating = fakes.add("TST:RATING", "B", 1);
+  rt::WindowDef def;
+  def.resource = "TEST$DROP";
+  def.title = "Lista";
+  ControlDef drop = make(Kind::DropList, "", "", "TST:RATING");
+  drop.choices = {{"Excelente", "E"}, {"Bueno", "B"}, {"&Malo", "M"}};
+  def.controls = {drop};
+  rt::Window w(def);
+  ASSERT_EQ(w.number("?TST:RATING"), 1);
+  w.display();
+  EXPECT_EQ(w.at(1).value, "B");
+  EXPECT_EQ(w.shown(1), "Bueno");
+  EXPECT_EQ(w.focus, 1);  // a person can reach it
+
+  struct Case {
+    const char* text;
+    const char* value;  // null: no entry shows it
+  };
+  for (const Case& c : {Case{"Excelente", "E"}, Case{"Malo", "M"}, Case{" Bueno ", "B"}, Case{"Regular", nullptr}}) {
+    SCOPED_TRACE(c.text);
+    const rt::Choice* ch = rt::choiceShowing(drop, c.text);
+    if (!c.value) {
+      EXPECT_EQ(ch, nullptr);
+      continue;
+    }
+    ASSERT_NE(ch, nullptr);
+    w.at(1).value = ch->value;
+    w.update(1);
+    EXPECT_EQ(rating.v_, c.value);
+  }
+  int writes = rating.writes;
+  w.update(1);  // unchanged: not written again
+  EXPECT_EQ(rating.writes, writes);
+
+  rating.v_ = "X";
+  w.display();
+  EXPECT_EQ(w.shown(1), "X");
+  w.update();
+  EXPECT_EQ(rating.v_, "X");
+  EXPECT_EQ(rt::choiceOf(drop, "M "), &drop.choices[2]);
+}
+
+}  // namespace

@@ -172,7 +172,7 @@ expect focus ?CTT:CDG_OFC
 expect ?CTT:CDG_OFC "XX"
 press ?CallLookup:3
 window "Oficios"
-select ?BROWSE:1 "PLOMERIA"
+select ?BROWSE:1 "PLOM"
 press ?Select:2
 window "Registro de Contratistas"
 expect ?CTT:CDG_OFC "PLOM"
@@ -186,7 +186,7 @@ expect ?CTT:CDG_CDS "01"
 press ?OK
 # OK checks every code again: the cut trade is not in the trades table.
 window "Oficios"
-select ?BROWSE:1 "PLOMERIA"
+select ?BROWSE:1 "PLOM"
 press ?Select:2
 expect response 1
 )");

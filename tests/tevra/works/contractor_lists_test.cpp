@@ -58,11 +58,12 @@ TEST_P(ContractorLists, TheWorksListShowsTheHighlightedContractorsWorks) {
   assignment("OBRA-LARGA-01", "100", day(2026, 6, 30));
   assignment("OBRA03", "100");
   assignment("OBRA02", "300");
+  // The work column ("@s6") shows the first six characters of a code.
   runScript(R"(
 call TEVR:BRWCTT@F request 0
 window "Contratistas"
 expect rows ?List 2
-expect row ?List 1 "OBRA-LARGA-01|EDIFICIO CENTRAL||30.06.2026"
+expect row ?List 1 "OBRA-L|EDIFICIO CENTRAL||30.06.2026"
 expect row ?List 2 "OBRA03|COLEGIO"
 type ?COB:CDG_OBR "obra02"
 expect highlighted ?List 2

@@ -131,7 +131,7 @@ window "Registro de Obras Contratistas"
 expect focus ?COB:CDG_OFC
 press ?CallLookup:2
 window "Oficios"
-select ?BROWSE:1 "PLOMERIA"
+select ?BROWSE:1 "PLOM"
 press ?Select:2
 window "Registro de Obras Contratistas"
 expect ?COB:CDG_OFC "PLOM"

@@ -12,7 +12,8 @@
 //                                first row whose first column shows the text
 //   choose ?LIST N               choose row N (double click / Enter on it)
 //   choose ?LABEL "TEXT"         the radio of an option group, the tab of a sheet,
-//                                a check box's "1" or "0"
+//                                a check box's "1" or "0", the entry of a drop
+//                                list by its shown text
 //   tab ?SHEET N                 select tab N (from 1) of a sheet
 //   key [?LABEL] KEY             Alt+F12, History (also Ctrl+DE), Enter, Esc, Tab, Up,
 //                                Down, PgUp, PgDn, Home, End or one character; with a
@@ -29,7 +30,8 @@
 //   expect ...                   see below; a failed expectation ends the run at once
 //
 // Expectations (both word orders are accepted where two are shown):
-//   expect ?LABEL "TEXT"                       the text shown (blanks around ignored)
+//   expect ?LABEL "TEXT"                       the text shown (blanks around ignored;
+//                                              a drop list's chosen entry)
 //   expect title "TEXT"  |  expect status N "TEXT"
 //   expect hidden ?LABEL   | expect ?LABEL hidden      (visible, disabled, enabled,
 //                                                        readonly, focus likewise)

@@ -179,6 +179,9 @@ class Picture {
   // numbers, blank as 0). read() gives that same form back.
   std::string show(std::string_view stored) const;
   std::string read(std::string_view typed) const;
+  // A list cell, which only shows: as show(), with a text cut to the
+  // picture's width ("@s6" shows the first 6 characters; "@s" all).
+  std::string cell(std::string_view stored) const;
 
  private:
   Kind kind_ = Kind::Text;

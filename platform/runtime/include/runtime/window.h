@@ -18,7 +18,15 @@
 namespace rt {
 
 // ---- definitions (data, in tevra/resources) ---------------------------------
-enum class Kind { Prompt, Entry, Spin, Check, Option, Radio, List, Button, Sheet, Tab, Group, String };
+// DropList: a drop-down offering fixed entries by their shown text; the
+// bound variable holds the chosen entry's value.
+enum class Kind { Prompt, Entry, Spin, Check, Option, Radio, List, Button, Sheet, Tab, Group, String, DropList };
+
+// One entry of a drop list: the text it shows and the value it stores.
+struct Choice {
+  std::string text;
+  std::string value;
+};
 
 struct ControlDef {
   Kind kind = Kind::Prompt;
@@ -39,7 +47,19 @@ struct ControlDef {
   bool hidden = false;  // hidden when the window opens
   bool disabled = false;
   std::vector<ControlDef> children;  // sheets hold tabs, tabs and groups hold controls, options radios
+  std::vector<Choice> choices;       // drop lists: their entries in order
+  // Layout: the field rows from this control on start a new column beside
+  // the rows before it (long forms read in columns, top to bottom, left to
+  // right, so the tab order stays the definition's).
+  bool newColumn = false;
 };
+
+// A drop list's entry for a stored value (compared without trailing
+// blanks), null when none stores it.
+const Choice* choiceOf(const ControlDef& dropList, std::string_view value);
+// The entry a person picks by its shown text ("&" marks ignored, blanks
+// around ignored), null when none shows it.
+const Choice* choiceShowing(const ControlDef& dropList, std::string_view text);
 
 struct WindowDef {
   std::string resource;  // "TEVRA$TEVRA020"
@@ -55,6 +75,8 @@ struct WindowDef {
 // A window definition registered by resource name (the module's resources).
 void registerWindowDef(const WindowDef* def);
 const WindowDef* findWindowDef(std::string_view resource);
+// Every definition registered now, in order of registration.
+std::vector<const WindowDef*> windowDefs();
 // Forgets a definition (a module being unloaded takes its windows along).
 void unregisterWindowDef(const WindowDef* def);
 
@@ -235,7 +257,8 @@ class Window {
   bool enabled(int number) const;
   bool onScreen(int number) const;
   // The text a person sees in the control: an entry's value, a prompt's or
-  // button's text.
+  // button's text, a drop list's chosen entry (its stored value when no
+  // entry stores it).
   std::string shown(int number) const;
   int defaultButton() const;              // first control marked default, 0 none
   std::vector<int> children(int number) const;  // direct children, in order
