@@ -4,12 +4,18 @@
 //   BM_Browse<Step>/N   the list: open on the first page, locate a typed
 //   BM_Raw<Step>/N      value, page down, page up, end, switch sort order
 //
-// The data file is made once per row count under bench/cache/ and kept.
+//   BM_LinkedBrowse<Step>/N   a linked list: the N cities of one department
+//   BM_RawLinked<Step>/N      (others hold a few more), open, locate a value
+//                             near the end, page down and up from the middle,
+//                             end
+//
+// The data files are made once per row count under bench/cache/ and kept.
 // The counter "rss_mb" is the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,27 +24,22 @@
 #include <vector>
 
 #include "framework/browse.h"
+#include "gadu/db.h"
 #include "gadu/tables/catalogs.h"
+#include "browse_list.h"
 
 namespace {
 
-constexpr std::size_t kLines = 20;
+using bench::cityCode;
+using bench::kLines;
+using bench::listWindow;
+using bench::memory;
+using bench::QuietDisplay;
 
 std::string cacheDir() {
   std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cache";
   std::filesystem::create_directories(p);
   return p.string();
-}
-
-// City code of row i: five base-36 digits, in insertion order.
-std::string cityCode(long i) {
-  static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::string s(5, '0');
-  for (int k = 4; k >= 0; --k) {
-    s[static_cast<std::size_t>(k)] = digits[i % 36];
-    i /= 36;
-  }
-  return s;
 }
 
 std::string fileFor(long rows) { return cacheDir() + "/browse-" + std::to_string(rows) + ".sqlite"; }
@@ -76,51 +77,96 @@ void ensureData(long rows) {
   gadu::resetThread();
 }
 
-// A display that shows nothing: the benchmark drives the list directly.
-class QuietDisplay : public rt::Display {
- public:
-  void opened(rt::Window&) override {}
-  void closed(rt::Window&) override {}
-  void refresh(rt::Window&) override {}
-  rt::Event next(rt::Window&) override { return rt::Event{rt::EventKind::CloseWindow}; }
-  int message(const rt::MessageBox&) override { return rt::BUTTON_OK; }
-  bool stop(const std::string&) override { return false; }
-};
+std::string linkedFileFor(long rows) { return cacheDir() + "/linked-" + std::to_string(rows) + ".sqlite"; }
 
-const rt::WindowDef& listWindow() {
-  static const rt::WindowDef def = [] {
-    rt::WindowDef d;
-    d.resource = "BENCH$BROWSE";
-    d.title = "Ciudades";
-    rt::ControlDef list;
-    list.kind = rt::Kind::List;
-    list.label = "?LIST";
-    list.format = "27L(3)|M~Ciudad~L(1)@s5@?20L|M~Dpto~@s2@120L(1)|M~Nombre~@s30@";
-    d.controls.push_back(list);
-    return d;
-  }();
-  return def;
+// The department whose cities the linked list shows, and its neighbours.
+constexpr const char* kLinkedDpto = "50";
+constexpr long kNeighbourCities = 1000;
+
+// Makes the linked data file when it is missing: departments 49, 50 and 51,
+// N cities in 50 and a thousand in each of the others (the schema is the
+// data module's; the rows go in by multi-row inserts).
+void ensureLinkedData(long rows) {
+  std::string path = linkedFileFor(rows);
+  if (!std::filesystem::exists(path)) {
+    std::string tmp = path + ".part";
+    std::filesystem::remove(tmp);
+    gadu::setDatabase("sqlite:" + tmp);
+    gadu::resetThread();
+    ACCESS_DEP.Open();
+    ACCESS_CIU.Open();
+    {
+      gadu::Transaction t;
+      for (const char* d : {"49", "50", "51"}) {
+        ACCESS_DEP.PrimeRecord();
+        DEP.DPTO = d;
+        DEP.NOMBRE = std::string("Departamento ") + d;
+        if (ACCESS_DEP.TryInsert() != gadu::Benign) throw std::runtime_error(ACCESS_DEP.errorText());
+      }
+      gadu::db::Connection& c = gadu::db::connection();
+      auto insert = [&](const std::vector<std::array<std::string, 3>>& batch) {
+        std::string sql = "INSERT INTO CIU (CIUDAD, DPTO, NOMBRE) VALUES ";
+        for (std::size_t i = 0; i < batch.size(); ++i) sql += i ? ",(?,?,?)" : "(?,?,?)";
+        auto st = c.prepareNew(sql);
+        int p = 0;
+        for (const auto& r : batch)
+          for (const auto& v : r) st->bindText(p++, v);
+        st->step();
+      };
+      std::vector<std::array<std::string, 3>> batch;
+      auto add = [&](std::string code, std::string dpto, std::string name) {
+        batch.push_back({std::move(code), std::move(dpto), std::move(name)});
+        if (batch.size() == 300) {
+          insert(batch);
+          batch.clear();
+        }
+      };
+      for (long i = 0; i < kNeighbourCities; ++i) add("A" + cityCode(i), "49", "Vecina " + std::to_string(i));
+      for (long i = 0; i < rows; ++i) add(cityCode(i * 7919 % rows), kLinkedDpto, "Ciudad " + std::to_string(i));
+      for (long i = 0; i < kNeighbourCities; ++i) add("B" + cityCode(i), "51", "Vecina " + std::to_string(i));
+      if (!batch.empty()) insert(batch);
+      t.commit();
+    }
+    ACCESS_CIU.Close();
+    ACCESS_DEP.Close();
+    gadu::resetThread();
+    std::filesystem::rename(tmp, path);
+  }
+  gadu::setDatabase("sqlite:" + path);
+  gadu::resetThread();
 }
 
 // One open list window with its browse on the cities table.
-struct Fixture {
+struct DataFor {
+  explicit DataFor(long rows) { ensureData(rows); }
+};
+struct Fixture : DataFor, bench::CityList {
+  explicit Fixture(long rows) : DataFor(rows) {}
+};
+
+// The cities of one department: a list on CIULLAVE1 ranged by the
+// department in the DEP buffer, as the department browse's second list is.
+struct LinkedFixture {
   QuietDisplay display;
   WINDOWMANAGER wm;
   std::unique_ptr<gadu::View> view;
   ListQueue queue;
   BROWSECLASS browse;
 
-  explicit Fixture(long rows) {
-    ensureData(rows);
+  explicit LinkedFixture(long rows) {
+    ensureLinkedData(rows);
     rt::setDisplay(&display);
+    ACCESS_DEP.Open();
     ACCESS_CIU.Open();
+    DEP.DPTO = kLinkedDpto;
+    if (ACCESS_DEP.TryFetch(DEP.DEPLLAVE) != gadu::Benign) throw std::runtime_error("sin departamento");
     wm.WindowDef = &listWindow();
     wm.Open();
     view = std::make_unique<gadu::View>("CIU");
     browse.LinesPerPage = kLines;
     browse.Init(1, *view, queue, RELATE_CIU, wm);
-    browse.AddSortOrder(nullptr, CIU.CIULLAVE);
     browse.AddSortOrder(nullptr, CIU.CIULLAVE1);
+    browse.AddRange(CIU.DPTO, RELATE_CIU, RELATE_DEP);
     browse.InitSort(1);
     browse.AddField(CIU.CIUDAD);
     browse.AddField(CIU.DPTO);
@@ -128,10 +174,11 @@ struct Fixture {
     browse.Reset(true);
     browse.UpdateWindow();
   }
-  ~Fixture() {
+  ~LinkedFixture() {
     browse.Kill();
     wm.Kill();
     ACCESS_CIU.Close();
+    ACCESS_DEP.Close();
     rt::setDisplay(nullptr);
   }
   void show() { browse.UpdateWindow(); }
@@ -188,13 +235,67 @@ struct Raw {
   }
 };
 
-long rowsOf(const benchmark::State& state) { return static_cast<long>(state.range(0)); }
+// The linked pages through sqlite3: the department bound, the keyset on
+// the city and the row identity.
+struct RawLinked {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* first = nullptr;
+  sqlite3_stmt* last = nullptr;
+  sqlite3_stmt* after = nullptr;
+  sqlite3_stmt* before = nullptr;
+  sqlite3_stmt* atOrAfter = nullptr;
+  struct Row {
+    std::string city, dpto, name;
+    sqlite3_int64 id = 0, version = 0;
+  };
+  std::vector<Row> rows;
 
-void memory(benchmark::State& state) {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  state.counters["rss_mb"] = static_cast<double>(u.ru_maxrss) / 1024.0;
-}
+  explicit RawLinked(long n) {
+    ensureLinkedData(n);
+    if (sqlite3_open_v2(linkedFileFor(n).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+    const std::string cols = "SELECT A.CIUDAD, A.DPTO, A.NOMBRE, A.TV_ID, A.TV_VERSION FROM CIU A WHERE A.DPTO = ?2 ";
+    const std::string up = "ORDER BY A.CIUDAD ASC, A.TV_ID ASC LIMIT ?1", down = "ORDER BY A.CIUDAD DESC, A.TV_ID DESC LIMIT ?1";
+    first = prepare(cols + up);
+    last = prepare(cols + down);
+    after = prepare(cols + "AND (A.CIUDAD, A.TV_ID) > (?3, ?4) " + up);
+    before = prepare(cols + "AND (A.CIUDAD, A.TV_ID) < (?3, ?4) " + down);
+    atOrAfter = prepare(cols + "AND A.CIUDAD >= ?3 " + up);
+  }
+  ~RawLinked() {
+    for (auto* s : {first, last, after, before, atOrAfter}) sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+    return s;
+  }
+  void run(sqlite3_stmt* s, const std::string* city = nullptr, sqlite3_int64 id = -1) {
+    sqlite3_reset(s);
+    sqlite3_bind_int(s, 1, static_cast<int>(kLines));
+    sqlite3_bind_text(s, 2, kLinkedDpto, -1, SQLITE_STATIC);
+    if (city) sqlite3_bind_text(s, 3, city->c_str(), static_cast<int>(city->size()), SQLITE_TRANSIENT);
+    if (id >= 0) sqlite3_bind_int64(s, 4, id);
+    rows.clear();
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      Row r;
+      auto text = [&](int c) {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+      };
+      r.city = text(0);
+      r.dpto = text(1);
+      r.name = text(2);
+      r.id = sqlite3_column_int64(s, 3);
+      r.version = sqlite3_column_int64(s, 4);
+      rows.push_back(std::move(r));
+    }
+  }
+};
+
+long rowsOf(const benchmark::State& state) { return static_cast<long>(state.range(0)); }
 
 // A typed value somewhere in the table, different at each iteration.
 std::string typedValue(long rows, long i) { return cityCode((i * 104729) % rows).substr(0, 3); }
@@ -325,6 +426,114 @@ void BM_RawSwitchOrder(benchmark::State& state) {
   memory(state);
 }
 
+// ---- the linked list ----------------------------------------------------------------------
+
+// A city code near the end of the department's order, different at each
+// iteration.
+std::string nearEnd(long rows, long i) { return cityCode(rows - 1 - 20 - i % 10); }
+std::string middle(long rows) { return cityCode(rows / 2); }
+
+void BM_LinkedBrowseOpen(benchmark::State& state) {
+  LinkedFixture f(rowsOf(state));
+  for (auto _ : state) {
+    f.browse.ScrollEnd(rt::EventKind::ScrollTop);
+    f.show();
+  }
+  memory(state);
+}
+
+void BM_LinkedBrowseLocate(benchmark::State& state) {
+  LinkedFixture f(rowsOf(state));
+  long i = 0;
+  for (auto _ : state) {
+    f.browse.TakeLocate(f.browse.LocateValues(nearEnd(rowsOf(state), ++i)), false);
+    f.show();
+  }
+  memory(state);
+}
+
+void BM_LinkedBrowsePageDown(benchmark::State& state) {
+  LinkedFixture f(rowsOf(state));
+  auto start = [&] { f.browse.TakeLocate(f.browse.LocateValues(middle(rowsOf(state))), false); };
+  start();
+  for (auto _ : state) {
+    std::string top = f.queue.rows.front().VIEWPOSITION;
+    f.browse.ScrollPage(rt::EventKind::PageDown);
+    if (f.queue.rows.front().VIEWPOSITION == top) start();  // past the end: from the middle again
+    f.show();
+  }
+  memory(state);
+}
+
+void BM_LinkedBrowsePageUp(benchmark::State& state) {
+  LinkedFixture f(rowsOf(state));
+  auto start = [&] { f.browse.TakeLocate(f.browse.LocateValues(middle(rowsOf(state))), false); };
+  start();
+  for (auto _ : state) {
+    std::string top = f.queue.rows.front().VIEWPOSITION;
+    f.browse.ScrollPage(rt::EventKind::PageUp);
+    if (f.queue.rows.front().VIEWPOSITION == top) start();
+    f.show();
+  }
+  memory(state);
+}
+
+void BM_LinkedBrowseEnd(benchmark::State& state) {
+  LinkedFixture f(rowsOf(state));
+  for (auto _ : state) {
+    f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
+    f.show();
+  }
+  memory(state);
+}
+
+void BM_RawLinkedOpen(benchmark::State& state) {
+  RawLinked r(rowsOf(state));
+  for (auto _ : state) r.run(r.first);
+  memory(state);
+}
+
+void BM_RawLinkedLocate(benchmark::State& state) {
+  RawLinked r(rowsOf(state));
+  long i = 0;
+  for (auto _ : state) {
+    std::string v = nearEnd(rowsOf(state), ++i);
+    r.run(r.atOrAfter, &v);
+  }
+  memory(state);
+}
+
+void BM_RawLinkedPageDown(benchmark::State& state) {
+  RawLinked r(rowsOf(state));
+  std::string mid = middle(rowsOf(state));
+  r.run(r.atOrAfter, &mid);
+  for (auto _ : state) {
+    RawLinked::Row key = r.rows.back();
+    r.run(r.after, &key.city, key.id);
+    if (r.rows.empty()) r.run(r.atOrAfter, &mid);
+  }
+  memory(state);
+}
+
+void BM_RawLinkedPageUp(benchmark::State& state) {
+  RawLinked r(rowsOf(state));
+  std::string mid = middle(rowsOf(state));
+  r.run(r.atOrAfter, &mid);
+  RawLinked::Row key = r.rows.front();
+  for (auto _ : state) {
+    r.run(r.before, &key.city, key.id);
+    if (r.rows.empty()) r.run(r.atOrAfter, &mid);
+    key = r.rows.back();
+  }
+  memory(state);
+}
+
+void BM_RawLinkedEnd(benchmark::State& state) {
+  RawLinked r(rowsOf(state));
+  for (auto _ : state) r.run(r.last);
+  memory(state);
+}
+
 #define STEP(name) \
   BENCHMARK(BM_Browse##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond); \
   BENCHMARK(BM_Raw##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -334,6 +543,15 @@ STEP(PageDown)
 STEP(PageUp)
 STEP(End)
 STEP(SwitchOrder)
+
+#define LINKED(name) \
+  BENCHMARK(BM_LinkedBrowse##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_RawLinked##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+LINKED(Open)
+LINKED(Locate)
+LINKED(PageDown)
+LINKED(PageUp)
+LINKED(End)
 
 }  // namespace
 

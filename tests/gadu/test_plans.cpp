@@ -2,8 +2,13 @@
 // page on a million rows cost what the whole table costs).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gadu/src/internal.h"
+#include "gadu/files.h"
 #include "gadu/tables/catalogs.h"
+#include "gadu/tables/socialsecurity.h"
+#include "gadu/tables/works.h"
 #include "support/dbtest.h"
 
 namespace {
@@ -49,6 +54,102 @@ TEST_P(PlanTest, PagesSeekTheKeysIndex) {
   }
 }
 
+// Every statement a list's view issues - first page, last page, the pages
+// after and before a row (plain and inclusive), a locate - explained with
+// the values it was bound to. With a range the index is sought on the
+// range and on the first free component; only an unranged first or last
+// page may walk its index from one end (it reads the page's rows alone).
+class ViewPlanTest : public tevra::test::DbTest {
+ protected:
+  std::string explain(const gadu::detail::ViewStatement& s) {
+    gadu::db::Connection& c = gadu::db::connection();
+    auto st = c.prepareNew((postgres() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ") + s.sql);
+    for (std::size_t i = 0; i < s.params.size(); ++i) gadu::detail::bindKeyValue(*st, static_cast<int>(i), s.params[i]);
+    std::string out;
+    while (st->step()) out += std::string(st->getText(st->columnCount() - 1)) + "\n";
+    return out;
+  }
+};
+
+TEST_P(ViewPlanTest, EveryStepOfPlainAndLinkedListsSeeks) {
+  struct Case {
+    const char* table;
+    const char* key;
+    std::vector<std::pair<std::string, std::string>> range;  // also the row the pages start from
+    std::vector<std::pair<std::string, std::string>> row;
+    std::vector<std::string> typed;                           // what a locator searches
+  } cases[] = {
+      {"CIU", "CIULLAVE", {}, {{"CIUDAD", "05001"}, {"DPTO", "05"}}, {"05"}},
+      {"CIU", "CIULLAVE1", {}, {{"CIUDAD", "05001"}, {"DPTO", "05"}}, {"05", "050"}},
+      // a linked list: the cities of a department
+      {"CIU", "CIULLAVE1", {{"DPTO", "05"}}, {{"CIUDAD", "05001"}, {"DPTO", "05"}}, {"05", "050"}},
+      // case-ignoring keys whose free components are a date and a text
+      {"PSF", "PSFLLAVE", {{"CDG_CCF", "cf01"}}, {{"CDG_CCF", "cf01"}, {"FCH_SBS", "2026-03-01"}}, {"cf01", "2026-01-01"}},
+      {"CTTM", "CTTMLLAVE", {{"CDG_OBR", "obra1"}}, {{"CDG_OBR", "obra1"}, {"IDF_CTR", "800"}}, {"obra1", "8"}},
+  };
+  if (postgres()) gadu::db::connection().exec("SET enable_seqscan = off; SET enable_sort = off");
+  for (const Case& c : cases) {
+    const gadu::TableDef& def = *gadu::findTable(c.table)->def;
+    gadu::View v(c.table);
+    v.setOrder(c.key);
+    if (!c.range.empty()) v.setRange(c.range);
+    gadu::Record row(def);
+    for (const auto& [f, value] : c.row) {
+      if (def.fields[static_cast<std::size_t>(def.fieldIndex(f))].type == gadu::Type::DATE)
+        *row.field(f) = static_cast<std::int64_t>(rt::fromIsoDate(value));
+      else
+        row.field(f)->setCut(value);
+    }
+    row.rowId = 7;
+    std::string at = v.position(row);
+    struct Step {
+      const char* name;
+      bool anchored;
+      std::function<void()> run;
+    } steps[] = {
+        {"first page", false, [&] { v.page({}, true, 20); }},
+        {"last page", false, [&] { v.page({}, false, 20); }},
+        {"page down", true, [&] { v.page(at, true, 20); }},
+        {"page up", true, [&] { v.page(at, false, 20); }},
+        {"same page", true, [&] { v.page(at, true, 20, true); }},
+        {"locate", true, [&] { v.locate(c.typed, 20, false); }},
+        {"locate ignoring case", true, [&] { v.locate(c.typed, 20, true); }},
+    };
+    for (const Step& step : steps) {
+      std::vector<gadu::detail::ViewStatement> issued;
+      gadu::detail::traceViewStatements(&issued);
+      step.run();
+      gadu::detail::traceViewStatements(nullptr);
+      ASSERT_EQ(v.errorText(), "") << c.table << " " << c.key << " " << step.name;
+      ASSERT_EQ(issued.size(), 1u) << c.table << " " << c.key << " " << step.name;
+      std::string p = explain(issued.front());
+      std::string what = std::string(c.table) + " " + c.key + (c.range.empty() ? "" : " ranged") + ", " + step.name +
+                         "\n" + issued.front().sql + "\n" + p;
+      bool walk = !step.anchored && c.range.empty();  // from one end of the index
+      if (postgres()) {
+        EXPECT_NE(p.find("Index"), std::string::npos) << what;
+        EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << what;
+        EXPECT_EQ(p.find("Sort"), std::string::npos) << what;
+        if (!walk) {
+          EXPECT_NE(p.find("Index Cond"), std::string::npos) << what;
+        }
+      } else {
+        EXPECT_EQ(p.find("TEMP B-TREE"), std::string::npos) << what;
+        if (walk) {
+          EXPECT_NE(p.find("USING"), std::string::npos) << what;
+        } else {
+          EXPECT_NE(p.find("SEARCH"), std::string::npos) << what;
+          // sought on a comparison of the key, not on the range alone
+          if (step.anchored) {
+            EXPECT_TRUE(p.find(">") != std::string::npos || p.find("<") != std::string::npos) << what;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 TEVRA_DB_TEST_SUITE(PlanTest);
+TEVRA_DB_TEST_SUITE(ViewPlanTest);

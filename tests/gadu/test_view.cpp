@@ -202,6 +202,68 @@ TEST_P(ViewTest, LocateFindsTheFirstRowAtOrAfterTheValuesByTheKeysCaseRule) {
   EXPECT_EQ(codes(cities.page(cities.position(CIU), true, 1, true), "CIUDAD"), std::vector<std::string>{"11032"});
 }
 
+// A linked list compares only the components after its range; a position
+// taken outside the range (a row of another department) still reads as it
+// stands in the whole order: everything after it, or nothing.
+TEST_P(ViewTest, ALinkedListPagesFromPositionsInsideAndOutsideItsRange) {
+  View v("CIU");
+  v.setOrder("CIULLAVE1");
+  v.setRange({{"DPTO", "05"}});
+  auto at = [&](const char* city, const char* dep) {
+    CIU.CIUDAD = city;
+    CIU.DPTO = dep;
+    CIU.rowId = 1;
+    return v.position(CIU);
+  };
+  struct Case {
+    const char* what;
+    std::string from;
+    bool forward;
+    std::size_t n;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"inside, down", at("05015", "05"), true, 3, {"05015", "05016", "05017"}},
+      {"inside, up", at("05015", "05"), false, 2, {"05014", "05013"}},
+      {"a department after, down", at("11030", "11"), true, 5, {}},
+      {"a department after, up", at("11030", "11"), false, 2, {"05029", "05028"}},
+      {"a department before, down", at("99999", "01"), true, 2, {"05000", "05001"}},
+      {"a department before, up", at("99999", "01"), false, 2, {}},
+  };
+  for (const Case& c : cases) {
+    // the position carries row identity 1: a city of the same code with a
+    // larger identity is after it
+    std::vector<std::string> got = codes(v.page(c.from, c.forward, c.n), "CIUDAD");
+    EXPECT_EQ(got, c.expected) << c.what;
+    EXPECT_EQ(v.errorText(), "") << c.what;
+  }
+  EXPECT_EQ(codes(v.locate({"05", "0502"}, 2, false), "CIUDAD"), (std::vector<std::string>{"05020", "05021"}));
+  EXPECT_TRUE(v.locate({"11", "0"}, 2, false).empty());
+  EXPECT_EQ(codes(v.locate({"04", "9"}, 1, false), "CIUDAD"), std::vector<std::string>{"05000"});
+}
+
+// A read inside an open transaction: the statements the view writes need
+// no savepoint, and a SQL filter the driver refuses spoils nothing of the
+// transaction (the write after it is kept).
+TEST_P(ViewTest, AReadInsideATransactionLeavesItUsableEvenWhenItsFilterIsRefused) {
+  Sink sink;
+  ACCESS_CIU.SetErrors(&sink);
+  {
+    gadu::Transaction tx;
+    View v("CIU");
+    v.setOrder("CIULLAVE1");
+    v.setRange({{"DPTO", "11"}});
+    EXPECT_EQ(codes(v.page("", true, 2), "CIUDAD"), (std::vector<std::string>{"11030", "11031"}));
+    v.setSqlFilter("A.NO_SUCH_COLUMN = 1");
+    EXPECT_TRUE(v.page("", true, 2).empty());
+    EXPECT_NE(v.errorText(), "");
+    addCity("11099", "11", "NUEVA");
+    tx.commit();
+  }
+  ACCESS_CIU.SetErrors(nullptr);
+  CIU.CIUDAD = "11099";
+  EXPECT_EQ(ACCESS_CIU.TryFetch(CIU.CIULLAVE), Benign);
+}
+
 }  // namespace
 
 TEVRA_DB_TEST_SUITE(ViewTest);

@@ -121,23 +121,39 @@ void BROWSECLASS::SetQueueRecord() {
       continue;
     }
     const auto& recs = queuing_->records;
-    if (s.slot < 0 || s.slot >= static_cast<int>(recs.size()) || recs[static_cast<std::size_t>(s.slot)]->prefix() != s.table) {
+    if (s.slot < 0 || s.slot >= static_cast<int>(recs.size()) ||
+        &recs[static_cast<std::size_t>(s.slot)]->def() != s.def) {
       s.slot = -1;
       for (std::size_t r = 0; r < recs.size(); ++r)
-        if (recs[r]->prefix() == s.table) s.slot = static_cast<int>(r);
+        if (recs[r]->prefix() == s.table) {
+          s.slot = static_cast<int>(r);
+          s.def = &recs[r]->def();
+        }
     }
     if (s.slot < 0) {
       row.fields[k].clear();
       continue;
     }
-    const gadu::Field& f = recs[static_cast<std::size_t>(s.slot)]->at(static_cast<std::size_t>(s.field));
-    row.fields[k] = s.text ? f.clip() : f.str();
+    const gadu::Record& rec = *recs[static_cast<std::size_t>(s.slot)];
+    if (s.text) {
+      // the stored text without trailing blanks, copied once into the row
+      std::string_view t = rec.slot(static_cast<std::size_t>(s.field)).text;
+      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+      row.fields[k].assign(t);
+    } else {
+      row.fields[k] = rec.at(static_cast<std::size_t>(s.field)).str();
+    }
   }
+  for (std::size_t k = sources_.size(); k < row.fields.size(); ++k) row.fields[k].clear();
 }
 
 void BROWSECLASS::setPage(std::vector<gadu::ViewRow> rows, int highlight) {
+  // The outgoing rows' records are read into again by the next page, and
+  // the queue rows keep their strings: a page allocates next to nothing.
+  if (View) View->recycle(page_);
   page_ = std::move(rows);
-  Q->rows.assign(page_.size(), ListQueue::Row{});
+  Q->rows.resize(page_.size());
+  for (ListQueue::Row& r : Q->rows) r.MARK = 0;
   for (std::size_t i = 0; i < page_.size(); ++i) queueRow(i);
   selected_ = page_.empty() ? 0 : std::clamp(highlight, 1, static_cast<int>(page_.size()));
   pagesChanged_ = true;
@@ -363,8 +379,12 @@ bool BROWSECLASS::TakeLocate(const std::vector<std::string>& keyValues, bool noc
     fillFromEnd();  // past the last key: the last row
     return true;
   }
+  if (rows.size() >= n) {
+    setPage(std::move(rows), 1);  // a whole page from the row found
+    return true;
+  }
   std::vector<gadu::ViewRow> all;
-  if (rows.size() < n) {
+  {
     std::string from = rows.front().position;
     auto more = read([&] { return View->page(from, false, n - rows.size()); });
     for (auto it = more.rbegin(); it != more.rend(); ++it) all.push_back(std::move(*it));
@@ -673,6 +693,10 @@ void BROWSECLASS::UpdateWindow() {
     std::size_t ncol = std::min(c.columns.size(), fields.size());
     cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
+      if (pictures_[k].kind() == rt::Picture::Kind::Text) {
+        cells[k].assign(fields[k]);  // a text shows as stored, into the cell's own string
+        continue;
+      }
       try {
         cells[k] = pictures_[k].cell(fields[k]);
       } catch (const rt::ValueError&) {

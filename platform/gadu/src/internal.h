@@ -81,4 +81,13 @@ bool decodePosition(const std::string& text, std::vector<KeyValue>& values, std:
 
 bool ieq(std::string_view a, std::string_view b);
 
+// The statements the views of the calling thread run, with the values
+// bound to them, appended to `sink` while it is set (null stops): what the
+// plan tests explain.
+struct ViewStatement {
+  std::string sql;
+  std::vector<KeyValue> params;
+};
+void traceViewStatements(std::vector<ViewStatement>* sink);
+
 }  // namespace gadu::detail

@@ -1,5 +1,9 @@
 // Views: pages of rows of a primary table and its joins, by keyset.
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <unordered_map>
 
 #include "gadu/files.h"
 #include "internal.h"
@@ -8,6 +12,142 @@ namespace gadu {
 
 using detail::KeySql;
 using detail::KeyValue;
+
+namespace {
+
+// Where a page reads from: nothing (the start or the end), or a keyset
+// condition on the first `count` components (-1: all) of the order.
+struct Anchor {
+  enum Op : unsigned { None = 0, After, AtOrAfter, Before, AtOrBefore } op = None;
+  int count = -1;
+  bool withId = false;
+  std::int64_t id = 0;
+  std::vector<KeyValue> vals;
+};
+
+const char* opText(Anchor::Op op) {
+  switch (op) {
+    case Anchor::After: return ">";
+    case Anchor::AtOrAfter: return ">=";
+    case Anchor::Before: return "<";
+    case Anchor::AtOrBefore: return "<=";
+    default: return "";
+  }
+}
+
+bool sameValue(const KeyValue& a, const KeyValue& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case KeyValue::Int: return a.i == b.i;
+    case KeyValue::Real: return a.r == b.r;
+    case KeyValue::Text: return a.t == b.t;
+    case KeyValue::Dec: return a.d == b.d;
+    default: return true;
+  }
+}
+
+std::string_view clipped(std::string_view t) {
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return t;
+}
+
+// A position being written: in a buffer on the stack while it fits.
+class PositionWriter {
+ public:
+  void put(const char* s, std::size_t len) {
+    if (!spilled_ && n_ + len <= sizeof buf_) {
+      std::memcpy(buf_ + n_, s, len);
+      n_ += len;
+      return;
+    }
+    if (!spilled_) {
+      big_.assign(buf_, n_);
+      spilled_ = true;
+    }
+    big_.append(s, len);
+  }
+  void put(std::string_view s) { put(s.data(), s.size()); }
+  void put(char c) { put(&c, 1); }
+  void finish(std::string& out) const {
+    if (spilled_)
+      out = big_;
+    else
+      out.assign(buf_, n_);
+  }
+
+ private:
+  char buf_[384];
+  std::size_t n_ = 0;
+  bool spilled_ = false;
+  std::string big_;
+};
+
+// One key component of a position, in the form decodePosition reads: the
+// same text encodePosition writes for keyValue(field), taken straight from
+// the stored value.
+void appendComponent(PositionWriter& out, const db::Dialect& d, const Record& r, std::size_t i, bool nocase) {
+  const FieldDef& fd = r.def().fields[i];
+  const Record::Slot& sl = r.slot(i);
+  char buf[64];
+  auto text = [&](std::string_view t) {
+    buf[0] = 'T';
+    auto n = std::to_chars(buf + 1, buf + sizeof buf - 1, t.size());
+    *n.ptr++ = ':';
+    out.put(buf, static_cast<std::size_t>(n.ptr - buf));
+    out.put(t);
+  };
+  switch (fd.type) {
+    case Type::STRING:
+    case Type::CSTRING:
+      if (nocase)
+        text(fold(clipped(sl.text)));
+      else
+        text(clipped(sl.text));
+      break;
+    case Type::DATE:
+      if (sl.integer == 0)
+        text(d.noDateKeyValue());
+      else
+        text(rt::isoDate(static_cast<std::int32_t>(sl.integer)));
+      break;
+    case Type::REAL: {
+      buf[0] = 'R';
+      auto n = std::to_chars(buf + 1, buf + sizeof buf, sl.real);
+      out.put(buf, static_cast<std::size_t>(n.ptr - buf));
+      break;
+    }
+    case Type::DECIMAL:
+      out.put('D');
+      out.put(sl.decimal.str());
+      break;
+    default: {
+      buf[0] = 'I';
+      auto n = std::to_chars(buf + 1, buf + sizeof buf, sl.integer);
+      out.put(buf, static_cast<std::size_t>(n.ptr - buf));
+    }
+  }
+  out.put(';');
+}
+
+void appendId(PositionWriter& out, std::int64_t id) {
+  char buf[32];
+  buf[0] = 'K';
+  auto n = std::to_chars(buf + 1, buf + sizeof buf, id);
+  out.put(buf, static_cast<std::size_t>(n.ptr - buf));
+}
+
+thread_local std::vector<detail::ViewStatement>* statementTrace = nullptr;
+
+// Bounds of what a view keeps between reads: rows to read into again, and
+// configurations whose statements it holds.
+constexpr std::size_t kSpareRows = 64;
+constexpr std::size_t kShapes = 32;
+
+}  // namespace
+
+namespace detail {
+void traceViewStatements(std::vector<ViewStatement>* sink) { statementTrace = sink; }
+}  // namespace detail
 
 struct View::Impl {
   std::string primary;
@@ -24,38 +164,207 @@ struct View::Impl {
   std::function<bool(const ViewRow&)> keep;
   std::string error;
 
-  // built for one engine and configuration
+  // A statement of a shape, prepared once per connection.
+  struct Stmt {
+    std::string sql;
+    db::Statement* st = nullptr;
+    std::uint64_t serial = 0;
+  };
+  // The SQL of one configuration (order, range fields, filter) for one
+  // engine, kept while the view lives: a list switching between its sort
+  // orders builds each one's statements once.
+  struct Shape {
+    KeySql key;
+    std::vector<bool> descending, nocase;  // per component
+    std::vector<std::size_t> table;         // per component: 0 the primary table, j + 1 a join
+    bool joinedOrder = false;
+    // Per component: the range entry that holds it to one value, or -1.
+    // Rows of a range share those values, so the keyset condition and the
+    // order leave them out: the index is sought on the range's values and
+    // the row comparison starts at the first free component.
+    std::vector<int> fixed;
+    // Fixed components whose own expression differs from the range's
+    // (a case-ignoring key): also bound to the range value in the key's
+    // form, so that the index on that expression is sought.
+    std::vector<std::size_t> seekExtra;
+    std::string select;  // SELECT ... FROM ... JOIN ...
+    std::string where;   // range and filter, "" or "cond AND cond"
+    std::unordered_map<unsigned, Stmt> stmts;
+  };
+  std::map<std::string, std::unique_ptr<Shape>> shapes;
+  Shape* cur = nullptr;
   bool dirty = true;
   db::Engine engine = db::Engine::SQLite;
-  KeySql key;
-  std::string select;  // SELECT ... FROM ... JOIN ...
-  std::string where;   // range and filter, "" or "cond AND cond"
+  // The range values as bound, and each fixed component's value in the
+  // key's form; made on the first read after setRange.
+  bool rangeReady = false;
+  std::vector<KeyValue> rangeVals;
+  std::vector<KeyValue> fixedVals;
+  // Rows of pages the list no longer shows, read into again.
+  std::vector<ViewRow> spare;
+  // Records that convert typed values to key values (0 the primary table).
+  std::vector<std::unique_ptr<Record>> scratches;
+  Record& scratch(std::size_t table) {
+    if (scratches.size() <= table) scratches.resize(table + 1);
+    if (!scratches[table]) scratches[table] = std::make_unique<Record>(table ? *joinDefs[table - 1] : *def);
+    return *scratches[table];
+  }
 
   void build(const db::Dialect& d);
-  std::vector<KeyValue> rangeValues(const db::Dialect& d) const;
-  std::string position(const db::Dialect& d, const Record& r) const;
-  ViewRow readRow(const db::Statement& st, const db::Dialect& d) const;
-  // Rows after (or from) an anchor: cond is the keyset condition or "".
-  std::vector<ViewRow> query(const std::string& cond, const std::vector<KeyValue>& vals, bool bindId, std::int64_t id,
-                             bool forward, std::size_t limit);
-  std::vector<ViewRow> collect(std::string cond, std::vector<KeyValue> vals, bool bindId, std::int64_t id,
-                               bool forward, std::size_t n);
+  void makeShape(Shape& s, const db::Dialect& d) const;
+  void readyRange(const db::Dialect& d);
+  void position(const db::Dialect& d, const ViewRow& row, std::string& out) const;
+  void readRow(const db::Statement& st, const db::Dialect& d, ViewRow& row) const;
+  ViewRow freshRow();
+  std::vector<ViewRow> query(const Anchor& a, bool forward, std::size_t limit);
+  std::vector<ViewRow> collect(Anchor a, bool forward, std::size_t n);
   void failed(const std::string& what, const std::string& sql);
-  // The keyset condition of an anchor and its binding, for either order.
-  std::string anchor(const std::string& op, int count, bool withId) const;
-  int bindAnchor(db::Statement& st, int p, const std::vector<KeyValue>& vals, bool withId, std::int64_t id) const;
+  // Components a condition compares: the first `count`, less the fixed ones
+  // when `free` is set.
+  std::vector<std::size_t> compared(int count, bool free) const;
+  std::string anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId) const;
   std::string orderBy(bool forward) const;
-  bool termNocase(std::size_t i) const { return terms.empty() ? key.def->nocase : terms[i].nocase; }
+  std::string sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward) const;
+  bool termNocase(std::size_t i) const { return cur->nocase[i]; }
 };
 
-std::string View::Impl::anchor(const std::string& op, int count, bool withId) const {
-  if (terms.empty()) return detail::keysetCondition(key, op, count, withId, "A.TV_ID");
+void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
+  static const KeyDef byId{"", {}, true, false, false};
+  if (!terms.empty()) {
+    s.key.def = &termKey;
+    s.key.withId = true;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+      const OrderTerm& t = terms[k];
+      std::size_t table = termTable[k];
+      const TableDef* td = table ? joinDefs[table - 1] : def;
+      int i = td->fieldIndex(t.field);
+      const FieldDef& f = td->fields[static_cast<std::size_t>(i)];
+      s.key.fields.push_back(i);
+      std::string alias(1, static_cast<char>('A' + table));
+      std::string e = detail::componentExpr(d, f, t.nocase, alias + ".");
+      // a joined table without a matching row reads as blank
+      if (table && f.isText()) e = "COALESCE(" + e + ",'')";
+      else if (table && f.type != Type::DATE) e = "COALESCE(" + e + ",0)";
+      s.key.exprs.push_back(e);
+      s.descending.push_back(t.descending);
+      s.nocase.push_back(t.nocase);
+      s.table.push_back(table);
+      if (table) s.joinedOrder = true;
+    }
+  } else {
+    s.key = detail::keySql(d, *def, order ? *order : byId, "A.");
+    if (!order) s.key.withId = true;
+    s.descending.assign(s.key.exprs.size(), false);
+    s.nocase.assign(s.key.exprs.size(), s.key.def->nocase);
+    s.table.assign(s.key.exprs.size(), 0);
+  }
+  s.select = "SELECT " + detail::columnList(d, *def, "A.");
+  std::string from = " FROM " + d.ident(def->prefix) + " A";
+  for (std::size_t j = 0; j < joins.size(); ++j) {
+    std::string alias(1, static_cast<char>('B' + j));
+    s.select += ", " + detail::columnList(d, *joinDefs[j], alias + ".");
+    from += (joins[j].inner ? " JOIN " : " LEFT JOIN ") + d.ident(joinDefs[j]->prefix) + " " + alias + " ON ";
+    for (std::size_t k = 0; k < joins[j].on.size(); ++k)
+      from += (k ? " AND " : "") + std::string("A.") + d.ident(joins[j].on[k].first) + " = " + alias + "." +
+              d.ident(joins[j].on[k].second);
+  }
+  s.select += from;
+  s.fixed.assign(s.key.exprs.size(), -1);
+  for (std::size_t k = 0; k < s.key.exprs.size(); ++k) {
+    if (s.table[k]) continue;
+    for (std::size_t r = 0; r < range.size() && s.fixed[k] < 0; ++r)
+      if (range[r].first == s.key.fields[k]) s.fixed[k] = static_cast<int>(r);
+  }
+  std::vector<bool> sought(range.size(), false);  // range entries a key expression seeks instead
+  for (std::size_t k = 0; k < s.key.exprs.size(); ++k) {
+    if (s.fixed[k] < 0) continue;
+    const FieldDef& f = def->fields[static_cast<std::size_t>(s.key.fields[k])];
+    if (s.key.exprs[k] == detail::componentExpr(d, f, false, "A.")) continue;
+    s.seekExtra.push_back(k);
+    sought[static_cast<std::size_t>(s.fixed[k])] = true;
+  }
+  for (std::size_t r = 0; r < range.size(); ++r) {
+    std::string e = detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], false, "A.");
+    // SQLite would put the range's value in place of the column inside the
+    // key's expression (and then no longer match it with the index): the
+    // unary plus keeps the column out of that.
+    if (sought[r] && d.engine() == db::Engine::SQLite) e = "+" + e;
+    s.where += (s.where.empty() ? "" : " AND ") + e + " = ?";
+  }
+  for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
+  if (!filter.empty()) s.where += (s.where.empty() ? "(" : " AND (") + filter + ")";
+}
+
+void View::Impl::build(const db::Dialect& d) {
+  if (!dirty && engine == d.engine() && cur) return;
+  if (engine != d.engine()) rangeReady = false;
+  engine = d.engine();
+  std::string sig(1, d.engine() == db::Engine::SQLite ? 'S' : 'P');
+  if (terms.empty()) {
+    sig += "K" + (order ? order->name : std::string());
+  } else {
+    for (std::size_t k = 0; k < terms.size(); ++k)
+      sig += "T" + std::to_string(termTable[k]) + terms[k].field + (terms[k].descending ? "-" : "+") +
+             (terms[k].nocase ? "i" : "c");
+  }
+  sig += "|R";
+  for (const auto& r : range) sig += std::to_string(r.first) + ",";
+  sig += "|F" + filter;
+  if (shapes.size() >= kShapes && !shapes.count(sig)) {
+    shapes.clear();  // many SQL filters typed in turn: start over
+    cur = nullptr;
+  }
+  auto& slot = shapes[sig];
+  if (!slot) {
+    auto s = std::make_unique<Shape>();
+    makeShape(*s, d);
+    slot = std::move(s);
+  }
+  if (cur != slot.get()) rangeReady = false;
+  cur = slot.get();
+  dirty = false;
+}
+
+void View::Impl::readyRange(const db::Dialect& d) {
+  if (rangeReady) return;
+  rangeVals.clear();
+  fixedVals.assign(cur->key.exprs.size(), KeyValue{});
+  Record scratch(*def);
+  for (const auto& [i, v] : range) {
+    Field& f = scratch.at(static_cast<std::size_t>(i));
+    f.setCut(v);
+    rangeVals.push_back(detail::keyValue(d, f, false));
+  }
+  for (std::size_t k = 0; k < cur->fixed.size(); ++k) {
+    if (cur->fixed[k] < 0) continue;
+    Field& f = scratch.at(static_cast<std::size_t>(cur->key.fields[k]));
+    f.setCut(range[static_cast<std::size_t>(cur->fixed[k])].second);
+    fixedVals[k] = detail::keyValue(d, f, cur->nocase[k]);
+  }
+  rangeReady = true;
+}
+
+std::vector<std::size_t> View::Impl::compared(int count, bool free) const {
+  std::size_t n = count < 0 ? cur->key.exprs.size() : static_cast<std::size_t>(count);
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < n; ++i)
+    if (!free || cur->fixed[i] < 0) out.push_back(i);
+  return out;
+}
+
+std::string View::Impl::anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId) const {
+  const KeySql& key = cur->key;
+  if (terms.empty()) {
+    KeySql sub;
+    sub.def = key.def;
+    for (std::size_t i : comps) sub.exprs.push_back(key.exprs[i]);
+    return detail::keysetCondition(sub, op, -1, withId, "A.TV_ID");
+  }
   // (e1 > ?) OR (e1 = ? AND e2 < ?) OR ... with each term's own direction.
-  std::size_t n = count < 0 ? key.exprs.size() : static_cast<std::size_t>(count);
   bool forward = op[0] == '>';
   bool inclusive = op.size() > 1;
   std::vector<std::pair<std::string, bool>> parts;  // expression, ascending
-  for (std::size_t i = 0; i < n; ++i) parts.emplace_back(key.exprs[i], !terms[i].descending);
+  for (std::size_t i : comps) parts.emplace_back(key.exprs[i], !cur->descending[i]);
   if (withId) parts.emplace_back("A.TV_ID", true);
   std::string out;
   for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -68,26 +377,249 @@ std::string View::Impl::anchor(const std::string& op, int count, bool withId) co
   return "(" + out + ")";
 }
 
-int View::Impl::bindAnchor(db::Statement& st, int p, const std::vector<KeyValue>& vals, bool withId,
-                           std::int64_t id) const {
-  if (terms.empty()) return detail::bindKeyset(st, p, vals, withId, id, detail::keysetBound(key));
-  std::size_t m = vals.size() + (withId ? 1 : 0);
-  for (std::size_t i = 0; i < m; ++i) {
-    for (std::size_t j = 0; j < i; ++j) detail::bindKeyValue(st, p++, vals[j]);
-    if (i < vals.size())
-      detail::bindKeyValue(st, p++, vals[i]);
-    else
-      st.bindInt(p++, id);
+std::string View::Impl::orderBy(bool forward) const {
+  const KeySql& key = cur->key;
+  std::string out;
+  for (std::size_t i = 0; i < key.exprs.size(); ++i) {
+    if (cur->fixed[i] >= 0) continue;  // the same in every row of the range
+    out += key.exprs[i] + ((cur->descending[i] == forward) ? " DESC, " : " ASC, ");
   }
-  return p;
+  if (!key.withId) {
+    if (out.empty()) return detail::orderBy(key, forward, "A.TV_ID");
+    out.resize(out.size() - 2);
+    return out;
+  }
+  return out + "A.TV_ID" + (forward ? " ASC" : " DESC");
 }
 
-std::string View::Impl::orderBy(bool forward) const {
-  if (terms.empty()) return detail::orderBy(key, forward, "A.TV_ID");
-  std::string out;
-  for (std::size_t i = 0; i < key.exprs.size(); ++i)
-    out += key.exprs[i] + ((terms[i].descending == forward) ? " DESC, " : " ASC, ");
-  return out + "A.TV_ID" + (forward ? " ASC" : " DESC");
+std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward) const {
+  std::string w = cur->where;
+  if (a.op != Anchor::None) w += (w.empty() ? "" : " AND ") + anchor(opText(a.op), comps, a.withId);
+  return cur->select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) + " LIMIT ?";
+}
+
+void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string& out) const {
+  const KeySql& key = cur->key;
+  // Texts compared as stored and integers, the common keys, are written
+  // in place; any other component takes the general way.
+  char buf[256];
+  char* p = buf;
+  char* const end = buf + sizeof buf;
+  bool done = true;
+  for (std::size_t k = 0; k < key.fields.size() && done; ++k) {
+    const Record& r = *row.records[cur->table[k]];
+    std::size_t i = static_cast<std::size_t>(key.fields[k]);
+    Type type = r.def().fields[i].type;
+    const Record::Slot& sl = r.slot(i);
+    if ((type == Type::STRING || type == Type::CSTRING) && !cur->nocase[k]) {
+      std::string_view t = clipped(sl.text);
+      if (static_cast<std::size_t>(end - p) < t.size() + 48) {
+        done = false;
+        break;
+      }
+      *p++ = 'T';
+      p = std::to_chars(p, end, t.size()).ptr;
+      *p++ = ':';
+      std::memcpy(p, t.data(), t.size());
+      p += t.size();
+      *p++ = ';';
+    } else if (type == Type::LONG || type == Type::SHORT || type == Type::BYTE) {
+      if (end - p < 48) {
+        done = false;
+        break;
+      }
+      *p++ = 'I';
+      p = std::to_chars(p, end, sl.integer).ptr;
+      *p++ = ';';
+    } else {
+      done = false;
+    }
+  }
+  if (done && end - p >= 24) {
+    *p++ = 'K';
+    p = std::to_chars(p, end, row.records.front()->rowId).ptr;
+    out.assign(buf, static_cast<std::size_t>(p - buf));
+    return;
+  }
+  PositionWriter w;
+  for (std::size_t k = 0; k < key.fields.size(); ++k)
+    appendComponent(w, d, *row.records[cur->table[k]], static_cast<std::size_t>(key.fields[k]), cur->nocase[k]);
+  appendId(w, row.records.front()->rowId);
+  w.finish(out);
+}
+
+ViewRow View::Impl::freshRow() {
+  while (!spare.empty()) {
+    ViewRow& r = spare.back();
+    bool same = r.records.size() == joinDefs.size() + 1 && &r.records.front()->def() == def;
+    for (std::size_t j = 0; j < joinDefs.size() && same; ++j) same = &r.records[j + 1]->def() == joinDefs[j];
+    if (same) {
+      ViewRow out = std::move(r);
+      spare.pop_back();
+      return out;
+    }
+    spare.pop_back();
+  }
+  ViewRow row;
+  row.records.push_back(std::make_unique<Record>(*def));
+  for (const TableDef* jd : joinDefs) row.records.push_back(std::make_unique<Record>(*jd));
+  return row;
+}
+
+void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow& row) const {
+  detail::readRow(st, 0, *row.records.front());
+  int col = static_cast<int>(def->fields.size()) + 2;
+  for (std::size_t j = 0; j < joinDefs.size(); ++j) {
+    Record& rec = *row.records[j + 1];
+    int idCol = col + static_cast<int>(joinDefs[j]->fields.size());
+    if (st.isNull(idCol))
+      rec.clear();
+    else
+      detail::readRow(st, col, rec);
+    col = idCol + 2;
+  }
+  position(d, row, row.position);
+}
+
+void View::Impl::failed(const std::string& what, const std::string& sql) {
+  error = what + (sql.empty() ? "" : "\n" + sql);
+  ErrorSink* sink = access(primary).errors();
+  if (sink) sink->report(Notify, "Error de la base de datos al leer la tabla " + primary + ": " + what);
+}
+
+std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_t limit) {
+  db::Connection& c = db::connection();
+  const std::string* sql = nullptr;
+  // A SQL filter is the application's text, which the driver may refuse:
+  // inside an open transaction on PostgreSQL that read runs under a
+  // savepoint, so a refusal does not spoil the transaction. The statements
+  // the view writes itself need none.
+  bool savepoint = false;
+  try {
+    detail::ensureSchema(c, *def);
+    for (const TableDef* jd : joinDefs) detail::ensureSchema(c, *jd);
+    const db::Dialect& d = c.dialect();
+    build(d);
+    readyRange(d);
+    // Rows of a range share its fixed components: the condition compares
+    // the free ones only when the anchor holds the range's values there
+    // (a position of a row of the range does).
+    std::size_t n = a.count < 0 ? cur->key.exprs.size() : static_cast<std::size_t>(a.count);
+    bool free = false;
+    if (a.op != Anchor::None) {
+      bool any = false, same = true;
+      for (std::size_t i = 0; i < n && i < a.vals.size(); ++i)
+        if (cur->fixed[i] >= 0) {
+          any = true;
+          same = same && sameValue(a.vals[i], fixedVals[i]);
+        }
+      free = any && same;
+    }
+    std::vector<std::size_t> comps = a.op == Anchor::None ? std::vector<std::size_t>{} : compared(a.count, free);
+    if (free && comps.empty() && !a.withId) {
+      free = false;
+      comps = compared(a.count, false);
+    }
+    unsigned variant = static_cast<unsigned>(a.op) | (a.withId ? 8u : 0u) | (forward ? 16u : 0u) |
+                       (free ? 32u : 0u) | (static_cast<unsigned>(a.count + 1) << 6);
+    Stmt& s = cur->stmts[variant];
+    if (s.sql.empty()) s.sql = sqlFor(a, comps, forward);
+    sql = &s.sql;
+    if (!filter.empty() && c.inTransaction() && c.engine() == db::Engine::PostgreSQL) {
+      c.begin(true);  // before the statement is prepared: preparing it may be refused too
+      savepoint = true;
+    }
+    if (!s.st || s.serial != c.serial()) {
+      s.st = nullptr;
+      s.st = &c.prepare(s.sql);
+      s.serial = c.serial();
+    }
+    std::vector<ViewRow> rows;
+    rows.reserve(std::min<std::size_t>(limit, 64));
+    {
+      db::Statement& st = *s.st;
+      db::Run run(st);
+      std::vector<detail::ViewStatement>* trace = statementTrace;
+      if (trace) trace->push_back(detail::ViewStatement{s.sql, {}});
+      int p = 0;
+      auto bind = [&](const KeyValue& v) {
+        detail::bindKeyValue(st, p++, v);
+        if (trace) trace->back().params.push_back(v);
+      };
+      auto bindInt = [&](std::int64_t i) {
+        KeyValue v;
+        v.kind = KeyValue::Int;
+        v.i = i;
+        bind(v);
+      };
+      for (const KeyValue& v : rangeVals) bind(v);
+      for (std::size_t k : cur->seekExtra) bind(fixedVals[k]);
+      if (a.op != Anchor::None) {
+        if (terms.empty()) {
+          KeySql sub;
+          sub.def = cur->key.def;
+          for (std::size_t i : comps) sub.exprs.push_back(cur->key.exprs[i]);
+          if (!comps.empty() && detail::keysetBound(sub)) bind(a.vals[comps.front()]);
+          for (std::size_t i : comps) bind(a.vals[i]);
+          if (a.withId) bindInt(a.id);
+        } else {
+          std::size_t m = comps.size() + (a.withId ? 1 : 0);
+          for (std::size_t i = 0; i < m; ++i) {
+            for (std::size_t j = 0; j < i; ++j) bind(a.vals[comps[j]]);
+            if (i < comps.size())
+              bind(a.vals[comps[i]]);
+            else
+              bindInt(a.id);
+          }
+        }
+      }
+      bindInt(static_cast<std::int64_t>(limit));
+      while (st.step()) {
+        rows.push_back(freshRow());
+        readRow(st, d, rows.back());
+      }
+    }
+    if (savepoint) c.commit();
+    error.clear();
+    return rows;
+  } catch (const db::DbError& e) {
+    if (savepoint) try {
+        c.rollback();
+      } catch (...) {
+      }
+    failed(e.what(), sql ? *sql : std::string());
+  } catch (const rt::ValueError& e) {
+    failed(e.what(), {});
+  }
+  return {};
+}
+
+std::vector<ViewRow> View::Impl::collect(Anchor a, bool forward, std::size_t n) {
+  if (n == 0) return {};
+  if (!keep) return query(a, forward, n);
+  // A record filter may drop rows: read on in chunks until n are kept.
+  std::vector<ViewRow> out;
+  std::size_t chunk = n < 20 ? 20 : n;
+  for (;;) {
+    std::vector<ViewRow> rows = query(a, forward, chunk);
+    if (!error.empty()) return {};
+    bool last = rows.size() < chunk;
+    std::string pos = rows.empty() ? std::string() : rows.back().position;
+    for (ViewRow& r : rows) {
+      if (keep(r))
+        out.push_back(std::move(r));
+      else if (spare.size() < kSpareRows)
+        spare.push_back(std::move(r));
+      if (out.size() == n) return out;
+    }
+    if (last) return out;
+    std::int64_t rid = 0;
+    detail::decodePosition(pos, a.vals, rid);
+    a.withId = cur->key.withId;
+    a.id = rid;
+    a.count = -1;
+    a.op = forward ? Anchor::After : Anchor::Before;
+  }
 }
 
 View::View(std::string primary) : impl_(std::make_unique<Impl>()) {
@@ -103,6 +635,10 @@ void View::addJoin(ViewJoin j) {
   if (!e || !e->def) throw std::invalid_argument("La vista necesita una tabla definida: " + j.table);
   impl_->joinDefs.push_back(e->def);
   impl_->joins.push_back(std::move(j));
+  impl_->shapes.clear();  // every statement reads the joins
+  impl_->scratches.clear();
+  impl_->cur = nullptr;
+  impl_->spare.clear();
   impl_->dirty = true;
 }
 
@@ -148,15 +684,18 @@ void View::setRange(std::vector<std::pair<std::string, std::string>> fieldEquals
     if (i < 0) throw std::invalid_argument("La tabla " + impl_->primary + " no tiene el campo " + f);
     impl_->range.emplace_back(i, v);
   }
+  impl_->rangeReady = false;
   impl_->dirty = true;
 }
 
 void View::clearRange() {
   impl_->range.clear();
+  impl_->rangeReady = false;
   impl_->dirty = true;
 }
 
 void View::setSqlFilter(std::string condition) {
+  if (condition == impl_->filter) return;
   impl_->filter = std::move(condition);
   impl_->dirty = true;
 }
@@ -165,183 +704,19 @@ void View::setRecordFilter(std::function<bool(const ViewRow&)> keep) { impl_->ke
 
 const std::string& View::errorText() const { return impl_->error; }
 
-void View::Impl::build(const db::Dialect& d) {
-  if (!dirty && engine == d.engine()) return;
-  engine = d.engine();
-  static const KeyDef byId{"", {}, true, false, false};
-  if (!terms.empty()) {
-    key = KeySql{};
-    key.def = &termKey;
-    key.withId = true;
-    for (std::size_t k = 0; k < terms.size(); ++k) {
-      const OrderTerm& t = terms[k];
-      std::size_t table = termTable[k];
-      const TableDef* td = table ? joinDefs[table - 1] : def;
-      int i = td->fieldIndex(t.field);
-      const FieldDef& f = td->fields[static_cast<std::size_t>(i)];
-      key.fields.push_back(i);
-      std::string alias(1, static_cast<char>('A' + table));
-      std::string e = detail::componentExpr(d, f, t.nocase, alias + ".");
-      // a joined table without a matching row reads as blank
-      if (table && f.isText()) e = "COALESCE(" + e + ",'')";
-      else if (table && f.type != Type::DATE) e = "COALESCE(" + e + ",0)";
-      key.exprs.push_back(e);
-    }
-  } else {
-    key = detail::keySql(d, *def, order ? *order : byId, "A.");
-    if (!order) key.withId = true;
-  }
-  select = "SELECT " + detail::columnList(d, *def, "A.");
-  std::string from = " FROM " + d.ident(def->prefix) + " A";
-  for (std::size_t j = 0; j < joins.size(); ++j) {
-    std::string alias(1, static_cast<char>('B' + j));
-    select += ", " + detail::columnList(d, *joinDefs[j], alias + ".");
-    from += (joins[j].inner ? " JOIN " : " LEFT JOIN ") + d.ident(joinDefs[j]->prefix) + " " + alias + " ON ";
-    for (std::size_t k = 0; k < joins[j].on.size(); ++k)
-      from += (k ? " AND " : "") + std::string("A.") + d.ident(joins[j].on[k].first) + " = " + alias + "." +
-              d.ident(joins[j].on[k].second);
-  }
-  select += from;
-  where.clear();
-  for (const auto& [i, v] : range)
-    where += (where.empty() ? "" : " AND ") +
-             detail::componentExpr(d, def->fields[static_cast<std::size_t>(i)], false, "A.") + " = ?";
-  if (!filter.empty()) where += (where.empty() ? "(" : " AND (") + filter + ")";
-  dirty = false;
-}
-
-std::vector<KeyValue> View::Impl::rangeValues(const db::Dialect& d) const {
-  std::vector<KeyValue> out;
-  Record scratch(*def);
-  for (const auto& [i, v] : range) {
-    Field& f = scratch.at(static_cast<std::size_t>(i));
-    f.setCut(v);
-    out.push_back(detail::keyValue(d, f, false));
-  }
-  return out;
-}
-
-std::string View::Impl::position(const db::Dialect& d, const Record& r) const {
-  std::vector<KeyValue> vals;
-  for (std::size_t t : termTable)
-    if (t) return {};  // an order on joined columns needs the whole row
-  for (std::size_t k = 0; k < key.fields.size(); ++k)
-    vals.push_back(detail::keyValue(d, r.at(static_cast<std::size_t>(key.fields[k])), termNocase(k)));
-  return detail::encodePosition(vals, r.rowId);
-}
-
-ViewRow View::Impl::readRow(const db::Statement& st, const db::Dialect& d) const {
-  ViewRow row;
-  row.records.push_back(std::make_unique<Record>(*def));
-  detail::readRow(st, 0, *row.records.back());
-  int col = static_cast<int>(def->fields.size()) + 2;
-  for (const TableDef* jd : joinDefs) {
-    auto rec = std::make_unique<Record>(*jd);
-    int idCol = col + static_cast<int>(jd->fields.size());
-    if (!st.isNull(idCol)) detail::readRow(st, col, *rec);
-    col = idCol + 2;
-    row.records.push_back(std::move(rec));
-  }
-  if (std::find_if(termTable.begin(), termTable.end(), [](std::size_t t) { return t != 0; }) == termTable.end()) {
-    row.position = position(d, *row.records.front());
-  } else {
-    std::vector<KeyValue> vals;
-    for (std::size_t k = 0; k < key.fields.size(); ++k)
-      vals.push_back(detail::keyValue(
-          d, row.records[termTable[k]]->at(static_cast<std::size_t>(key.fields[k])), termNocase(k)));
-    row.position = detail::encodePosition(vals, row.records.front()->rowId);
-  }
-  return row;
-}
-
-void View::Impl::failed(const std::string& what, const std::string& sql) {
-  error = what + (sql.empty() ? "" : "\n" + sql);
-  ErrorSink* sink = access(primary).errors();
-  if (sink) sink->report(Notify, "Error de la base de datos al leer la tabla " + primary + ": " + what);
-}
-
-std::vector<ViewRow> View::Impl::query(const std::string& cond, const std::vector<KeyValue>& vals, bool bindId,
-                                       std::int64_t id, bool forward, std::size_t limit) {
-  db::Connection& c = db::connection();
-  std::string sql;
-  bool savepoint = false;
-  try {
-    detail::ensureSchema(c, *def);
-    for (const TableDef* jd : joinDefs) detail::ensureSchema(c, *jd);
-    build(c.dialect());
-    std::string w = where;
-    if (!cond.empty()) w += (w.empty() ? "" : " AND ") + cond;
-    sql = select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) +
-          " LIMIT ?";
-    // a refused statement must not spoil an open transaction (PostgreSQL)
-    if (c.inTransaction() && c.engine() == db::Engine::PostgreSQL) {
-      c.begin(true);
-      savepoint = true;
-    }
-    std::vector<ViewRow> rows;
-    {
-      db::Statement& st = c.prepare(sql);
-      db::Run run(st);
-      int p = 0;
-      for (const KeyValue& v : rangeValues(c.dialect())) detail::bindKeyValue(st, p++, v);
-      if (!cond.empty()) p = bindAnchor(st, p, vals, bindId, id);
-      st.bindInt(p++, static_cast<std::int64_t>(limit));
-      while (st.step()) rows.push_back(readRow(st, c.dialect()));
-    }
-    if (savepoint) c.commit();
-    error.clear();
-    return rows;
-  } catch (const db::DbError& e) {
-    if (savepoint) try {
-        c.rollback();
-      } catch (...) {
-      }
-    failed(e.what(), sql);
-  } catch (const rt::ValueError& e) {
-    failed(e.what(), {});
-  }
-  return {};
-}
-
-std::vector<ViewRow> View::Impl::collect(std::string cond, std::vector<KeyValue> vals, bool bindId, std::int64_t id,
-                                         bool forward, std::size_t n) {
-  if (n == 0) return {};
-  if (!keep) return query(cond, vals, bindId, id, forward, n);
-  // A record filter may drop rows: read on in chunks until n are kept.
-  std::vector<ViewRow> out;
-  std::size_t chunk = n < 20 ? 20 : n;
-  for (;;) {
-    std::vector<ViewRow> rows = query(cond, vals, bindId, id, forward, chunk);
-    if (!error.empty()) return {};
-    bool last = rows.size() < chunk;
-    std::string pos = rows.empty() ? std::string() : rows.back().position;
-    for (ViewRow& r : rows) {
-      if (keep(r)) out.push_back(std::move(r));
-      if (out.size() == n) return out;
-    }
-    if (last) return out;
-    std::int64_t rid = 0;
-    detail::decodePosition(pos, vals, rid);
-    bindId = key.withId;
-    id = rid;
-    cond = anchor(forward ? ">" : "<", -1, key.withId);
-  }
-}
-
 std::vector<ViewRow> View::page(const std::string& from, bool forward, std::size_t n, bool inclusive) {
   Impl& m = *impl_;
   m.error.clear();
   m.build(db::connection().dialect());
-  if (from.empty()) return m.collect({}, {}, false, 0, forward, n);
-  std::vector<KeyValue> vals;
-  std::int64_t id = 0;
-  if (!detail::decodePosition(from, vals, id) || vals.size() != m.key.fields.size()) {
+  if (from.empty()) return m.collect(Anchor{}, forward, n);
+  Anchor a;
+  if (!detail::decodePosition(from, a.vals, a.id) || a.vals.size() != m.cur->key.fields.size()) {
     m.error = "Posición de lectura no válida";
     return {};
   }
-  std::string op = forward ? (inclusive ? ">=" : ">") : (inclusive ? "<=" : "<");
-  std::string cond = m.anchor(op, -1, m.key.withId);
-  return m.collect(cond, vals, m.key.withId, id, forward, n);
+  a.op = forward ? (inclusive ? Anchor::AtOrAfter : Anchor::After) : (inclusive ? Anchor::AtOrBefore : Anchor::Before);
+  a.withId = m.cur->key.withId;
+  return m.collect(std::move(a), forward, n);
 }
 
 std::vector<ViewRow> View::locate(const std::vector<std::string>& keyValues, std::size_t n, bool nocase) {
@@ -349,22 +724,24 @@ std::vector<ViewRow> View::locate(const std::vector<std::string>& keyValues, std
   m.error.clear();
   const db::Dialect& d = db::connection().dialect();
   m.build(d);
-  std::size_t k = std::min(keyValues.size(), m.key.fields.size());
-  if (k == 0) return m.collect({}, {}, false, 0, true, n);
-  std::vector<KeyValue> vals;
-  Record scratch(*m.def);
+  std::size_t k = std::min(keyValues.size(), m.cur->key.fields.size());
+  if (k == 0) return m.collect(Anchor{}, true, n);
+  Anchor a;
   try {
     for (std::size_t i = 0; i < k; ++i) {
-      Field& f = scratch.at(static_cast<std::size_t>(m.key.fields[i]));
+      // the field of the column's own table converts the value
+      std::size_t t = m.cur->table[i];
+      Field& f = m.scratch(t).at(static_cast<std::size_t>(m.cur->key.fields[i]));
       f.setCut(keyValues[i]);
-      vals.push_back(detail::keyValue(d, f, nocase || m.termNocase(i)));
+      a.vals.push_back(detail::keyValue(d, f, nocase || m.termNocase(i)));
     }
   } catch (const rt::ValueError& e) {
     m.error = e.what();
     return {};
   }
-  std::string cond = m.anchor(">=", static_cast<int>(k), false);
-  return m.collect(cond, vals, false, 0, true, n);
+  a.op = Anchor::AtOrAfter;
+  a.count = static_cast<int>(k);
+  return m.collect(std::move(a), true, n);
 }
 
 std::optional<ViewRow> View::reload(const std::string& position) {
@@ -383,16 +760,34 @@ std::optional<ViewRow> View::reload(const std::string& position) {
     detail::ensureSchema(c, *m.def);
     for (const TableDef* jd : m.joinDefs) detail::ensureSchema(c, *jd);
     m.build(c.dialect());
-    sql = m.select + " WHERE A.TV_ID = ?";
+    sql = m.cur->select + " WHERE A.TV_ID = ?";
     db::Statement& st = c.prepare(sql);
     db::Run run(st);
     st.bindInt(0, id);
     if (!st.step()) return std::nullopt;
-    return m.readRow(st, c.dialect());
+    ViewRow row = m.freshRow();
+    m.readRow(st, c.dialect(), row);
+    return row;
   } catch (const db::DbError& e) {
     m.failed(e.what(), sql);
   }
   return std::nullopt;
+}
+
+void View::recycle(std::vector<ViewRow>& rows) {
+  Impl& m = *impl_;
+  if (m.spare.empty()) {
+    // the whole page at once; rows moved from are passed over when read into
+    m.spare.swap(rows);
+    if (m.spare.size() > kSpareRows) m.spare.resize(kSpareRows);
+    rows.clear();
+    return;
+  }
+  for (ViewRow& r : rows) {
+    if (r.records.empty() || m.spare.size() >= kSpareRows) continue;
+    m.spare.push_back(std::move(r));
+  }
+  rows.clear();
 }
 
 void View::load(const ViewRow& row) {
@@ -415,7 +810,15 @@ std::string View::position(const Record& r) const {
   Impl& m = *impl_;
   const db::Dialect& d = db::connection().dialect();
   m.build(d);
-  return m.position(d, r);
+  if (m.cur->joinedOrder) return {};  // an order on joined columns needs the whole row
+  PositionWriter w;
+  const KeySql& key = m.cur->key;
+  for (std::size_t k = 0; k < key.fields.size(); ++k)
+    appendComponent(w, d, r, static_cast<std::size_t>(key.fields[k]), m.cur->nocase[k]);
+  appendId(w, r.rowId);
+  std::string out;
+  w.finish(out);
+  return out;
 }
 
 }  // namespace gadu

@@ -293,6 +293,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT {
     int field = -1;
     bool text = false;
     int slot = -1;      // ... found in the row's records (cached)
+    const gadu::TableDef* def = nullptr;  // the table of that record
     std::function<std::string()> value;  // or a computed value
   };
   std::vector<Source> sources_;

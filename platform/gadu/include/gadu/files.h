@@ -244,6 +244,10 @@ class View {
   std::optional<ViewRow> reload(const std::string& position);
   // The position a record (of the primary table) has in this view's order.
   std::string position(const Record& r) const;
+  // Hands back rows of pages no longer shown: the next reads fill them
+  // again instead of making new records (a few are kept; `rows` is left
+  // empty). Rows moved from are passed over.
+  void recycle(std::vector<ViewRow>& rows);
   // Copies a row into the thread's record buffers of its tables.
   static void load(const ViewRow& row);
   // Blanks the thread's record buffers of the view's tables, the primary
