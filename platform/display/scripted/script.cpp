@@ -18,6 +18,8 @@ struct Token {
   bool quoted = false;
 };
 
+// A script's words (verbs, keys, answers, expectations) are read in small
+// letters, whatever case the script wrote them in.
 std::string lower(std::string_view s) {
   std::string out(s);
   for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -96,7 +98,7 @@ class LineReader {
     if (!atNumber()) fail(std::string("expected ") + what);
     return std::stoi(tokens_[pos_++].text);
   }
-  bool atWord(const char* w) const { return more() && !tokens_[pos_].quoted && lower(tokens_[pos_].text) == w; }
+  bool atWord(const char* w) const { return more() && !tokens_[pos_].quoted && rt::sameText(tokens_[pos_].text, w); }
   void end() const {
     if (more()) fail("unexpected '" + tokens_[pos_].text + "' at the end of the step");
   }
