@@ -128,11 +128,7 @@ void BRWCPRF() {
   l.fields = {"CPRF:ANO_PRC",    "CPRF:MES_PRC",    "CPRF:PRD_PRC",    "CPRF:DSC_PRC",
               "CPRF:FCH_INI",    "CPRF:FCH_FNL",    "CPRF:FCH_CRR",    "CPRF:CND_PRD_01",
               "CPRF:CND_PRD_02", "CPRF:CND_PRD_03", "CPRF:MNS_FCT",    "CPRF:PER_PRC"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   ListFrame wm(s);
   wm.Calls = {{1, FRMCPRF}};
   RunProcedure(wm);

@@ -135,11 +135,7 @@ void BRWACFF() {
   byCode.caseRule = 1;
   groupings.orders = {byCode};
   groupings.fields = {"ACFF:AGR_CPF", "ACFF:DSC_ACF"};
-  groupings.select = "?Select:2";
-  groupings.insert = "?Insert:3";
-  groupings.change = "?Change:3";
-  groupings.remove = "?Delete:3";
-  groupings.dispatch = kGroupingForm;
+  StandardButtons(groupings, kGroupingForm);
   ListSpec& members = s.lists.emplace_back();
   members.list = "?LIST";
   members.table = "AGFF";

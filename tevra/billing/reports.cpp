@@ -86,11 +86,7 @@ void BRWCRGF() {
   byReport.caseRule = 1;
   l.orders = {byReport};
   l.fields = {"CRGF:TIPO", "CRGF:RENGLON", "CRGF:COLUMNA_1", "CRGF:COLUMNA_2", "CRGF:AGRUPA_NG"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   ListFrame wm(s);
   wm.Calls = {{1, FRMCRGF}};
   RunProcedure(wm);

@@ -185,11 +185,7 @@ void BRWCAT(CalendarGroup IN) {
   l.orders = {byPeriod};
   l.fields = {"CAT:ANO",   "CAT:MES",    "CAT:DESCRIPCION", "CAT:TIPO_PLANILLA", "CAT:F_INI",
               "CAT:F_FIN", "CAT:F_LGAP", "CAT:F_LPAP",      "CAT:ESTADO",        "CAT:CNSCAT"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   l.sqlFilter = [filter] { return filter; };
   CalendarList wm(std::move(s), IN);
   RunProcedure(wm);

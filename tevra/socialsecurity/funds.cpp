@@ -180,11 +180,7 @@ void BRWCCFF() {
   byFund.step = {1, 3};
   funds.orders = {byFund};
   funds.fields = {"CCFF:CDG_CCF", "CCFF:DSC_CCF", "CCFF:DRC_CCF", "CCFF:CIU_UBC", "CCFF:NRO_TLF", "CCFF:NRO_FAX"};
-  funds.select = "?Select:2";
-  funds.insert = "?Insert";
-  funds.change = "?Change";
-  funds.remove = "?Delete";
-  funds.dispatch = 1;
+  StandardButtons(funds, 1, "");
   ListSpec& params = s.lists.emplace_back();
   params.list = "?LIST:2";
   params.table = "PSF";

@@ -38,11 +38,7 @@ void BRWCTR() {
   byCode.caseRule = 0;
   l.orders = {byCode};
   l.fields = {"CTR:CODIGO_CT", "CTR:DESCRIPCION", "CTR:APORTE", "CTR:CODIGO_CT_EQ"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   ListFrame wm(s);
   wm.Calls = {{1, FRMCTR}};
   RunProcedure(wm);

@@ -270,11 +270,7 @@ void BRWSMR() {
               "SMR:IDF_CTR",
               {"CTT:APL_NMB", [] { return CTT.APL_NMB.clip(); }},
               "SMR:CNSSBCT"};
-  l.select = "?Select:2";
-  l.insert = "?Insert";
-  l.change = "?Change";
-  l.remove = "?Delete";
-  l.dispatch = 1;
+  StandardButtons(l, 1, "");
   l.setQueueRecord = readRowOwners;
   WithdrawalRegister wm(s);
   wm.Calls = {{1, FRMSMR}};

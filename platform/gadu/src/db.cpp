@@ -111,9 +111,7 @@ void Connection::begin(bool savepoint) {
     return;
   }
   if (savepoint) control(*this, "SAVEPOINT tv_sp" + std::to_string(levels_.size()));
-  Level l{savepoint};
-  l.failed = false;
-  levels_.push_back(l);
+  levels_.push_back(Level{savepoint});
   // the count of checks at this level is kept in savepointMarks_
   savepointMarks_.push_back(checkedInTx_.size());
 }
