@@ -694,7 +694,11 @@ void BROWSECLASS::UpdateWindow() {
     cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
       if (pictures_[k].kind() == rt::Picture::Kind::Text) {
-        cells[k].assign(fields[k]);  // a text shows as stored, into the cell's own string
+        // A text shows as stored, cut to its picture's width ("@s6": the
+        // first 6 characters), into the cell's own string.
+        const std::string& f = fields[k];
+        const int width = pictures_[k].width();
+        cells[k].assign(f, 0, width > 0 ? rt::u8bytes(f, static_cast<std::size_t>(width)) : f.size());
         continue;
       }
       try {
