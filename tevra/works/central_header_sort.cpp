@@ -221,13 +221,14 @@ void ColumnHeaderSorter::SetListOrder(const std::string& order) { lastOrder_ = o
 bool ColumnHeaderSorter::ColumnInView(const std::string& name) {
   if (name.empty()) return false;
   if (!VIEW || !DISABLENONVIEWCOLUMNS) return true;
-  std::string wanted = rt::upper(name).substr(0, 100);
+  // Names are compared on their first 100 characters.
+  const std::string wanted = rt::u8cut(name, 100);
   for (const std::string& table : *VIEW) {
     gadu::FileManager& file = gadu::access(table);
     const gadu::TableDef* def = file.def();
     if (!def) continue;
     for (const auto& f : def->fields)
-      if (rt::upper(def->prefix + ":" + f.name).substr(0, 100) == wanted) return true;
+      if (rt::sameText(rt::u8cut(def->prefix + ":" + f.name, 100), wanted)) return true;
   }
   return false;
 }
