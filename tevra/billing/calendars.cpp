@@ -118,12 +118,7 @@ void BRWCPRF() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CPRF";
-  SortOrderSpec byPeriod;
-  byPeriod.key = "CPRFLLAVE";
-  byPeriod.locator = Locator::Entry;
-  byPeriod.locatorControl = "?CPRF:PER_PRC";
-  byPeriod.locatorField = "CPRF:PER_PRC";
-  byPeriod.caseRule = 1;
+  SortOrderSpec byPeriod = EntryOrder("CPRFLLAVE", "CPRF:PER_PRC", 1);
   l.orders = {byPeriod};
   l.fields = {"CPRF:ANO_PRC",    "CPRF:MES_PRC",    "CPRF:PRD_PRC",    "CPRF:DSC_PRC",
               "CPRF:FCH_INI",    "CPRF:FCH_FNL",    "CPRF:FCH_CRR",    "CPRF:CND_PRD_01",

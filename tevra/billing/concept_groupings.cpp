@@ -127,12 +127,7 @@ void BRWACFF() {
   ListSpec& groupings = s.lists.emplace_back();
   groupings.list = "?BROWSE:1";
   groupings.table = "ACFF";
-  SortOrderSpec byCode;
-  byCode.key = "ACFFLLAVE";
-  byCode.locator = Locator::Entry;
-  byCode.locatorControl = "?ACFF:AGR_CPF";
-  byCode.locatorField = "ACFF:AGR_CPF";
-  byCode.caseRule = 1;
+  SortOrderSpec byCode = EntryOrder("ACFFLLAVE", "ACFF:AGR_CPF", 1);
   groupings.orders = {byCode};
   groupings.fields = {"ACFF:AGR_CPF", "ACFF:DSC_ACF"};
   StandardButtons(groupings, kGroupingForm);
@@ -140,11 +135,7 @@ void BRWACFF() {
   members.list = "?LIST";
   members.table = "AGFF";
   members.joins = {gadu::ViewJoin{"CPF", {{"CDG_CPF", "CDG_CPF"}}}};
-  SortOrderSpec byConcept;
-  byConcept.key = "AGFFLLAVE";
-  byConcept.locator = Locator::Step;
-  byConcept.locatorField = "AGFF:CDG_CPF";
-  byConcept.caseRule = 1;
+  SortOrderSpec byConcept = LocatorOrder("AGFFLLAVE", Locator::Step, nullptr, "AGFF:CDG_CPF", 1);
   byConcept.rangeField = "AGFF:AGR_CPF";
   byConcept.rangeParent = "ACFF";
   members.orders = {byConcept};

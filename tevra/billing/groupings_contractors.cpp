@@ -69,11 +69,7 @@ void BRWACTF() {
   members.list = "?LIST";
   members.table = "ACN";
   members.joins = {gadu::ViewJoin{"CTT", {{"IDF_CTR", "IDF_CTR"}}, false}};
-  SortOrderSpec byContractor;
-  byContractor.key = "ACNLLAVE";
-  byContractor.locator = Locator::Step;
-  byContractor.locatorField = "ACN:IDF_CTR";
-  byContractor.caseRule = 1;
+  SortOrderSpec byContractor = LocatorOrder("ACNLLAVE", Locator::Step, nullptr, "ACN:IDF_CTR", 1);
   byContractor.rangeField = "ACN:AGR_CTR";
   byContractor.rangeParent = "ACTF";
   members.orders = {byContractor};

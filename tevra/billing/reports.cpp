@@ -78,12 +78,7 @@ void BRWCRGF() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CRGF";
-  SortOrderSpec byReport;
-  byReport.key = "CRGFLLAVE";
-  byReport.locator = Locator::Entry;
-  byReport.locatorControl = "?CRGF:TIPO";
-  byReport.locatorField = "CRGF:TIPO";
-  byReport.caseRule = 1;
+  SortOrderSpec byReport = EntryOrder("CRGFLLAVE", "CRGF:TIPO", 1);
   l.orders = {byReport};
   l.fields = {"CRGF:TIPO", "CRGF:RENGLON", "CRGF:COLUMNA_1", "CRGF:COLUMNA_2", "CRGF:AGRUPA_NG"};
   StandardButtons(l);

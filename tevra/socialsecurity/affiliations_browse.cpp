@@ -43,10 +43,7 @@ ListFrame::Setup browseSetup() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "ESE";
-  SortOrderSpec o;
-  o.key = "ESELLAVE";
-  o.locator = Locator::Step;
-  o.locatorField = "ESE:SERVICIO";
+  SortOrderSpec o = LocatorOrder("ESELLAVE", Locator::Step, nullptr, "ESE:SERVICIO", 0);
   o.rangeField = "ESE:EMPLEADO";
   o.rangeParent = "EMP";
   l.orders = {o};

@@ -175,12 +175,7 @@ void BRWCAT(CalendarGroup IN) {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CAT";
-  SortOrderSpec byPeriod;
-  byPeriod.key = "CATLLAVE";
-  byPeriod.locator = Locator::Entry;
-  byPeriod.locatorControl = "?CAT:ANO";
-  byPeriod.locatorField = "CAT:ANO";
-  byPeriod.caseRule = 0;
+  SortOrderSpec byPeriod = EntryOrder("CATLLAVE", "CAT:ANO", 0);
   byPeriod.recordFilter = "(cat:estado = '')";
   l.orders = {byPeriod};
   l.fields = {"CAT:ANO",   "CAT:MES",    "CAT:DESCRIPCION", "CAT:TIPO_PLANILLA", "CAT:F_INI",

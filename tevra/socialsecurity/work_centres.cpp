@@ -30,12 +30,7 @@ void BRWCTR() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CTR";
-  SortOrderSpec byCode;
-  byCode.key = "CTRLLAVE";
-  byCode.locator = Locator::Entry;
-  byCode.locatorControl = "?CTR:CODIGO_CT";
-  byCode.locatorField = "CTR:CODIGO_CT";
-  byCode.caseRule = 0;
+  SortOrderSpec byCode = EntryOrder("CTRLLAVE", "CTR:CODIGO_CT", 0);
   l.orders = {byCode};
   l.fields = {"CTR:CODIGO_CT", "CTR:DESCRIPCION", "CTR:APORTE", "CTR:CODIGO_CT_EQ"};
   StandardButtons(l);

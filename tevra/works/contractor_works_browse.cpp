@@ -100,11 +100,7 @@ void BRWCTTCOB() {
   works.list = "?LIST";
   works.table = "COB";
   works.joins = {gadu::ViewJoin{"OBR", {{"CDG_OBR", "CDG_OBR"}}}};
-  SortOrderSpec byWork;
-  byWork.key = "COBLLAVE1";
-  byWork.locator = Locator::Step;
-  byWork.locatorField = "COB:CDG_OBR";
-  byWork.caseRule = 1;
+  SortOrderSpec byWork = LocatorOrder("COBLLAVE1", Locator::Step, nullptr, "COB:CDG_OBR", 1);
   byWork.rangeField = "COB:IDF_CTR";
   byWork.rangeParent = "CTT";
   works.orders = {byWork};
