@@ -199,10 +199,9 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
         if (k == rt::Kind::Sheet) return clickTab(c, run_.tabOf(s, w, c, false));
         if (k == rt::Kind::Option) {
           int r = run_.radioOf(s, w, c);
-          const rt::Control& radio = w.at(r);
           auto* rb = qobject_cast<QRadioButton*>(view->widgetOf(r));
           if (rb && rb->isChecked()) {
-            std::string v = radio.def->value.empty() ? radio.text : radio.def->value;
+            std::string v = run_.radioValue(w, r);
             int n = c.number;
             view->postApplied(rt::EventKind::Accepted, n, 0, [&w, n, v] { w.at(n).value = v; });
           } else if (rb) {

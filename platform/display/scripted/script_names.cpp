@@ -97,21 +97,7 @@ std::string quote(std::string_view text) {
 }
 
 bool sameCaption(std::string_view a, std::string_view b) {
-  auto plain = [](std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '&') {
-        if (i + 1 < s.size() && s[i + 1] == '&') {
-          out += '&';
-          ++i;
-        }
-        continue;
-      }
-      out += s[i];
-    }
-    return trimmed(out);
-  };
-  return plain(a) == plain(b);
+  return trimmed(detail::withoutMnemonic(a)) == trimmed(detail::withoutMnemonic(b));
 }
 
 }  // namespace display

@@ -300,6 +300,11 @@ int ScriptRun::radioOf(const Step& s, const rt::Window& w, const rt::Control& op
   fail(&s, option.label + " has no radio " + quote(s.text), &w);
 }
 
+std::string ScriptRun::radioValue(const rt::Window& w, int radio) const {
+  const rt::Control& r = w.at(radio);
+  return r.def->value.empty() ? detail::withoutMnemonic(r.text) : r.def->value;
+}
+
 const rt::Choice& ScriptRun::choiceOf(const Step& s, const rt::Window& w, const rt::Control& list) {
   const rt::Choice* ch = rt::choiceShowing(*list.def, s.text);
   if (!ch) fail(&s, list.label + " offers no " + quote(s.text), &w);

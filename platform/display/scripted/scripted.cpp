@@ -17,8 +17,6 @@ bool reachable(const rt::Window& w, const rt::Control& c) {
   return kindOk && !c.skip && !c.readOnly && w.onScreen(c.number) && w.enabled(c.number);
 }
 
-std::string radioValue(const rt::ControlDef& radio) { return radio.value.empty() ? radio.text : radio.value; }
-
 }  // namespace
 
 ScriptedDisplay::ScriptedDisplay() : run_({}) {}
@@ -118,7 +116,7 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
         }
         std::string v;
         if (k == rt::Kind::Option) {
-          v = radioValue(*w.at(run_.radioOf(s, w, c)).def);
+          v = run_.radioValue(w, run_.radioOf(s, w, c));
         } else if (k == rt::Kind::DropList) {
           v = run_.choiceOf(s, w, c).value;
           focusOn(w, c.number);

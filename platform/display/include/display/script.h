@@ -216,6 +216,10 @@ class ScriptRun {
   // The radio of option `option` showing or storing the step's text, shown
   // and enabled.
   int radioOf(const Step& s, const rt::Window& w, const rt::Control& option);
+  // What option stores when radio `radio` is chosen: the radio's value, or
+  // for a radio without one its text as read (without the "&" mark), as
+  // a click on the screen stores it.
+  std::string radioValue(const rt::Window& w, int radio) const;
   // The entry of drop list `list` showing the step's text; the list is not
   // read-only.
   const rt::Choice& choiceOf(const Step& s, const rt::Window& w, const rt::Control& list);
