@@ -694,11 +694,11 @@ void BROWSECLASS::UpdateWindow() {
     cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
       if (pictures_[k].kind() == rt::Picture::Kind::Text) {
-        // A text shows as stored, cut to its picture's width ("@s6": the
-        // first 6 characters), into the cell's own string.
-        const std::string& f = fields[k];
-        const int width = pictures_[k].width();
-        cells[k].assign(f, 0, width > 0 ? rt::u8bytes(f, static_cast<std::size_t>(width)) : f.size());
+        // A text shows as stored, into the cell's own string, cut on a
+        // character boundary to its picture's width ("@s6": six characters).
+        cells[k].assign(fields[k]);
+        if (const int w = pictures_[k].width(); w > 0 && cells[k].size() > static_cast<std::size_t>(w))
+          cells[k] = rt::u8cut(cells[k], static_cast<std::size_t>(w));
         continue;
       }
       try {

@@ -111,7 +111,8 @@ void Connection::begin(bool savepoint) {
     return;
   }
   if (savepoint) control(*this, "SAVEPOINT tv_sp" + std::to_string(levels_.size()));
-  levels_.push_back(Level{savepoint});
+  Level l{savepoint};
+  levels_.push_back(l);
   // the count of checks at this level is kept in savepointMarks_
   savepointMarks_.push_back(checkedInTx_.size());
 }

@@ -94,13 +94,11 @@ std::size_t u8len(std::string_view s) {
   return n;
 }
 
-std::size_t u8bytes(std::string_view s, std::size_t chars) {
+std::string u8cut(std::string_view s, std::size_t chars) {
   std::size_t i = 0;
   for (std::size_t n = 0; n < chars && i < s.size(); ++n) i += charLength(s, i);
-  return i;
+  return std::string(s.substr(0, i));
 }
-
-std::string u8cut(std::string_view s, std::size_t chars) { return std::string(s.substr(0, u8bytes(s, chars))); }
 
 std::string clip(std::string_view s) {
   std::size_t end = s.size();

@@ -25,7 +25,6 @@ class ValueError : public std::runtime_error {
 // character of its own, so nothing is ever cut inside a sequence.
 std::size_t u8len(std::string_view s);                       // characters
 std::string u8cut(std::string_view s, std::size_t chars);    // first `chars` characters
-std::size_t u8bytes(std::string_view s, std::size_t chars);  // bytes of the first `chars` characters
 // Whether a text can be stored: well-formed UTF-8 without a NUL character.
 bool storableText(std::string_view s);
 // Why storableText refused a text, as the entry tells the person.
