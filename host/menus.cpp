@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <string_view>
+
+#include "runtime/values.h"
 
 namespace host {
 
@@ -24,9 +27,11 @@ bool letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) && stat
 // Short joining words do not give their letter while a longer word can.
 bool joiningWord(const std::string& title, std::size_t at) {
   std::size_t end = title.find(' ', at);
-  std::string w = title.substr(at, end == std::string::npos ? std::string::npos : end - at);
-  for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return w == "de" || w == "del" || w == "la" || w == "las" || w == "los" || w == "en" || w == "por" || w == "y";
+  const std::string_view w =
+      std::string_view(title).substr(at, end == std::string::npos ? std::string::npos : end - at);
+  for (const char* joining : {"de", "del", "la", "las", "los", "en", "por", "y"})
+    if (rt::sameText(w, joining)) return true;
+  return false;
 }
 
 // The title with "&" before its first letter not yet taken in the menu:

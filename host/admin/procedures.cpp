@@ -1,17 +1,8 @@
 #include "host/admin/procedures.h"
 
-#include <cctype>
+#include "runtime/values.h"
 
 namespace host {
-
-namespace {
-bool sameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
-}  // namespace
 
 const std::vector<ProcedureControls>& procedureCatalogue() {
   // Each window procedure by the key it names itself with (letter case as
@@ -93,13 +84,13 @@ const std::vector<ProcedureControls>& procedureCatalogue() {
 
 const ProcedureControls* findProcedure(std::string_view key) {
   for (const ProcedureControls& p : procedureCatalogue())
-    if (sameText(p.key, key)) return &p;
+    if (rt::sameText(p.key, key)) return &p;
   return nullptr;
 }
 
 const char* findControl(const ProcedureControls& p, std::string_view label) {
   for (const char* c : p.controls)
-    if (sameText(c, label)) return c;
+    if (rt::sameText(c, label)) return c;
   return nullptr;
 }
 

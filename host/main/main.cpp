@@ -9,7 +9,7 @@
 #include "gadu/db.h"
 #include "gadu/files.h"
 #include "gadu/tables/catalogs.h"
-#include "gadu/tables/demo.h"
+#include "host/demo/demo.h"
 #include "host/admin/admin.h"
 #include "host/module.h"
 #include "host/scriptrun.h"
@@ -83,8 +83,8 @@ bool openDatabase(const host::Settings& s) {
       return false;
     }
     if (firstRun && !s.create) {  // --create makes the schema only
-      gadu::demo::fillCatalogs();
-      gadu::demo::fillWorks();
+      host::demo::fillCatalogs();
+      host::demo::fillWorks();
       std::cerr << "tevra: se creó " << s.database << " con datos de demostración\n";
     }
   } catch (const gadu::db::DbError& e) {

@@ -204,6 +204,22 @@ TEST_F(Scripted, TabRadioCheckAndAlertedKeys) {
   EXPECT_EQ(loop_.events[6].control, 11);  // ?OK
 }
 
+// A radio without a value of its own stores its text as read, without the
+// access letter's mark, as a click on the screen does.
+TEST_F(Scripted, AChosenRadioStoresItsValueOrItsTextAsRead) {
+  rt::ControlDef& option = def_.controls[0].children[1].children[0];
+  ASSERT_EQ(option.label, "?ESTADO");
+  option.children[0].value = "A";
+  option.children[1].text = "&Retirado";
+  EXPECT_EQ(run("tab ?CURRENTTAB \"Otros\"\n"
+                "choose ?ESTADO \"Retirado\"\n"
+                "expect ?ESTADO \"Retirado\"\n"
+                "choose ?ESTADO \"Activo\"\n"
+                "expect ?ESTADO \"A\"\n"
+                "press ?OK\n"),
+            "");
+}
+
 TEST_F(Scripted, MessageBoxesTakeTheAnswerWrittenBeforeOrAfter) {
   EXPECT_EQ(run("answer No\n"
                 "press ?DELETE\n"

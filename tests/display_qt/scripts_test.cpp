@@ -282,6 +282,57 @@ TEST_P(Scripts, AFailingScriptFailsThroughQtAtOnce) {
   EXPECT_THROW(ends.runTopLevel(call), display::ScriptFailure);
 }
 
+// A step a window cannot take fails on both displays with the same reason
+// and the same transcript: the checks are the run's, not the display's.
+TEST_P(Scripts, AStepTheWindowCannotTakeFailsAlikeOnBothDisplays) {
+  struct Case {
+    const char* step;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"type ?INSERT:3 \"x\"", "?INSERT:3 is a button, not an entry"},
+      {"press ?DEP:DPTO", "?DEP:DPTO is a entry, not a button"},
+      {"select ?BROWSE:1 5", "?BROWSE:1 has 0 rows, no row 5"},
+      {"select ?DEP:DPTO 1", "?DEP:DPTO is a entry, not a list"},
+      {"tab ?CURRENTTAB 9", "no tab 9"},
+      {"choose ?DEP:DPTO \"05\"", "cannot choose a text in a entry"},
+      {"header ?BROWSE:1 40", "no column 40"},
+      {"key Up", "the key Up needs a list in focus"},
+      {"key x", "a character key needs a list in focus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    const std::string script = std::string("call TEVR:BRWCIU@F request 0\nwindow \"Ciudades\"\nfocus ?DEP:DPTO\n") +
+                               c.step + "\n";
+    fresh();
+    display::ScriptedDisplay d;
+    std::string scriptedFailure, qtFailure;
+    {
+      display::DisplayScope scope(d);
+      d.load(script, "bad");
+      try {
+        d.runTopLevel(call);
+      } catch (const display::ScriptFailure& f) {
+        scriptedFailure = f.what();
+      }
+    }
+    fresh();
+    app();
+    qtd::QtDisplay qt;
+    display::DisplayScope scope(qt);
+    display::ScriptRun run(display::parseScript(script, "bad"));
+    qtd::QtScriptDriver driver(qt, run);
+    try {
+      run.runTopLevel(call);
+    } catch (const display::ScriptFailure& f) {
+      qtFailure = f.what();
+    }
+    EXPECT_NE(scriptedFailure.find(c.reason), std::string::npos) << scriptedFailure;
+    EXPECT_NE(qtFailure.find(c.reason), std::string::npos) << qtFailure;
+    EXPECT_EQ(d.transcript().text(), run.transcript().text());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Db, Scripts, ::testing::Values(Engine::SQLite), tevra::test::engineName);
 
 // The program: the application window, BRWCIU chosen from its menu, a

@@ -118,21 +118,12 @@ void BRWCPRF() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CPRF";
-  SortOrderSpec byPeriod;
-  byPeriod.key = "CPRFLLAVE";
-  byPeriod.locator = Locator::Entry;
-  byPeriod.locatorControl = "?CPRF:PER_PRC";
-  byPeriod.locatorField = "CPRF:PER_PRC";
-  byPeriod.caseRule = 1;
+  SortOrderSpec byPeriod = EntryOrder("CPRFLLAVE", "CPRF:PER_PRC", 1);
   l.orders = {byPeriod};
   l.fields = {"CPRF:ANO_PRC",    "CPRF:MES_PRC",    "CPRF:PRD_PRC",    "CPRF:DSC_PRC",
               "CPRF:FCH_INI",    "CPRF:FCH_FNL",    "CPRF:FCH_CRR",    "CPRF:CND_PRD_01",
               "CPRF:CND_PRD_02", "CPRF:CND_PRD_03", "CPRF:MNS_FCT",    "CPRF:PER_PRC"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   ListFrame wm(s);
   wm.Calls = {{1, FRMCPRF}};
   RunProcedure(wm);

@@ -47,16 +47,6 @@ class ConceptForm : public billing::BillingForm {
   bool groupingsOpened_ = false;
 };
 
-SortOrderSpec entryOrder(const char* key, const char* control, const char* field) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = control;
-  o.locatorField = field;
-  o.caseRule = 1;
-  return o;
-}
-
 }  // namespace
 
 void FRMCPF() {
@@ -95,16 +85,12 @@ void BRWCPF() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CPF";
-  l.orders = {entryOrder("CPFLLAVE2", "?CPF:DSC_CPF", "CPF:DSC_CPF"),
-              entryOrder("CPFLLAVE3", "?CPF:PLT_CLC", "CPF:PLT_CLC"),
-              entryOrder("CPFLLAVE", "?CPF:CDG_CPF", "CPF:CDG_CPF")};
+  l.orders = {LocatorOrder("CPFLLAVE2", Locator::Entry, "?CPF:DSC_CPF", "CPF:DSC_CPF", 1),
+              LocatorOrder("CPFLLAVE3", Locator::Entry, "?CPF:PLT_CLC", "CPF:PLT_CLC", 1),
+              LocatorOrder("CPFLLAVE", Locator::Entry, "?CPF:CDG_CPF", "CPF:CDG_CPF", 1)};
   l.fields = {"CPF:CDG_CPF", "CPF:TIP_CPF", "CPF:DSC_CPF", "CPF:PRD_CPF", "CPF:PLT_CLC",
               "CPF:CND_PRD", "CPF:AGR_CTR", "CPF:MNJ_CTR", "CPF:AGR_OBR", "CPF:VLR_TOPE"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   l.sheet = "?CURRENTTAB";
   l.tabOrders = {{2, 1}, {3, 2}};
   l.otherOrder = 3;

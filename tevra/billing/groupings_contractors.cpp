@@ -14,16 +14,6 @@ namespace tevra {
 
 namespace {
 
-SortOrderSpec entryOrder(const char* key, const char* control, const char* field) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = control;
-  o.locatorField = field;
-  o.caseRule = 1;
-  return o;
-}
-
 // "  Matricular Global" opens the list of every contractor as a plain
 // consultation; nothing comes back from it.
 class ContractorGroupingsList : public ListFrame {
@@ -68,14 +58,10 @@ void BRWACTF() {
   ListSpec& groupings = s.lists.emplace_back();
   groupings.list = "?BROWSE:1";
   groupings.table = "ACTF";
-  groupings.orders = {entryOrder("ACTFLLAVE1", "?ACTF:DSC_CTR", "ACTF:DSC_CTR"),
-                      entryOrder("ACTFLLAVE", "?ACTF:AGR_CTR", "ACTF:AGR_CTR")};
+  groupings.orders = {LocatorOrder("ACTFLLAVE1", Locator::Entry, "?ACTF:DSC_CTR", "ACTF:DSC_CTR", 1),
+                      LocatorOrder("ACTFLLAVE", Locator::Entry, "?ACTF:AGR_CTR", "ACTF:AGR_CTR", 1)};
   groupings.fields = {"ACTF:AGR_CTR", "ACTF:DSC_CTR"};
-  groupings.select = "?Select:2";
-  groupings.insert = "?Insert:3";
-  groupings.change = "?Change:3";
-  groupings.remove = "?Delete:3";
-  groupings.dispatch = 1;
+  StandardButtons(groupings);
   groupings.sheet = "?CURRENTTAB";
   groupings.tabOrders = {{2, 1}};
   groupings.otherOrder = 2;
@@ -83,11 +69,7 @@ void BRWACTF() {
   members.list = "?LIST";
   members.table = "ACN";
   members.joins = {gadu::ViewJoin{"CTT", {{"IDF_CTR", "IDF_CTR"}}, false}};
-  SortOrderSpec byContractor;
-  byContractor.key = "ACNLLAVE";
-  byContractor.locator = Locator::Step;
-  byContractor.locatorField = "ACN:IDF_CTR";
-  byContractor.caseRule = 1;
+  SortOrderSpec byContractor = LocatorOrder("ACNLLAVE", Locator::Step, nullptr, "ACN:IDF_CTR", 1);
   byContractor.rangeField = "ACN:AGR_CTR";
   byContractor.rangeParent = "ACTF";
   members.orders = {byContractor};
@@ -138,9 +120,9 @@ void TAGCTT() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CTT";
-  l.orders = {entryOrder("CTTLLAVE1", "?CTT:APL_NMB", "CTT:APL_NMB"),
-              entryOrder("CTTLLAVE2", "?CTT:CDG_OFC", "CTT:CDG_OFC"),
-              entryOrder("CTTLLAVE", "?CTT:IDF_CTR", "CTT:IDF_CTR")};
+  l.orders = {LocatorOrder("CTTLLAVE1", Locator::Entry, "?CTT:APL_NMB", "CTT:APL_NMB", 1),
+              LocatorOrder("CTTLLAVE2", Locator::Entry, "?CTT:CDG_OFC", "CTT:CDG_OFC", 1),
+              LocatorOrder("CTTLLAVE", Locator::Entry, "?CTT:IDF_CTR", "CTT:IDF_CTR", 1)};
   l.fields = {"CTT:IDF_CTR", "CTT:APL_NMB", "CTT:DRC_CTR", "CTT:TLF_CTR", "CTT:FCH_ING", "CTT:FCH_NCM",
               "CTT:FCH_RET", "CTT:CDG_CDS", "CTT:CDG_RFT", "CTT:CDG_OFC"};
   l.select = "?Select:2";

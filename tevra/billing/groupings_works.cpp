@@ -13,15 +13,6 @@ namespace tevra {
 
 namespace {
 
-SortOrderSpec stepOrder(const char* key, const char* field) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Step;
-  o.locatorField = field;
-  o.caseRule = 1;
-  return o;
-}
-
 // The work of the row being put into the works list, read into OBR; a work
 // that no longer exists leaves OBR blank, so its row shows no description.
 void readWorkOfRow() {
@@ -82,20 +73,17 @@ void BRWAOB() {
   ListSpec& groupings = s.lists.emplace_back();
   groupings.list = "?BROWSE:1";
   groupings.table = "AOB";
-  groupings.orders = {stepOrder("AOBLLAVE1", "AOB:DSC_AOB"), stepOrder("AOBLLAVE", "AOB:AGR_OBR")};
+  groupings.orders = {LocatorOrder("AOBLLAVE1", Locator::Step, nullptr, "AOB:DSC_AOB", 1),
+                      LocatorOrder("AOBLLAVE", Locator::Step, nullptr, "AOB:AGR_OBR", 1)};
   groupings.fields = {"AOB:AGR_OBR", "AOB:DSC_AOB"};
-  groupings.select = "?Select:2";
-  groupings.insert = "?Insert:3";
-  groupings.change = "?Change:3";
-  groupings.remove = "?Delete:3";
-  groupings.dispatch = 1;
+  StandardButtons(groupings);
   groupings.sheet = "?CURRENTTAB";
   groupings.tabOrders = {{2, 1}};
   groupings.otherOrder = 2;
   ListSpec& works = s.lists.emplace_back();
   works.list = "?LIST";
   works.table = "AGO";
-  SortOrderSpec byWork = stepOrder("AGOLLAVE", "AGO:CDG_OBR");
+  SortOrderSpec byWork = LocatorOrder("AGOLLAVE", Locator::Step, nullptr, "AGO:CDG_OBR", 1);
   byWork.rangeField = "AGO:AGR_OBR";
   byWork.rangeParent = "AOB";
   works.orders = {byWork};

@@ -38,28 +38,13 @@ void runCatalogList(const CatalogList& c) {
   l.table = c.table;
   l.orders = {c.byDescription, c.byCode};
   l.fields = c.columns;
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   l.sheet = "?CURRENTTAB";
   l.tabOrders = {{2, 1}};
   l.otherOrder = 2;
   ListFrame wm(s);
   wm.Calls = {{1, c.form}};
   RunProcedure(wm);
-}
-
-SortOrderSpec byEntry(const char* key, const char* field, int caseRule, std::array<int, 2> step = {0, 0}) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = std::string("?") + field;
-  o.locatorField = field;
-  o.caseRule = caseRule;
-  o.step = step;
-  return o;
 }
 
 }  // namespace
@@ -95,17 +80,13 @@ void BRWCIU() {
   ListSpec& deps = s.lists.emplace_back();
   deps.list = "?BROWSE:1";
   deps.table = "DEP";
-  deps.orders = {byEntry("DEPLLAVE", "DEP:DPTO", 0)};
+  deps.orders = {EntryOrder("DEPLLAVE", "DEP:DPTO", 0)};
   deps.fields = {"DEP:DPTO", "DEP:NOMBRE", "DEP:PAIS"};
-  deps.select = "?Select:2";
-  deps.insert = "?Insert:3";
-  deps.change = "?Change:3";
-  deps.remove = "?Delete:3";
-  deps.dispatch = 1;
+  StandardButtons(deps);
   ListSpec& cities = s.lists.emplace_back();
   cities.list = "?LIST";
   cities.table = "CIU";
-  SortOrderSpec byCity = byEntry("CIULLAVE1", "CIU:CIUDAD", 0);
+  SortOrderSpec byCity = EntryOrder("CIULLAVE1", "CIU:CIUDAD", 0);
   byCity.rangeField = "CIU:DPTO";
   byCity.rangeParent = "DEP";
   cities.orders = {byCity};
@@ -122,7 +103,7 @@ void BRWCIU() {
 
 void BRWCDS() {
   runCatalogList({"tevr:BrwCDS", res::TEVRA030(), "CDS", false, {0, 1, 0},
-                  byEntry("CDSLLAVE1", "CDS:DSC_CDS", 1), byEntry("CDSLLAVE", "CDS:CDG_CDS", 1),
+                  EntryOrder("CDSLLAVE1", "CDS:DSC_CDS", 1), EntryOrder("CDSLLAVE", "CDS:CDG_CDS", 1),
                   {"CDS:CDG_CDS", "CDS:DSC_CDS"},
                   {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?CDS:CDG_CDS", "?CDS:DSC_CDS", "?Close", "?Help"},
                   FRMCDS});
@@ -130,7 +111,7 @@ void BRWCDS() {
 
 void BRWOFC() {
   runCatalogList({"tevr:BrwOFC", res::TEVRA032(), "OFC", true, {0, 1, 0},
-                  byEntry("OFCLLAVE1", "OFC:DSC_OFC", 1), byEntry("OFCLLAVE", "OFC:CDG_OFC", 1),
+                  EntryOrder("OFCLLAVE1", "OFC:DSC_OFC", 1), EntryOrder("OFCLLAVE", "OFC:CDG_OFC", 1),
                   {"OFC:CDG_OFC", "OFC:DSC_OFC", "OFC:TIP_OFC"},
                   {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?OFC:CDG_OFC", "?OFC:DSC_OFC", "?Close", "?Help"},
                   FRMOFC});
@@ -138,7 +119,7 @@ void BRWOFC() {
 
 void BRWTRFM() {
   runCatalogList({"tevr:BrwTRFM", res::TEVRA035(), "TRFM", false, {0, 1, 0},
-                  byEntry("TRFMLLAVE1", "TRFM:DSC_TRF", 0), byEntry("TRFMLLAVE", "TRFM:CDG_TRF", 0),
+                  EntryOrder("TRFMLLAVE1", "TRFM:DSC_TRF", 0), EntryOrder("TRFMLLAVE", "TRFM:CDG_TRF", 0),
                   {"TRFM:CDG_TRF", "TRFM:DSC_TRF", "TRFM:PRC_RFT"},
                   {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?TRFM:CDG_TRF", "?TRFM:DSC_TRF", "?Close",
                    "?Help"},
@@ -147,7 +128,7 @@ void BRWTRFM() {
 
 void BRWCLI() {
   runCatalogList({"tevr:BrwCLI", res::TEVRA039(), "CLI", false, {0, 1, 0},
-                  byEntry("CLILLAVE1", "CLI:APL_NMB", 1), byEntry("CLILLAVE", "CLI:IDF_CLI", 1),
+                  EntryOrder("CLILLAVE1", "CLI:APL_NMB", 1), EntryOrder("CLILLAVE", "CLI:IDF_CLI", 1),
                   {"CLI:IDF_CLI", "CLI:APL_NMB", "CLI:DRC_CLI", "CLI:TLF_CLI", "CLI:FAX_CLI"},
                   {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?Close", "?CLI:IDF_CLI", "?CLI:APL_NMB", "?Help"},
                   FRMCLI});
@@ -155,7 +136,7 @@ void BRWCLI() {
 
 void BRWTIO() {
   runCatalogList({"Tevr:BrwTIO", res::TEVRA041(), "TIO", false, {1, 1, 0},
-                  byEntry("TIOLLAVE1", "TIO:DSCTIO", 1, {1, 3}), byEntry("TIOLLAVE", "TIO:TIP_OBR", 1, {1, 3}),
+                  EntryOrder("TIOLLAVE1", "TIO:DSCTIO", 1, {1, 3}), EntryOrder("TIOLLAVE", "TIO:TIP_OBR", 1, {1, 3}),
                   {"TIO:TIP_OBR", "TIO:DSCTIO", "TIO:COD_CONTABLE"},
                   {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?TIO:TIP_OBR", "?TIO:DSCTIO", "?Close", "?Help"},
                   FRMTIO});

@@ -32,6 +32,31 @@ gadu::View& ThreadView(const std::string& procedureKey, std::size_t list, const 
 
 // ---- a list of the window --------------------------------------------------------------
 
+SortOrderSpec LocatorOrder(const char* key, Locator locator, const char* control, const char* field, int caseRule,
+                           std::array<int, 2> step) {
+  SortOrderSpec o;
+  o.key = key;
+  o.locator = locator;
+  if (control) o.locatorControl = control;
+  o.locatorField = field;
+  o.caseRule = caseRule;
+  o.step = step;
+  return o;
+}
+
+SortOrderSpec EntryOrder(const char* key, const char* field, int caseRule, std::array<int, 2> step) {
+  const std::string control = std::string("?") + field;
+  return LocatorOrder(key, Locator::Entry, control.c_str(), field, caseRule, step);
+}
+
+void StandardButtons(ListSpec& l, int dispatch, std::string_view suffix) {
+  l.select = "?Select:2";
+  l.insert = "?Insert" + std::string(suffix);
+  l.change = "?Change" + std::string(suffix);
+  l.remove = "?Delete" + std::string(suffix);
+  l.dispatch = dispatch;
+}
+
 ListFrame::List::List(ListFrame& frame, const ListSpec& spec) : Spec(spec), frame_(frame) {
   if (spec.lines) LinesPerPage = spec.lines;
   if (spec.setQueueRecord) LoadRowsForQueue = true;
@@ -190,8 +215,6 @@ int ListFrame::Init() {
   if (Window) Window->display();
   return answer;
 }
-
-int ListFrame::Kill() { return Frame::Kill(); }
 
 std::vector<std::unique_ptr<gadu::Record>> ListFrame::CallersRows() {
   std::vector<std::unique_ptr<gadu::Record>> rows(Lists.size());

@@ -12,10 +12,9 @@
 //   ListSpec& deps = s.lists.emplace_back();
 //   deps.list = "?BROWSE:1";
 //   deps.table = "DEP";
-//   deps.orders = {{"DEPLLAVE", Locator::Entry, "?DEP:DPTO", "DEP:DPTO", 0}};
+//   deps.orders = {EntryOrder("DEPLLAVE", "DEP:DPTO", 0)};
 //   deps.fields = {"DEP:DPTO", "DEP:NOMBRE", "DEP:PAIS"};
-//   deps.select = "?Select:2"; deps.insert = "?Insert:3"; ...
-//   deps.dispatch = 1;
+//   StandardButtons(deps);  // Select, Insert, Change, Delete; form 1
 //   ListFrame wm(s);
 //   wm.Calls = {{1, FRMDEP}, {2, FRMCIU}};
 //   RunProcedure(wm);
@@ -25,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -48,6 +48,14 @@ struct SortOrderSpec {
   std::string rangeParent;
   std::string recordFilter;    // "(cat:estado = '')"
 };
+
+// A sort order located by the entry "?FIELD" over `field`; caseRule 1: the
+// locator ignores letter case.
+SortOrderSpec EntryOrder(const char* key, const char* field, int caseRule, std::array<int, 2> step = {0, 0});
+// A sort order with a locator of any kind; `control` is the locator's
+// entry (null for none).
+SortOrderSpec LocatorOrder(const char* key, Locator locator, const char* control, const char* field, int caseRule,
+                           std::array<int, 2> step = {0, 0});
 
 // A queue field: a field of a table of the view, or a value computed for
 // each row while it is in the record buffers.
@@ -87,6 +95,11 @@ struct ListSpec {
   bool opensOnCallersCode = false;
 };
 
+// The standard button line of a list: Select ("?Select:2") and the three
+// update buttons labelled with `suffix` ("?Insert:3", "?Change:3",
+// "?Delete:3"), their requests going to the procedure `dispatch`.
+void StandardButtons(ListSpec& l, int dispatch = 1, std::string_view suffix = ":3");
+
 class ListFrame : public Frame {
  public:
   struct Setup {
@@ -106,7 +119,6 @@ class ListFrame : public Frame {
     bool ResetSort(bool force) override;
     void ApplyFilter() override;
     void SetQueueRecord() override;
-    int Fetch(int direction) override { return BROWSECLASS::Fetch(direction); }
 
     const ListSpec& Spec;
     ListQueue Queue;
@@ -121,7 +133,6 @@ class ListFrame : public Frame {
   ~ListFrame() override;
 
   int Init() override;
-  int Kill() override;
 
   // Rights in list windows: the update buttons by the user's rights, and
   // the epilogue that takes away the actions of hidden buttons.

@@ -24,6 +24,12 @@ void RunProcedure(WINDOWMANAGER& wm) {
   SetGlobalResponse(answer);
 }
 
+void StopRefusedStatement(const gadu::FileManager& file, std::string_view table, const std::string& statement) {
+  rt::SetClipboard(statement);
+  rt::Stop(std::to_string(static_cast<int>(file.errorCode())) + " " + std::string(table) + " " + file.errorText() +
+           " " + statement);
+}
+
 // ---- Frame -------------------------------------------------------------------------
 
 Frame::Frame(std::string procedureKey, const rt::WindowDef& window, std::vector<std::string> rightsList,
@@ -285,8 +291,6 @@ int FormFrame::Run() {
   if (REQUEST == ViewRecord) return RequestCancelled;
   return answer;
 }
-
-int FormFrame::Kill() { return Frame::Kill(); }
 
 int FormFrame::EntryLookup(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
                            int dispatchNumber, bool required) {

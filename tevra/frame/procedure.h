@@ -35,6 +35,11 @@ bool CallExported(const std::string& symbol);
 // GLOBALRESPONSE.
 void RunProcedure(WINDOWMANAGER& wm);
 
+// A statement the database refused: it goes to the clipboard, and the stop
+// routine shows the error's number, `table`, the error and the statement
+// ("3 ESE no such column: X SELECT ...").
+void StopRefusedStatement(const gadu::FileManager& file, std::string_view table, const std::string& statement);
+
 // Module procedures that can be called through the update dispatch.
 using ProcedureFn = void (*)();
 
@@ -137,7 +142,6 @@ class FormFrame : public Frame {
   int TakeAccepted() override;
   using Frame::Run;
   int Run() override;
-  int Kill() override;
 
   // The request text shown for the window's request.
   std::string RequestText() const;

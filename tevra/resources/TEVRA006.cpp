@@ -3,19 +3,11 @@
 #include "tevra/resources/socialsecurity.h"
 
 namespace tevra::res {
-namespace {
-ControlDef caption(std::string text) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.text = std::move(text);
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA006() {
   static const rt::WindowDef& w = add(window(
       "TEVRA$TEVRA006", "Empleado por Entidad Administradora", "~Empleado_por_Entidad_Administradora",
-      {shownText("EMP:EMPLEADO", "@s20"), shownText("EMP:APELLIDO", "@s25"), shownText("EMP:NOMBRE", "@s25"),
+      {text("EMP:EMPLEADO", "@s20"), text("EMP:APELLIDO", "@s25"), text("EMP:NOMBRE", "@s25"),
        prompt("Periodo de Autoliquidacion :", "?GLO:ANO:PROMPT"),
        entry("GLO:ANO", "@s4", "Periodo de Autoliquidacion"), shown(entry("GLO:MES", "@s2")),
        button("...", "?CallLookup", ""),

@@ -15,8 +15,8 @@ const rt::WindowDef& TEVRA007() {
        button("   &Seleccionar", "?Select:2", "Seleccionar.ico"),
        sheet("?CURRENTTAB",
              {tab("por Subcontratista", "?TAB:1",
-                  {shownText("SMR:IDF_SBC", "@s12"), shownText("EMP:APELLIDO", "@s25"),
-                   shownText("EMP:NOMBRE", "@s25")})}),
+                  {text("SMR:IDF_SBC", "@s12"), text("EMP:APELLIDO", "@s25"),
+                   text("EMP:NOMBRE", "@s25")})}),
        button("   Salir", "?Close", "Salir  2.ico"), button("Ayuda", "?Help", "STD:HELP")}));
   return w;
 }

@@ -3,23 +3,6 @@
 #include "tevra/resources/socialsecurity.h"
 
 namespace tevra::res {
-namespace {
-ControlDef text(std::string field, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
-ControlDef caption(std::string words, std::string label) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.text = std::move(words);
-  c.label = std::move(label);
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA010() {
   static const rt::WindowDef& w = add(window(

@@ -4,22 +4,6 @@
 
 namespace tevra::res {
 namespace {
-ControlDef text(std::string text, std::string label) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.text = std::move(text);
-  c.label = std::move(label);
-  return c;
-}
-ControlDef group(std::string text, std::string label, std::string tip, Controls children) {
-  ControlDef c;
-  c.kind = rt::Kind::Group;
-  c.text = std::move(text);
-  c.label = std::move(label);
-  c.tip = std::move(tip);
-  c.children = std::move(children);
-  return c;
-}
 // The planilla types to choose from, each storing its letter.
 ControlDef planillaTypes() {
   return dropList("CAT:TIPO_PLANILLA", "Mes de Proceso", "TIPO de planilla",
@@ -35,7 +19,8 @@ const rt::WindowDef& TEVRA016() {
       "TEVRA$TEVRA016", "Registro de Calendario de Autoliquidación", "~Registro_de_Calendario_de_Autoliquidacion",
       {sheet("?CURRENTTAB",
              {tab("General", "?TAB:1",
-                  {prompt("Año", "?CAT:ANO:PROMPT"), prompt("Mes ", "?CAT:MES:PROMPT"), text("Período :", "?STRING1"),
+                  {prompt("Año", "?CAT:ANO:PROMPT"), prompt("Mes ", "?CAT:MES:PROMPT"),
+                   caption("Período :", "?STRING1"),
                    entry("CAT:ANO", "@s4", "Año de Proceso", "Año de Proceso"),
                    entry("CAT:MES", "@s2", "Mes de Proceso", "Mes de Proceso"),
                    prompt("Descripcion :", "?CAT:DESCRIPCION:PROMPT"),

@@ -6,8 +6,8 @@ namespace tevra::res {
 const rt::WindowDef& TEVRA019() {
   rt::WindowDef def = window(
       "TEVRA$TEVRA019", "Fecha", "~Fecha",
-      {shownText("LOC:NOVEDAD", "@s20"), shownText("EMP:EMPLEADO", "@s12"), shownText("EMP:APELLIDO", "@s25"),
-       shownText("EMP:NOMBRE", "@s25"), entry("GLO:FECHA", "@d6.", "Fecha de la Novedad", "Fecha Novedad"),
+      {text("LOC:NOVEDAD", "@s20"), text("EMP:EMPLEADO", "@s12"), text("EMP:APELLIDO", "@s25"),
+       text("EMP:NOMBRE", "@s25"), entry("GLO:FECHA", "@d6.", "Fecha de la Novedad", "Fecha Novedad"),
        button("", "?Button3", ""), button("Aceptar", "?Button1", "Aceptar.ICO", true),
        button("Cancelar", "?Close", "cancelar.ico"), prompt("Fecha Novedad :", "?GLO:FECHA:PROMPT")});
   def.label = "P1$WINDOW";

@@ -3,31 +3,6 @@
 #include "tevra/resources/works.h"
 
 namespace tevra::res {
-namespace {
-
-// A text that shows a variable (looked-up names and descriptions).
-ControlDef text(std::string variable, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(variable);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
-
-// An entry with one help text: the status-line message.
-ControlDef entryMsg(std::string field, std::string picture, std::string msg) {
-  return entry(std::move(field), std::move(picture), {}, std::move(msg));
-}
-
-ControlDef required(ControlDef c) {
-  c.required = true;
-  return c;
-}
-
-ControlDef lookup(std::string label) { return button("...", std::move(label), ""); }
-
-}  // namespace
 
 const rt::WindowDef& TEVRA023() {
   static const rt::WindowDef& w = add(window(

@@ -3,21 +3,6 @@
 #include "tevra/resources/workers.h"
 
 namespace tevra::res {
-namespace {
-ControlDef check(std::string text, std::string field, std::string msg) {
-  ControlDef c;
-  c.kind = rt::Kind::Check;
-  c.text = std::move(text);
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.msg = std::move(msg);
-  return c;
-}
-// A drop list of stored letters ("Excelente" stores "E").
-ControlDef choices(std::string field, std::string msg, std::vector<rt::Choice> entries) {
-  return dropList(std::move(field), {}, std::move(msg), std::move(entries));
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA025() {
   static const rt::WindowDef& w = add(window(
@@ -30,9 +15,9 @@ const rt::WindowDef& TEVRA025() {
                         prompt("Nombre :", "?SBCT:NOMBRE:PROMPT"), entry("SBCT:NOMBRE", "@s25", {}, "Nombre"),
                         prompt("Contratista :", "?SBCT:IDF_CTR:PROMPT"),
                         entry("SBCT:IDF_CTR", "@s12", {}, "Contratista"), button("...", "?CallLookup", ""),
-                        shownText("CTT:APL_NMB", "@s35"),
+                        text("CTT:APL_NMB", "@s35"),
                         prompt("Obra :", "?SBCT:CDG_OBR:PROMPT"), entry("SBCT:CDG_OBR", "@s20", {}, "Obra"),
-                        button("...", "?CallLookup:5", ""), shownText("OBR:DSC_OBR", "@s40"),
+                        button("...", "?CallLookup:5", ""), text("OBR:DSC_OBR", "@s40"),
                         prompt("Fecha de Ingreso :", "?SBCT:FCH_ING:PROMPT"),
                         right(spin("SBCT:FCH_ING", "@d6.", {}, "Fecha de Ingreso")), button("C", "?Button5", ""),
                         prompt("Fecha de Retiro :", "?SBCT:FCH_RET:PROMPT"),
@@ -46,7 +31,7 @@ const rt::WindowDef& TEVRA025() {
                         prompt("Ingreso Caja :", "?SBCT:FCH_CMF:PROMPT"), button("C", "?Button7", ""),
                         prompt("Nro Beneficiarios :", "?SBCT:NRO_BNF:PROMPT"),
                         right(entry("SBCT:NRO_BNF", "@n2", {}, "Nro Beneficiarios")),
-                        check("Subsidio Embargado ?", "SBCT:SUBSEMBARGO", "Subsidio Embargado ?"),
+                        check("Subsidio Embargado ?", "SBCT:SUBSEMBARGO", {}, "Subsidio Embargado ?"),
                         prompt("Direccion :", "?SBCT:DRC_SBC:PROMPT"), entry("SBCT:DRC_SBC", "@s35", {}, "Direccion"),
                         prompt("Telefono :", "?SBCT:TLF_SBC:PROMPT"), entry("SBCT:TLF_SBC", "@s12", {}, "Telefono"),
                         prompt("Jornada Dia :", "?SBCT:HRS_DIA:PROMPT"),
@@ -59,7 +44,7 @@ const rt::WindowDef& TEVRA025() {
                         entry("SBCT:IND_P_LIQ", "@s1", "'' Si - '1' No", "Primera liquidacion"),
                         prompt("Especialidad :", "?SBCT:CDG_OFC:PROMPT"),
                         entry("SBCT:CDG_OFC", "@s4", {}, "Especialidad"), button("...", "?CallLookup:2", ""),
-                        shownText("OFC:DSC_OFC", "@s30"), shownText("CDS:DSC_CDS", "@s30"),
+                        text("OFC:DSC_OFC", "@s30"), text("CDS:DSC_CDS", "@s30"),
                         prompt("Causal de Despido :", "?SBCT:CDG_CDS:PROMPT"),
                         entry("SBCT:CDG_CDS", "@s4", {}, "Causal de Despido"), button("...", "?CallLookup:3", ""),
                         prompt("Calificacion :", "?SBCT:CLF_SBC:PROMPT"),
@@ -67,7 +52,7 @@ const rt::WindowDef& TEVRA025() {
                                 {{"Excelente", "E"}, {"Bueno", "B"}, {"Regular", "R"}, {"Malo", "M"}}),
                         prompt("Contrato Firmado :", "?SBCT:IDF_CNT:PROMPT"),
                         choices("SBCT:IDF_CNT", "Contrato Firmado", {{"Si", "S"}, {"No", "N"}}),
-                        check("Indicador de Construccion ", "SBCT:INDCONST", "Indicador de Construccion"),
+                        check("Indicador de Construccion ", "SBCT:INDCONST", {}, "Indicador de Construccion"),
                         prompt("Papeles Completos :", "?SBCT:IDF_PAP:PROMPT"),
                         choices("SBCT:IDF_PAP", "Papeles Completos", {{"Si", "S"}, {"No", "N"}}),
                         prompt("Banco :", "?SBCT:BANCO:PROMPT"), entry("SBCT:BANCO", "@s2", {}, "Banco"),

@@ -3,19 +3,13 @@
 #include "tevra/resources/socialsecurity.h"
 
 namespace tevra::res {
-namespace {
-ControlDef required(ControlDef c) {
-  c.required = true;
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA028() {
   static const rt::WindowDef& w = add(window(
       "TEVRA$TEVRA028", "Registro de Parametros del Subsidio Familiar", "",
       join({sheet("?CURRENTTAB",
                   {tab("General", "?TAB:1",
-                       {shownText("PSF:CDG_CCF", "@s2"), shownText("CCFF:DSC_CCF", "@s45"),
+                       {text("PSF:CDG_CCF", "@s2"), text("CCFF:DSC_CCF", "@s45"),
                         prompt("Fecha de Iniciacion :", "?PSF:FCH_SBS:PROMPT"),
                         required(entry("PSF:FCH_SBS", "@d6.", {}, "Fecha de Iniciacion")),
                         button("C", "?Button4", ""),

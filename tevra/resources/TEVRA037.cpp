@@ -6,7 +6,7 @@ namespace tevra::res {
 const rt::WindowDef& TEVRA037() {
   rt::WindowDef def = window(
       "TEVRA$TEVRA037", "Confirmar Retiro de Empleados", "~Fecha",
-      {shownText("EMP:EMPLEADO", "@s12"), shownText("EMP:APELLIDO", "@s25"), shownText("EMP:NOMBRE", "@s25"),
+      {text("EMP:EMPLEADO", "@s12"), text("EMP:APELLIDO", "@s25"), text("EMP:NOMBRE", "@s25"),
        prompt("Periodo de Autoliquidacion :", "?GLO:ANO:PROMPT"), entry("GLO:ANO", "@s4"),
        shown(entry("GLO:MES", "@s2")), button("...", "?CallLookup", ""),
        entry("GLO:FECHA", "@d6.", "Fecha de la Novedad", "Fecha Novedad"), button("", "?Button3", ""),

@@ -6,7 +6,7 @@ namespace tevra::res {
 const rt::WindowDef& TEVRA043() {
   static const rt::WindowDef& w = add(assignmentWindow(
       "TEVRA$TEVRA043", "Registro de Obras Contratistas",
-      {shownText("OBR:CDG_OBR", "@s20"), shownText("OBR:DSC_OBR", "@s40"), prompt("Contratista :", "?COB:IDF_CTR:PROMPT"),
+      {text("OBR:CDG_OBR", "@s20"), text("OBR:DSC_OBR", "@s40"), prompt("Contratista :", "?COB:IDF_CTR:PROMPT"),
        entry("COB:IDF_CTR", "@s12", "Contratista"), button("...", "?CallLookup", "")}));
   return w;
 }

@@ -3,21 +3,6 @@
 #include "tevra/resources/workers.h"
 
 namespace tevra::res {
-namespace {
-ControlDef check(std::string text, std::string field, std::string msg) {
-  ControlDef c;
-  c.kind = rt::Kind::Check;
-  c.text = std::move(text);
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.msg = std::move(msg);
-  return c;
-}
-// A drop list of stored letters ("Excelente" stores "E").
-ControlDef choices(std::string field, std::string msg, std::vector<rt::Choice> entries) {
-  return dropList(std::move(field), {}, std::move(msg), std::move(entries));
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA045() {
   static const rt::WindowDef& w = add(window(
@@ -25,13 +10,13 @@ const rt::WindowDef& TEVRA045() {
       "~Registro_de_Trabajadores_por_Obra_Contratista",
       join({sheet("?CURRENTTAB",
                   {tab("General", "?TAB:1",
-                       {shownText("COB:CDG_OBR", "@s20"),
+                       {text("COB:CDG_OBR", "@s20"),
                         prompt("Identificacion :", "?SBCT:IDF_SBC:PROMPT"),
                         entry("SBCT:IDF_SBC", "@s12", {}, "Identificacion"),
                         prompt("Apellido :", "?SBCT:APELLIDO:PROMPT"), entry("SBCT:APELLIDO", "@s25", {}, "Apellido"),
                         prompt("Nombre :", "?SBCT:NOMBRE:PROMPT"), entry("SBCT:NOMBRE", "@s25", {}, "Nombre"),
-                        shownText("CTT:APL_NMB", "@s35"), shownText("COB:IDF_CTR", "@s12"),
-                        shownText("OBR:DSC_OBR", "@s40"),
+                        text("CTT:APL_NMB", "@s35"), text("COB:IDF_CTR", "@s12"),
+                        text("OBR:DSC_OBR", "@s40"),
                         prompt("Fecha de Ingreso :", "?SBCT:FCH_ING:PROMPT"),
                         right(spin("SBCT:FCH_ING", "@d6.", {}, "Fecha de Ingreso")), button("C", "?Button5", ""),
                         prompt("Fecha de Retiro :", "?SBCT:FCH_RET:PROMPT"),
@@ -45,7 +30,7 @@ const rt::WindowDef& TEVRA045() {
                         right(spin("SBCT:FCH_CMF", "@d6.", {}, "Ingreso Confama")), button("C", "?Button7", ""),
                         prompt("Nro Beneficiarios :", "?SBCT:NRO_BNF:PROMPT"),
                         right(entry("SBCT:NRO_BNF", "@n2", {}, "Nro Beneficiarios")),
-                        check("Subsidio Embargado ?", "SBCT:SUBSEMBARGO", "Subsidio Embargado ?"),
+                        check("Subsidio Embargado ?", "SBCT:SUBSEMBARGO", {}, "Subsidio Embargado ?"),
                         prompt("Direccion :", "?SBCT:DRC_SBC:PROMPT"), entry("SBCT:DRC_SBC", "@s35", {}, "Direccion"),
                         prompt("Telefono :", "?SBCT:TLF_SBC:PROMPT"), entry("SBCT:TLF_SBC", "@s12", {}, "Telefono"),
                         prompt("Jornada Dia :", "?SBCT:HRS_DIA:PROMPT"),
@@ -58,7 +43,7 @@ const rt::WindowDef& TEVRA045() {
                         entry("SBCT:IND_P_LIQ", "@s1", "'' Si - '1' No", "Primera Liquidacion"),
                         prompt("Especialidad :", "?SBCT:CDG_OFC:PROMPT"),
                         entry("SBCT:CDG_OFC", "@s4", {}, "Especialidad"), button("...", "?CallLookup:2", ""),
-                        shownText("OFC:DSC_OFC", "@s30"), shownText("CDS:DSC_CDS", "@s30"),
+                        text("OFC:DSC_OFC", "@s30"), text("CDS:DSC_CDS", "@s30"),
                         prompt("Calificacion :", "?SBCT:CLF_SBC:PROMPT"),
                         choices("SBCT:CLF_SBC", "Calificacion",
                                 {{"Excelente", "E"}, {"Bueno", "B"}, {"Regular", "R"}, {"Malo", "M"}}),
@@ -66,7 +51,7 @@ const rt::WindowDef& TEVRA045() {
                         choices("SBCT:IDF_CNT", "Contrato Firmado", {{"Si", "S"}, {"No", "N"}}),
                         prompt("Causal de Despido :", "?SBCT:CDG_CDS:PROMPT"),
                         entry("SBCT:CDG_CDS", "@s4", {}, "Causal de Despido"), button("...", "?CallLookup:3", ""),
-                        check("Indicador de Construccion ", "SBCT:INDCONST", "Indicador de Construccion"),
+                        check("Indicador de Construccion ", "SBCT:INDCONST", {}, "Indicador de Construccion"),
                         prompt("Papeles Completos :", "?SBCT:IDF_PAP:PROMPT"),
                         choices("SBCT:IDF_PAP", "Papeles Completos", {{"Si", "S"}, {"No", "N"}}),
                         prompt("Banco :", "?SBCT:BANCO:PROMPT"), entry("SBCT:BANCO", "@s2", {}, "Banco"),

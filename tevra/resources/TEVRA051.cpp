@@ -3,12 +3,6 @@
 #include "tevra/resources/controls.h"
 
 namespace tevra::res {
-namespace {
-ControlDef required(ControlDef c) {
-  c.required = true;
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA051() {
   static const rt::WindowDef& w = add(window(

@@ -4,12 +4,6 @@
 #include "tevra/resources/controls.h"
 
 namespace tevra::res {
-namespace {
-ControlDef required(ControlDef c) {
-  c.required = true;
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA052() {
   static const rt::WindowDef& w = add(window(

@@ -4,16 +4,6 @@
 #include "tevra/resources/controls.h"
 
 namespace tevra::res {
-namespace {
-ControlDef text(std::string field, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA054() {
   static const rt::WindowDef& w = add(window(

@@ -3,22 +3,6 @@
 #include "tevra/resources/controls.h"
 
 namespace tevra::res {
-namespace {
-ControlDef required(ControlDef c) {
-  c.required = true;
-  return c;
-}
-ControlDef heading(std::string text, std::string label) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.text = std::move(text);
-  c.label = std::move(label);
-  return c;
-}
-// The radios carry no value of their own: the option stores the chosen
-// radio's text cut to its one-character field.
-ControlDef choice(std::string text) { return radio(std::move(text), {}, {}); }
-}  // namespace
 
 const rt::WindowDef& TEVRA057() {
   static const rt::WindowDef& w = add(window(
@@ -34,7 +18,7 @@ const rt::WindowDef& TEVRA057() {
                         required(entry("CPF:PRD_CPF", "@s1", "Prioridad")),
                         prompt("Politica de Calculo :", "?CPF:PLT_CLC:PROMPT"),
                         entry("CPF:PLT_CLC", "@s5", "Politica de Calculo"),
-                        heading("Agrupaciones", "?STRING1"),
+                        caption("Agrupaciones", "?STRING1"),
                         prompt("de Contratistas :", "?CPF:AGR_CTR:PROMPT"),
                         entry("CPF:AGR_CTR", "@s4", "Agrupacion de Subcontratistas"),
                         button("...", "?CallLookup", {}),
@@ -43,7 +27,7 @@ const rt::WindowDef& TEVRA057() {
                         entry("CPF:AGR_OBR", "@s4", "Agrupacion de Obras"),
                         button("...", "?CallLookup:2", {}),
                         option("Manejo ", "CPF:MNJ_OBR", "MANEJO", {choice("Incluidos"), choice("Excluidos")}),
-                        column(heading("Agrupacion de Conceptos ", "?STRING2")),
+                        column(caption("Agrupacion de Conceptos ", "?STRING2")),
                         prompt("Periodo Horas :", "?CPF:AGR_CPF_HRP:PROMPT"),
                         entry("CPF:AGR_CPF_HRP", "@s4", "Agrupaciion de Concepto Periodo Horas"),
                         prompt("Periodo Valores :", "?CPF:AGR_CPF_VRP:PROMPT"),

@@ -3,17 +3,6 @@
 #include "tevra/resources/controls.h"
 
 namespace tevra::res {
-namespace {
-// A display-only text of a field.
-ControlDef text(std::string field, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA059() {
   ControlDef code = entry("AGFF:CDG_CPF", "@s4", {}, "Concepto");

@@ -3,16 +3,6 @@
 #include "tevra/resources/works.h"
 
 namespace tevra::res {
-namespace {
-ControlDef text(std::string variable, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(variable);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA061() {
   static const rt::WindowDef& w = add(window(

@@ -6,7 +6,7 @@ namespace tevra::res {
 const rt::WindowDef& TEVRA062() {
   static const rt::WindowDef& w = add(assignmentWindow(
       "TEVRA$TEVRA062", "Registro de Contratistas Obras",
-      {shownText("CTT:IDF_CTR", "@s12"), shownText("CTT:APL_NMB", "@s35"), prompt("Obra :", "?COB:CDG_OBR:PROMPT"),
+      {text("CTT:IDF_CTR", "@s12"), text("CTT:APL_NMB", "@s35"), prompt("Obra :", "?COB:CDG_OBR:PROMPT"),
        entry("COB:CDG_OBR", "@s6", "Obra"), button("...", "?CallLookup", "")}));
   return w;
 }

@@ -6,11 +6,6 @@
 
 namespace tevra::res {
 namespace {
-ControlDef required(ControlDef c) {
-  c.required = true;
-  return c;
-}
-
 std::string two(int n) {
   char b[3];
   std::snprintf(b, sizeof b, "%02d", n);

@@ -3,22 +3,6 @@
 #include "tevra/resources/controls.h"
 
 namespace tevra::res {
-namespace {
-ControlDef required(ControlDef c) {
-  c.required = true;
-  return c;
-}
-ControlDef check(std::string text, std::string field, std::string tip, std::string msg) {
-  ControlDef c;
-  c.kind = rt::Kind::Check;
-  c.text = std::move(text);
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.tip = std::move(tip);
-  c.msg = std::move(msg);
-  return c;
-}
-}  // namespace
 
 const rt::WindowDef& TEVRA069() {
   static const rt::WindowDef& w = add(window(

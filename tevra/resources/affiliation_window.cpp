@@ -1,16 +1,6 @@
 #include "tevra/resources/affiliation_window.h"
 
 namespace tevra::res {
-namespace {
-ControlDef titled(ControlDef c, std::string msg) {
-  c.msg = std::move(msg);
-  return c;
-}
-ControlDef readOnly(ControlDef c) {
-  c.readOnly = true;
-  return c;
-}
-}  // namespace
 
 rt::WindowDef affiliationWindow(const AffiliationWindow& a) {
   ControlDef sheet1;
@@ -36,8 +26,8 @@ rt::WindowDef affiliationWindow(const AffiliationWindow& a) {
       entry("ESE:COT_VOLAP", "@n10", "Aporte  Voluntario del Aportante", "Aporte Voluntario")};
   return window(
       a.resource, a.title, a.help,
-      {sheet1, shownText(a.codeField, a.codePicture), shownText("EMP:APELLIDO", "@s25"),
-       shownText("EMP:NOMBRE", "@s25"), prompt("Entidad Administradora :", "?ESE:EMP_SS:PROMPT"),
+      {sheet1, text(a.codeField, a.codePicture), text("EMP:APELLIDO", "@s25"),
+       text("EMP:NOMBRE", "@s25"), prompt("Entidad Administradora :", "?ESE:EMP_SS:PROMPT"),
        entry("ESE:EMP_SS", "@s2", "Código de la Administradora de Seguridad Social", "Empresa de Seguridad Social"),
        button("...", "?CallLookup", ""), prompt("Sucursal :", "?ESE:SUCURSAL:PROMPT"),
        readOnly(entry("ESE:SUCURSAL", "@s12", {}, "Sucursal")), prompt("Servicio :", "?ESE:SERVICIO:PROMPT"),

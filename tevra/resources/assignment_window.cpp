@@ -12,7 +12,7 @@ rt::WindowDef assignmentWindow(std::string resource, std::string title, Controls
        button("C", "?Button6", ""),
        group("Del Contratista", "?GROUP1",
              {prompt("Especialidad :", "?COB:CDG_OFC:PROMPT"), entry("COB:CDG_OFC", "@s4", "Especialidad"),
-              button("...", "?CallLookup:2", ""), shownText("OFC:DSC_OFC", "@s30"),
+              button("...", "?CallLookup:2", ""), text("OFC:DSC_OFC", "@s30"),
               option("Calificacion", "COB:CLF_CTR", "Calificacion",
                      {radio("Excelente", "?COB:CLF_CTR:RADIO1", ""), radio("Bueno", "?COB:CLF_CTR:RADIO2", ""),
                       radio("Regular", "?COB:CLF_CTR:RADIO3", ""), radio("Malo", "?COB:CLF_CTR:RADIO4", "")})})});

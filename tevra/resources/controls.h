@@ -32,8 +32,13 @@ inline ControlDef entry(std::string field, std::string picture, std::string tip 
   return c;
 }
 
-// A string showing a field's value (display only).
-inline ControlDef shownText(std::string field, std::string picture) {
+// An entry with only its status-line message.
+inline ControlDef entryMsg(std::string field, std::string picture, std::string msg) {
+  return entry(std::move(field), std::move(picture), {}, std::move(msg));
+}
+
+// A string showing a field's or a variable's value (display only).
+inline ControlDef text(std::string field, std::string picture) {
   ControlDef c;
   c.kind = rt::Kind::String;
   c.use = std::move(field);
@@ -42,12 +47,57 @@ inline ControlDef shownText(std::string field, std::string picture) {
   return c;
 }
 
+// A string of fixed words; with a label the procedure can change or hide it.
+inline ControlDef caption(std::string words, std::string label = {}) {
+  ControlDef c;
+  c.kind = rt::Kind::String;
+  c.text = std::move(words);
+  c.label = std::move(label);
+  return c;
+}
+
+// A control the form does not accept empty.
+inline ControlDef required(ControlDef c) {
+  c.required = true;
+  return c;
+}
+
+inline ControlDef readOnly(ControlDef c) {
+  c.readOnly = true;
+  return c;
+}
+
+// The status-line message of a control.
+inline ControlDef titled(ControlDef c, std::string msg) {
+  c.msg = std::move(msg);
+  return c;
+}
+
+// A check box bound to `field`.
+inline ControlDef check(std::string text, std::string field, std::string tip, std::string msg) {
+  ControlDef c;
+  c.kind = rt::Kind::Check;
+  c.text = std::move(text);
+  c.use = std::move(field);
+  c.label = "?" + c.use;
+  c.tip = std::move(tip);
+  c.msg = std::move(msg);
+  return c;
+}
+
+
 inline ControlDef group(std::string text, std::string label, Controls children) {
   ControlDef c;
   c.kind = rt::Kind::Group;
   c.text = std::move(text);
   c.label = std::move(label);
   c.children = std::move(children);
+  return c;
+}
+
+inline ControlDef group(std::string text, std::string label, std::string tip, Controls children) {
+  ControlDef c = group(std::move(text), std::move(label), std::move(children));
+  c.tip = std::move(tip);
   return c;
 }
 
@@ -79,6 +129,9 @@ inline ControlDef button(std::string text, std::string label, std::string icon, 
   return c;
 }
 
+// The "..." button beside an entry that opens a lookup.
+inline ControlDef lookup(std::string label) { return button("...", std::move(label), ""); }
+
 inline ControlDef option(std::string text, std::string field, std::string tip, Controls radios) {
   ControlDef c;
   c.kind = rt::Kind::Option;
@@ -99,6 +152,10 @@ inline ControlDef radio(std::string text, std::string label, std::string value) 
   return c;
 }
 
+// A radio without a value of its own: its option stores the radio's text
+// cut to the option's field.
+inline ControlDef choice(std::string text) { return radio(std::move(text), {}, {}); }
+
 // A drop list bound to `field`: entries by shown text and stored value.
 inline ControlDef dropList(std::string field, std::string tip, std::string msg, std::vector<rt::Choice> entries) {
   ControlDef c;
@@ -109,6 +166,18 @@ inline ControlDef dropList(std::string field, std::string tip, std::string msg, 
   c.msg = std::move(msg);
   c.choices = std::move(entries);
   return c;
+}
+
+// A drop list with only its status-line message ("Excelente" stores "E").
+inline ControlDef choices(std::string field, std::string msg, std::vector<rt::Choice> entries) {
+  return dropList(std::move(field), {}, std::move(msg), std::move(entries));
+}
+
+// Entries that store the text they show.
+inline std::vector<rt::Choice> storedAsShown(const std::vector<std::string>& texts) {
+  std::vector<rt::Choice> entries;
+  for (const auto& t : texts) entries.push_back({t, t});
+  return entries;
 }
 
 // Starts a new column of field rows (long forms).

@@ -14,16 +14,6 @@ namespace tevra::lookups {
 
 namespace {
 
-SortOrderSpec byEntry(const char* key, const char* field, int caseRule) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = std::string("?") + field;
-  o.locatorField = field;
-  o.caseRule = caseRule;
-  return o;
-}
-
 // One list on one table, sorted by the first order on the first tab and by
 // the second (when there is one) on the second; Select only in select mode,
 // no update buttons.
@@ -60,13 +50,13 @@ void runList(ListFrame::Setup s) {
 
 void SLCOBR() {
   runList(selectionSetup("Pilo:SlcOBR", res::SLCOBR(), "OBR",
-                         {byEntry("OBRLLAVE", "OBR:CDG_OBR", 1), byEntry("OBRLLAVE1", "OBR:DSC_OBR", 1)},
+                         {EntryOrder("OBRLLAVE", "OBR:CDG_OBR", 1), EntryOrder("OBRLLAVE1", "OBR:DSC_OBR", 1)},
                          {"OBR:CDG_OBR", "OBR:DSC_OBR", "OBR:TIP_OBR", "OBR:CIU_OBR"}));
 }
 
 void SLCCTT() {
   runList(selectionSetup("Pilo:SlcCTT", res::SLCCTT(), "CTT",
-                         {byEntry("CTTLLAVE", "CTT:IDF_CTR", 1), byEntry("CTTLLAVE1", "CTT:APL_NMB", 1)},
+                         {EntryOrder("CTTLLAVE", "CTT:IDF_CTR", 1), EntryOrder("CTTLLAVE1", "CTT:APL_NMB", 1)},
                          {"CTT:IDF_CTR", "CTT:APL_NMB", "CTT:TLF_CTR"}));
 }
 
@@ -76,7 +66,7 @@ void SLCCTT() {
 // contractor's works would put the worker on a work his contractor is not
 // assigned to.
 void SLCCOB() {
-  ListFrame::Setup s = selectionSetup("Pilo:SlcCOB", res::SLCCOB(), "COB", {byEntry("COBLLAVE", "COB:CDG_OBR", 1)},
+  ListFrame::Setup s = selectionSetup("Pilo:SlcCOB", res::SLCCOB(), "COB", {EntryOrder("COBLLAVE", "COB:CDG_OBR", 1)},
                                       {"COB:CDG_OBR", "OBR:DSC_OBR", "COB:IDF_CTR", "CTT:APL_NMB", "COB:FCH_INI",
                                        "COB:FCH_FNL"});
   ListSpec& l = s.lists.front();
@@ -89,18 +79,18 @@ void SLCCOB() {
 
 void SLCSBCT() {
   runList(selectionSetup("Pilo:SlcSBCT", res::SLCSBCT(), "SBCT",
-                         {byEntry("SBCTLLAVE", "SBCT:IDF_SBC", 0), byEntry("SBCTLLAVE1", "SBCT:APL_NMB", 0)},
+                         {EntryOrder("SBCTLLAVE", "SBCT:IDF_SBC", 0), EntryOrder("SBCTLLAVE1", "SBCT:APL_NMB", 0)},
                          {"SBCT:IDF_SBC", "SBCT:APL_NMB", "SBCT:IDF_CTR", "SBCT:CDG_OBR", "SBCT:FCH_ING",
                           "SBCT:FCH_RET"}));
 }
 
 void BRWCTB() {
-  runList(selectionSetup("Lirb:BrwCTB", res::BRWCTB(), "CTB", {byEntry("CTBLLAVE", "CTB:TP_CONTR", 0)},
+  runList(selectionSetup("Lirb:BrwCTB", res::BRWCTB(), "CTB", {EntryOrder("CTBLLAVE", "CTB:TP_CONTR", 0)},
                          {"CTB:TP_CONTR", "CTB:DESCRIPCION"}));
 }
 
 void BRWNOM() {
-  runList(selectionSetup("Nom:BrwNOM", res::BRWNOM(), "NOM", {byEntry("NOMLLAVE", "NOM:TIPO_NOMINA", 0)},
+  runList(selectionSetup("Nom:BrwNOM", res::BRWNOM(), "NOM", {EntryOrder("NOMLLAVE", "NOM:TIPO_NOMINA", 0)},
                          {"NOM:TIPO_NOMINA", "NOM:NOMINA", "NOM:DESCRIPCION"}));
 }
 
@@ -108,7 +98,7 @@ void BRWNOM() {
 // is left in BCO and the branch highlighted under it in BCU (blank when the
 // bank has none), so a worker's bank and branch are chosen together.
 void BRWBCO() {
-  ListFrame::Setup s = selectionSetup("Fenta:BrwBCO", res::BRWBCO(), "BCO", {byEntry("BCOLLAVE", "BCO:BANCO", 0)},
+  ListFrame::Setup s = selectionSetup("Fenta:BrwBCO", res::BRWBCO(), "BCO", {EntryOrder("BCOLLAVE", "BCO:BANCO", 0)},
                                       {"BCO:BANCO", "BCO:DESCRIPCION"});
   ListSpec& branches = s.lists.emplace_back();
   branches.list = "?LIST";

@@ -43,10 +43,7 @@ ListFrame::Setup browseSetup() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "ESE";
-  SortOrderSpec o;
-  o.key = "ESELLAVE";
-  o.locator = Locator::Step;
-  o.locatorField = "ESE:SERVICIO";
+  SortOrderSpec o = LocatorOrder("ESELLAVE", Locator::Step, nullptr, "ESE:SERVICIO", 0);
   o.rangeField = "ESE:EMPLEADO";
   o.rangeParent = "EMP";
   l.orders = {o};
@@ -57,11 +54,7 @@ ListFrame::Setup browseSetup() {
               looked("SUC:NOMBRE_SUC", SUC.NOMBRE_SUC), "ESE:SERVICIO", looked("SER:DESCRIPCION", SER.DESCRIPCION),
               "ESE:ESTADO",    "ESE:F_VIGENCIA", "ESE:SAL_REP", "ESE:SAL_ANT", "ESE:COT_VOLAF", "ESE:COT_VOLAP",
               "ESE:EMPLEADO"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = kAffiliationForm;
+  StandardButtons(l, kAffiliationForm);
   l.setQueueRecord = [] {
     lookUp(ESS, ESS.EMP_SS, ESE.EMP_SS, ESS.ESSLLAVE);
     lookUp(SUC, SUC.SUCURSAL, ESE.SUCURSAL, SUC.SUCLLAVE);

@@ -34,17 +34,8 @@ ListFrame::Setup selectionSetup() {
   l.list = "?BROWSE:1";
   l.table = "ESV";
   l.joins = {gadu::ViewJoin{"SUC", {{"SUCURSAL", "SUCURSAL"}}, false}};
-  auto order = [](const char* key, const char* control, const char* field) {
-    SortOrderSpec o;
-    o.key = key;
-    o.locator = Locator::Entry;
-    o.locatorControl = control;
-    o.locatorField = field;
-    o.step = {9, 3};
-    return o;
-  };
-  l.orders = {order("ESVLLAVE1", "?ESV:SERVICIO", "ESV:SERVICIO"), order("ESVLLAVE2", "?ESV:SUCURSAL", "ESV:SUCURSAL"),
-              order("ESVLLAVE", "?ESV:EMP_SS", "ESV:EMP_SS")};
+  l.orders = {EntryOrder("ESVLLAVE1", "ESV:SERVICIO", 0, {9, 3}), EntryOrder("ESVLLAVE2", "ESV:SUCURSAL", 0, {9, 3}),
+              EntryOrder("ESVLLAVE", "ESV:EMP_SS", 0, {9, 3})};
   // Entity and service names are looked up for each row (setQueueRecord);
   // the branch comes with the view.
   auto looked = [](const char* name, gadu::Field& f) { return QueueField(name, [&f] { return f.str(); }); };

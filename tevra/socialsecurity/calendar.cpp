@@ -175,21 +175,12 @@ void BRWCAT(CalendarGroup IN) {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CAT";
-  SortOrderSpec byPeriod;
-  byPeriod.key = "CATLLAVE";
-  byPeriod.locator = Locator::Entry;
-  byPeriod.locatorControl = "?CAT:ANO";
-  byPeriod.locatorField = "CAT:ANO";
-  byPeriod.caseRule = 0;
+  SortOrderSpec byPeriod = EntryOrder("CATLLAVE", "CAT:ANO", 0);
   byPeriod.recordFilter = "(cat:estado = '')";
   l.orders = {byPeriod};
   l.fields = {"CAT:ANO",   "CAT:MES",    "CAT:DESCRIPCION", "CAT:TIPO_PLANILLA", "CAT:F_INI",
               "CAT:F_FIN", "CAT:F_LGAP", "CAT:F_LPAP",      "CAT:ESTADO",        "CAT:CNSCAT"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   l.sqlFilter = [filter] { return filter; };
   CalendarList wm(std::move(s), IN);
   RunProcedure(wm);

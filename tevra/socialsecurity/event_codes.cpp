@@ -22,12 +22,7 @@ void SLCNPS() {
   l.list = "?BROWSE:1";
   l.table = "NPS";
   l.joins = {gadu::ViewJoin{"SNV", {{"COD_NOVEDAD", "COD_NOVEDAD"}}, false}};
-  SortOrderSpec byCode;
-  byCode.key = "NPSLLAVE";
-  byCode.locator = Locator::Entry;
-  byCode.locatorControl = "?NPS:COD_NOVEDAD";
-  byCode.locatorField = "NPS:COD_NOVEDAD";
-  byCode.caseRule = 0;
+  SortOrderSpec byCode = EntryOrder("NPSLLAVE", "NPS:COD_NOVEDAD", 0);
   byCode.rangeField = "NPS:SERVICIO";
   byCode.rangeParent = "SER";
   l.orders = {byCode};

@@ -127,11 +127,7 @@ void runEventList(const EventListSpec& e) {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "NVS";
-  SortOrderSpec order;
-  order.key = e.key;
-  order.locator = Locator::Step;
-  order.locatorField = e.locatorField;
-  order.caseRule = 0;
+  SortOrderSpec order = LocatorOrder(e.key, Locator::Step, nullptr, e.locatorField, 0);
   if (e.step) order.step = {9, 3};
   l.orders = {order};
   for (const auto& c : e.columns) {

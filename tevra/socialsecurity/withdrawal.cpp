@@ -201,9 +201,7 @@ class WithdrawalConfirmation : public Frame {
     const std::string statement =
         rt::clip("SELECT * FROM ESE  WHERE   ESE.EMPLEADO = " + FNSQLFMT(SBCT.CODIGOEMP.clip()));
     if (ACCESS_ESE.Sql(statement) != gadu::Benign) {
-      rt::SetClipboard(statement);
-      rt::Stop(std::to_string(static_cast<int>(ACCESS_ESE.errorCode())) + " ESE " + ACCESS_ESE.errorText() + " " +
-               statement);
+      StopRefusedStatement(ACCESS_ESE, "ESE", statement);
       return false;
     }
     // The rows are read first: the writes below would end the reading.

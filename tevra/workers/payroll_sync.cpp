@@ -212,9 +212,7 @@ void linkAliasWorkers() {
       rt::clip("SELECT SBCT.CNSSBCT,SBCT.IDF_SBC,SBCT.IDF_CTR,SBCT.CODIGOEMP FROM SBCT  WHERE  SBCT.IDF_SBC = " +
                FNSQLFMT(SBCT.IDF_SBC.str()) + " " + " ORDER BY SBCT.IDF_SBC,SBCT.IDF_CTR,SBCT.CNSSBCT");
   if (ACCESS_WQBS.Sql(statement) != gadu::Benign) {
-    rt::SetClipboard(statement);
-    rt::Stop(std::to_string(static_cast<int>(ACCESS_WQBS.errorCode())) + " WQBS " + ACCESS_WQBS.errorText() + " " +
-             statement);
+    StopRefusedStatement(ACCESS_WQBS, "WQBS", statement);
     return;
   }
   std::vector<WorkerRow> rows;
@@ -231,9 +229,7 @@ void linkAliasWorkers() {
     rows.push_back(std::move(r));
   }
   if (ACCESS_WQBS.errorCode() == gadu::Err::Sql) {
-    rt::SetClipboard(statement);
-    rt::Stop(std::to_string(static_cast<int>(ACCESS_WQBS.errorCode())) + " WQBS " + ACCESS_WQBS.errorText() + " " +
-             statement);
+    StopRefusedStatement(ACCESS_WQBS, "WQBS", statement);
     return;
   }
 
@@ -245,7 +241,7 @@ void linkAliasWorkers() {
     for (const auto& r : rows) {
       if (r.consecutive <= 0) continue;
       groupKey = r.identity + r.contractor;
-      if (rt::upper(previousGroupKey) != rt::upper(groupKey)) {
+      if (!rt::sameText(previousGroupKey, groupKey)) {
         g.FoundWorkerConsecutive = static_cast<std::int32_t>(r.consecutive);
         firstCode = r.employee;
         previousGroupKey = groupKey;

@@ -206,12 +206,7 @@ void SLCSMR() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "SMR";
-  SortOrderSpec byIdentity;
-  byIdentity.key = "SMRLLAVE1";
-  byIdentity.locator = Locator::Step;
-  byIdentity.locatorField = "SMR:IDF_SBC";
-  byIdentity.caseRule = 0;
-  byIdentity.step = {9, 3};
+  SortOrderSpec byIdentity = LocatorOrder("SMRLLAVE1", Locator::Step, nullptr, "SMR:IDF_SBC", 0, {9, 3});
   l.orders = {byIdentity};
   l.fields = {"SMR:FCH_RET",
               "SMR:FCH_ING",
@@ -251,12 +246,7 @@ void BRWSMR() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "SMR";
-  SortOrderSpec byIdentity;
-  byIdentity.key = "SMRLLAVE1";
-  byIdentity.locator = Locator::Entry;
-  byIdentity.locatorControl = "?SMR:IDF_SBC";
-  byIdentity.locatorField = "SMR:IDF_SBC";
-  byIdentity.caseRule = 0;
+  SortOrderSpec byIdentity = EntryOrder("SMRLLAVE1", "SMR:IDF_SBC", 0);
   l.orders = {byIdentity};
   l.fields = {"SMR:IDF_SBC",
               {"SBCT:APL_NMB", [] { return SBCT.APL_NMB.clip(); }},
@@ -270,11 +260,7 @@ void BRWSMR() {
               "SMR:IDF_CTR",
               {"CTT:APL_NMB", [] { return CTT.APL_NMB.clip(); }},
               "SMR:CNSSBCT"};
-  l.select = "?Select:2";
-  l.insert = "?Insert";
-  l.change = "?Change";
-  l.remove = "?Delete";
-  l.dispatch = 1;
+  StandardButtons(l, 1, "");
   l.setQueueRecord = readRowOwners;
   WithdrawalRegister wm(s);
   wm.Calls = {{1, FRMSMR}};

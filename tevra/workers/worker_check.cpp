@@ -39,8 +39,7 @@ bool resultRows(const std::string& statement, std::vector<ResultRow>& out) {
     refused = wqbs.errorCode() == gadu::Err::Sql;
   }
   if (refused) {
-    rt::SetClipboard(text);
-    rt::Stop(std::to_string(static_cast<int>(wqbs.errorCode())) + " WQBS " + wqbs.errorText() + " " + text);
+    StopRefusedStatement(wqbs, "WQBS", text);
   }
   return !refused;
 }

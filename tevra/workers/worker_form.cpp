@@ -201,16 +201,14 @@ class WorkerFormSbct : public workers::WorkerForm {
     const std::string statement = rt::clip(Statement);
     gadu::FileManager& ese = ACCESS_ESE;
     if (ese.Sql(statement) != gadu::Benign) {
-      rt::SetClipboard(statement);
-      rt::Stop(std::to_string(static_cast<int>(ese.errorCode())) + " ESE " + ese.errorText() + " " + statement);
+      StopRefusedStatement(ese, "ESE", statement);
       return false;
     }
     // The affiliations are read first: each one's service is read after.
     std::vector<std::pair<std::string, std::string>> affiliations;  // service, entity
     while (ese.Next() == gadu::Benign) affiliations.emplace_back(ESE.SERVICIO.clip(), ESE.EMP_SS.clip());
     if (ese.errorCode() == gadu::Err::Sql) {
-      rt::SetClipboard(statement);
-      rt::Stop(std::to_string(static_cast<int>(ese.errorCode())) + " ESE " + ese.errorText() + " " + statement);
+      StopRefusedStatement(ese, "ESE", statement);
       return false;
     }
     for (const auto& [service, entity] : affiliations) {

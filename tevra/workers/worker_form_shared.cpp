@@ -23,11 +23,6 @@ long long columnNumber(const gadu::Field& column) {
   long long n = std::strtoll(t.c_str(), &end, 10);
   return end && end != t.c_str() ? n : 0;
 }
-
-void refusedStatement(gadu::FileManager& file, const char* table, const std::string& statement) {
-  rt::SetClipboard(statement);
-  rt::Stop(std::to_string(static_cast<int>(file.errorCode())) + table + file.errorText() + " " + statement);
-}
 }  // namespace
 
 WorkerForm::WorkerForm(Setup setup, std::vector<std::string> otherTables)
@@ -105,14 +100,14 @@ bool WorkerForm::IdentityRegistered() {
   const std::string statement = rt::clip(Statement);
   gadu::FileManager& wqbs = ACCESS_WQBS;
   if (wqbs.Sql(statement) != gadu::Benign) {
-    refusedStatement(wqbs, " WQBS ", statement);
+    StopRefusedStatement(wqbs, "WQBS", statement);
     return false;
   }
   bool found = false;
   while (wqbs.Next() == gadu::Benign)
     if (columnNumber(WQBS.CAMPO1) > 0) found = true;
   if (wqbs.errorCode() == gadu::Err::Sql) {
-    refusedStatement(wqbs, " WQBS ", statement);
+    StopRefusedStatement(wqbs, "WQBS", statement);
     return false;
   }
   return found;
@@ -138,7 +133,7 @@ bool WorkerForm::RepeatedOnAssignment(int identityEntry) {
   gadu::FileManager& wqbs = ACCESS_WQBS;
   bool repeated = false;
   if (wqbs.Sql(statement) != gadu::Benign) {
-    refusedStatement(wqbs, " WQBS ", statement);
+    StopRefusedStatement(wqbs, "WQBS", statement);
     repeated = true;
   } else {
     // The row being changed is not a repetition of itself.
@@ -148,7 +143,7 @@ bool WorkerForm::RepeatedOnAssignment(int identityEntry) {
       if (consecutive > 0 && consecutive != own) repeated = true;
     }
     if (wqbs.errorCode() == gadu::Err::Sql) {
-      refusedStatement(wqbs, " WQBS ", statement);
+      StopRefusedStatement(wqbs, "WQBS", statement);
       repeated = true;
     } else if (repeated) {
       rt::Message("Trabajador YA existe para el contratista " + SBCT.IDF_CTR.clip() + " obra " + SBCT.CDG_OBR.clip(),

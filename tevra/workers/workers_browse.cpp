@@ -15,16 +15,6 @@ namespace tevra {
 
 namespace {
 
-SortOrderSpec byEntry(const char* key, const char* field) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = std::string("?") + field;
-  o.locatorField = field;
-  o.caseRule = 0;
-  return o;
-}
-
 ListFrame::Setup workersSetup() {
   ListFrame::Setup s;
   s.procedureKey = "tevr:brwSBCT";
@@ -36,18 +26,14 @@ ListFrame::Setup workersSetup() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "SBCT";
-  l.orders = {byEntry("SBCTLLAVE1", "SBCT:APL_NMB"), byEntry("SBCTLLAVE2", "SBCT:IDF_CTR"),
-              byEntry("SBCTLLAVE3", "SBCT:TP_CL"), byEntry("SBCTLLAVE4", "SBCT:CDG_OFC"),
-              byEntry("SBCTLLAVE", "SBCT:IDF_SBC")};
+  l.orders = {EntryOrder("SBCTLLAVE1", "SBCT:APL_NMB", 0), EntryOrder("SBCTLLAVE2", "SBCT:IDF_CTR", 0),
+              EntryOrder("SBCTLLAVE3", "SBCT:TP_CL", 0), EntryOrder("SBCTLLAVE4", "SBCT:CDG_OFC", 0),
+              EntryOrder("SBCTLLAVE", "SBCT:IDF_SBC", 0)};
   l.fields = {"SBCT:IDF_SBC", "SBCT:APL_NMB", "SBCT:IDF_CTR",   "SBCT:CDG_OBR",    "SBCT:FCH_ING",
               "SBCT:FCH_RET", "SBCT:FCH_NCM", "SBCT:SLR_MNS",   "SBCT:DRC_SBC",    "SBCT:TLF_SBC",
               "SBCT:HRS_DIA", "SBCT:CODIGOEMP", "SBCT:CNSSBCT_OR", "SBCT:CNSSBCT", "SBCT:TP_CL",
               "SBCT:CDG_OFC"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   l.toolbar = false;
   l.sheet = "?CURRENTTAB";
   l.tabOrders = {{2, 1}, {3, 2}, {4, 3}, {5, 4}};

@@ -21,16 +21,6 @@ namespace {
 
 class CentralBrowse;
 
-SortOrderSpec entryOrder(const char* key, const char* field, int caseRule) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = std::string("?") + field;
-  o.locatorField = field;
-  o.caseRule = caseRule;
-  return o;
-}
-
 // The workers list's SQL filter on the tab "Por Apellido": the workers of
 // the highlighted contractor on the highlighted work.
 std::string workersFilter(const rt::Window* w) {
@@ -307,15 +297,11 @@ ListFrame::Setup centralSetup(CentralBrowse*& self) {
   ListSpec& works = s.lists.emplace_back();
   works.list = "?BROWSE:1";
   works.table = "OBR";
-  works.orders = {entryOrder("OBRLLAVE1", "OBR:DSC_OBR", 1), entryOrder("OBRLLAVE2", "OBR:IDF_CLI", 1),
-                  entryOrder("OBRLLAVE", "OBR:CDG_OBR", 1)};
+  works.orders = {EntryOrder("OBRLLAVE1", "OBR:DSC_OBR", 1), EntryOrder("OBRLLAVE2", "OBR:IDF_CLI", 1),
+                  EntryOrder("OBRLLAVE", "OBR:CDG_OBR", 1)};
   works.fields = {"OBR:CDG_OBR", "OBR:TIP_OBR", "OBR:DSC_OBR", "OBR:DRC_OBR", "OBR:IDF_CLI",
                   "OBR:CIU_OBR", "OBR:TLF_OBR", "OBR:FAX_OBR", "OBR:FCH_INI", "OBR:FCH_FNL"};
-  works.select = "?Select:2";
-  works.insert = "?Insert:3";
-  works.change = "?Change:3";
-  works.remove = "?Delete:3";
-  works.dispatch = 1;
+  StandardButtons(works);
   works.sheet = "?CURRENTTAB";
   works.tabOrders = {{2, 1}, {3, 2}};
   works.otherOrder = 3;
@@ -324,7 +310,7 @@ ListFrame::Setup centralSetup(CentralBrowse*& self) {
   contractors.list = "?LIST";
   contractors.table = "COB";
   contractors.joins = {gadu::ViewJoin{"CTT", {{"IDF_CTR", "IDF_CTR"}}, false}};
-  SortOrderSpec byContractor = entryOrder("COBLLAVE", "COB:IDF_CTR", 1);
+  SortOrderSpec byContractor = EntryOrder("COBLLAVE", "COB:IDF_CTR", 1);
   byContractor.rangeField = "COB:CDG_OBR";
   byContractor.rangeParent = "OBR";
   contractors.orders = {byContractor};
@@ -338,10 +324,10 @@ ListFrame::Setup centralSetup(CentralBrowse*& self) {
   ListSpec& workers = s.lists.emplace_back();
   workers.list = "?LIST:2";
   workers.table = "SBCT";
-  SortOrderSpec byAssignment = entryOrder("SBCTLLAVE5", "SBCT:IDF_SBC", 0);
+  SortOrderSpec byAssignment = EntryOrder("SBCTLLAVE5", "SBCT:IDF_SBC", 0);
   byAssignment.rangeField = "SBCT:IDF_CTR";
   byAssignment.rangeParent = "COB";
-  workers.orders = {entryOrder("SBCTLLAVE1", "SBCT:APL_NMB", 0), byAssignment};
+  workers.orders = {EntryOrder("SBCTLLAVE1", "SBCT:APL_NMB", 0), byAssignment};
   workers.fields = {"SBCT:IDF_SBC", "SBCT:APL_NMB",   "SBCT:FCH_ING",   "SBCT:FCH_RET", "SBCT:SLR_MNS",
                     "SBCT:CDG_OBR", "SBCT:IDF_CTR",   "SBCT:CODIGOEMP", "SBCT:CNSSBCT"};
   workers.insert = "?Insert:2";

@@ -11,11 +11,6 @@ namespace tevra {
 
 namespace {
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The region that shows the pressed header cell belongs to the display; the
 // sorter keeps a number for it so that its life reads as the others'.
 constexpr int kRegion = -1;
@@ -82,7 +77,7 @@ std::string ColumnHeaderSorter::columnName(int column) const {
   for (const HeaderEntry& h : QUEUELISTHEADER) {
     if (h.FIELDNO != column) continue;
     std::size_t i = static_cast<std::size_t>(h.FIELDNO - 1);
-    return i < LISTQUEUE->Fields.size() ? upper(LISTQUEUE->Fields[i]) : std::string();
+    return i < LISTQUEUE->Fields.size() ? rt::upper(LISTQUEUE->Fields[i]) : std::string();
   }
   return {};
 }
@@ -192,11 +187,12 @@ void ColumnHeaderSorter::RebuildSort() {
       std::size_t start = 0;
       while (start <= order.size()) {
         std::size_t comma = order.find(',', start);
-        elements.push_back(upper(order.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        elements.push_back(
+            rt::upper(order.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         start = comma == std::string::npos ? order.size() + 1 : comma + 1;
       }
       for (const std::string& component : k->fields) {
-        std::string label = upper(rec.prefix() + ":" + component);
+        std::string label = rt::upper(rec.prefix() + ":" + component);
         bool present = std::any_of(elements.begin(), elements.end(),
                                    [&](const std::string& e) { return e == "+" + label || e == "-" + label; });
         if (!present) order += (order.empty() ? "+" : ",+") + label;
@@ -225,13 +221,14 @@ void ColumnHeaderSorter::SetListOrder(const std::string& order) { lastOrder_ = o
 bool ColumnHeaderSorter::ColumnInView(const std::string& name) {
   if (name.empty()) return false;
   if (!VIEW || !DISABLENONVIEWCOLUMNS) return true;
-  std::string wanted = upper(name).substr(0, 100);
+  // Names are compared on their first 100 characters.
+  const std::string wanted = rt::u8cut(name, 100);
   for (const std::string& table : *VIEW) {
     gadu::FileManager& file = gadu::access(table);
     const gadu::TableDef* def = file.def();
     if (!def) continue;
     for (const auto& f : def->fields)
-      if (upper(def->prefix + ":" + f.name).substr(0, 100) == wanted) return true;
+      if (rt::sameText(rt::u8cut(def->prefix + ":" + f.name, 100), wanted)) return true;
   }
   return false;
 }

@@ -10,30 +10,16 @@ namespace tevra {
 
 namespace {
 
-SortOrderSpec byEntry(const char* key, const char* field) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = std::string("?") + field;
-  o.locatorField = field;
-  o.caseRule = 1;
-  return o;
-}
-
 // The contractors list of both procedures: by name on the second tab, by
 // speciality on the third, by identification on any other.
 ListSpec contractorsList(std::vector<QueueField> fields) {
   ListSpec l;
   l.list = "?BROWSE:1";
   l.table = "CTT";
-  l.orders = {byEntry("CTTLLAVE1", "CTT:APL_NMB"), byEntry("CTTLLAVE2", "CTT:CDG_OFC"),
-              byEntry("CTTLLAVE", "CTT:IDF_CTR")};
+  l.orders = {EntryOrder("CTTLLAVE1", "CTT:APL_NMB", 1), EntryOrder("CTTLLAVE2", "CTT:CDG_OFC", 1),
+              EntryOrder("CTTLLAVE", "CTT:IDF_CTR", 1)};
   l.fields = std::move(fields);
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   l.sheet = "?CURRENTTAB";
   l.tabOrders = {{2, 1}, {3, 2}};
   l.otherOrder = 3;
@@ -69,7 +55,7 @@ void BRWCTT() {
   works.list = "?List";
   works.table = "COB";
   works.joins = {gadu::ViewJoin{"OBR", {{"CDG_OBR", "CDG_OBR"}}}};
-  SortOrderSpec byWork = byEntry("COBLLAVE1", "COB:CDG_OBR");
+  SortOrderSpec byWork = EntryOrder("COBLLAVE1", "COB:CDG_OBR", 1);
   byWork.rangeField = "COB:IDF_CTR";
   byWork.rangeParent = "CTT";
   works.orders = {byWork};

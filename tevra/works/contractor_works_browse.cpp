@@ -11,16 +11,6 @@ namespace tevra {
 
 namespace {
 
-SortOrderSpec byEntry(const char* key, const char* field) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = std::string("?") + field;
-  o.locatorField = field;
-  o.caseRule = 1;
-  return o;
-}
-
 class ContractorWorksWindow : public ListFrame {
  public:
   using ListFrame::ListFrame;
@@ -98,15 +88,11 @@ void BRWCTTCOB() {
   ListSpec& contractors = s.lists.emplace_back();
   contractors.list = "?BROWSE:1";
   contractors.table = "CTT";
-  contractors.orders = {byEntry("CTTLLAVE1", "CTT:APL_NMB"), byEntry("CTTLLAVE2", "CTT:CDG_OFC"),
-                        byEntry("CTTLLAVE", "CTT:IDF_CTR")};
+  contractors.orders = {EntryOrder("CTTLLAVE1", "CTT:APL_NMB", 1), EntryOrder("CTTLLAVE2", "CTT:CDG_OFC", 1),
+                        EntryOrder("CTTLLAVE", "CTT:IDF_CTR", 1)};
   contractors.fields = {"CTT:IDF_CTR", "CTT:APL_NMB", "CTT:CDG_OFC", "CTT:DRC_CTR", "CTT:TLF_CTR",
                         "CTT:FCH_ING", "CTT:FCH_NCM", "CTT:FCH_RET", "CTT:CDG_CDS", "CTT:CDG_RFT"};
-  contractors.select = "?Select:2";
-  contractors.insert = "?Insert:3";
-  contractors.change = "?Change:3";
-  contractors.remove = "?Delete:3";
-  contractors.dispatch = 1;
+  StandardButtons(contractors);
   contractors.sheet = "?CURRENTTAB";
   contractors.tabOrders = {{2, 1}, {3, 2}};
   contractors.otherOrder = 3;
@@ -114,11 +100,7 @@ void BRWCTTCOB() {
   works.list = "?LIST";
   works.table = "COB";
   works.joins = {gadu::ViewJoin{"OBR", {{"CDG_OBR", "CDG_OBR"}}}};
-  SortOrderSpec byWork;
-  byWork.key = "COBLLAVE1";
-  byWork.locator = Locator::Step;
-  byWork.locatorField = "COB:CDG_OBR";
-  byWork.caseRule = 1;
+  SortOrderSpec byWork = LocatorOrder("COBLLAVE1", Locator::Step, nullptr, "COB:CDG_OBR", 1);
   byWork.rangeField = "COB:IDF_CTR";
   byWork.rangeParent = "CTT";
   works.orders = {byWork};

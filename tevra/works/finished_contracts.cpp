@@ -28,18 +28,6 @@ std::string lookedUp(const char* table, const char* codeField, const std::string
   return text;
 }
 
-SortOrderSpec order(const char* key, Locator locator, const char* control, const char* field,
-                    std::array<int, 2> step = {0, 0}) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = locator;
-  if (control) o.locatorControl = control;
-  o.locatorField = field;
-  o.caseRule = 1;
-  o.step = step;
-  return o;
-}
-
 class FinishedContractsList : public ListFrame {
  public:
   using ListFrame::ListFrame;
@@ -90,14 +78,14 @@ void BRWCTTM() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "CTTM";
-  SortOrderSpec byWork = order("CTTMLLAVE", Locator::Step, nullptr, "CTTM:IDF_CTR");
+  SortOrderSpec byWork = LocatorOrder("CTTMLLAVE", Locator::Step, nullptr, "CTTM:IDF_CTR", 1);
   byWork.rangeField = "CTTM:CDG_OBR";
   byWork.rangeParent = "OBR";
-  SortOrderSpec byContractor = order("CTTMLLAVE1", Locator::Step, nullptr, "CTTM:CDG_OBR");
+  SortOrderSpec byContractor = LocatorOrder("CTTMLLAVE1", Locator::Step, nullptr, "CTTM:CDG_OBR", 1);
   byContractor.rangeField = "CTTM:IDF_CTR";
   byContractor.rangeParent = "CTT";
-  l.orders = {order("CTTMLLAVE1", Locator::Entry, "?CTTM:IDF_CTR", "CTTM:IDF_CTR", {1, 3}), byWork, byContractor,
-              order("CTTMLLAVE", Locator::Entry, "?CTTM:CDG_OBR", "CTTM:CDG_OBR", {1, 3})};
+  l.orders = {LocatorOrder("CTTMLLAVE1", Locator::Entry, "?CTTM:IDF_CTR", "CTTM:IDF_CTR", 1, {1, 3}), byWork,
+              byContractor, LocatorOrder("CTTMLLAVE", Locator::Entry, "?CTTM:CDG_OBR", "CTTM:CDG_OBR", 1, {1, 3})};
   l.fields = {"CTTM:CDG_OBR",
               {"OBR:DSC_OBR",
                [] { return lookedUp("OBR", "CDG_OBR", CTTM.CDG_OBR.clip(), "OBRLLAVE", "DSC_OBR"); }},
@@ -109,11 +97,7 @@ void BRWCTTM() {
               "CTTM:FCH_INI",
               "CTTM:CDG_OFC",
               "CTTM:CLF_CTR"};
-  l.select = "?Select:2";
-  l.insert = "?Insert";
-  l.change = "?Change";
-  l.remove = "?Delete";
-  l.dispatch = 1;
+  StandardButtons(l, 1, "");
   l.sheet = "?CURRENTTAB";
   l.tabOrders = {{2, 1}, {3, 2}, {4, 3}};
   l.otherOrder = 4;

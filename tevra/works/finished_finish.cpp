@@ -7,6 +7,7 @@
 #include "roth/roth.h"
 #include "runtime/window.h"
 #include "framework/windowmanager.h"
+#include "tevra/frame/procedure.h"
 #include "tevra/works/works.h"
 
 namespace tevra {
@@ -72,8 +73,7 @@ void FinishContractBySql(std::string& FinishSqlText, std::int32_t& ActiveWorkerC
   gadu::FileManager& sbct = ACCESS_SBCT;
   bool failed = false;
   auto refused = [&] {
-    rt::SetClipboard(statement);
-    rt::Stop(std::to_string(static_cast<int>(sbct.errorCode())) + " ESE " + sbct.errorText() + " " + statement);
+    StopRefusedStatement(sbct, "ESE", statement);
     failed = true;
   };
   if (sbct.Sql(statement) != gadu::Benign) {

@@ -16,16 +16,6 @@ namespace tevra {
 
 namespace {
 
-SortOrderSpec byEntry(const char* key, const char* field) {
-  SortOrderSpec o;
-  o.key = key;
-  o.locator = Locator::Entry;
-  o.locatorControl = std::string("?") + field;
-  o.locatorField = field;
-  o.caseRule = 1;
-  return o;
-}
-
 ListFrame::Setup worksSetup() {
   ListFrame::Setup s;
   s.procedureKey = "tevr:BrwOBR";
@@ -36,15 +26,11 @@ ListFrame::Setup worksSetup() {
   ListSpec& l = s.lists.emplace_back();
   l.list = "?BROWSE:1";
   l.table = "OBR";
-  l.orders = {byEntry("OBRLLAVE1", "OBR:DSC_OBR"), byEntry("OBRLLAVE2", "OBR:IDF_CLI"),
-              byEntry("OBRLLAVE", "OBR:CDG_OBR")};
+  l.orders = {EntryOrder("OBRLLAVE1", "OBR:DSC_OBR", 1), EntryOrder("OBRLLAVE2", "OBR:IDF_CLI", 1),
+              EntryOrder("OBRLLAVE", "OBR:CDG_OBR", 1)};
   l.fields = {"OBR:CDG_OBR", "OBR:TIP_OBR", "OBR:DSC_OBR", "OBR:DRC_OBR", "OBR:IDF_CLI",
               "OBR:CIU_OBR", "OBR:TLF_OBR", "OBR:FAX_OBR", "OBR:FCH_INI", "OBR:FCH_FNL"};
-  l.select = "?Select:2";
-  l.insert = "?Insert:3";
-  l.change = "?Change:3";
-  l.remove = "?Delete:3";
-  l.dispatch = 1;
+  StandardButtons(l);
   l.sheet = "?CURRENTTAB";
   l.tabOrders = {{2, 1}, {3, 2}};
   l.otherOrder = 3;

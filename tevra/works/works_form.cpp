@@ -269,9 +269,7 @@ class WorksForm : public FormFrame {
     std::string statement = " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = " + FNSQLFMT(id);
     bool found = false;
     if (ACCESS_SBCT.Sql(rt::clip(statement)) != gadu::Benign) {
-      rt::SetClipboard(rt::clip(statement));
-      rt::Stop(std::to_string(static_cast<int>(ACCESS_SBCT.errorCode())) + " ESE " + ACCESS_SBCT.errorText() + " " +
-               rt::clip(statement));
+      StopRefusedStatement(ACCESS_SBCT, "ESE", rt::clip(statement));
     } else if (ACCESS_SBCT.Next() == gadu::Benign) {
       found = true;
     }

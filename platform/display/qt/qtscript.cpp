@@ -133,15 +133,6 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
   if (!view) run_.fail(&s, "the window is not on screen", &w);
   view->reactivate();
   settle();
-  auto usable = [&](const rt::Control& c, bool typing) {
-    if (!w.visible(c.number)) run_.fail(&s, c.label + " is hidden", &w);
-    if (!w.onScreen(c.number)) run_.fail(&s, c.label + " is on a tab that is not selected", &w);
-    if (!w.enabled(c.number)) run_.fail(&s, c.label + " is disabled", &w);
-    if (typing && c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
-  };
-  auto not_a = [&](const rt::Control& c, const char* what) {
-    run_.fail(&s, c.label + " is a " + display::kindName(c.def->kind) + ", not " + what, &w);
-  };
   auto focusOn = [&](const rt::Control& c) {
     QWidget* f = view->focusOf(c.number);
     if (!f) return;
@@ -151,20 +142,8 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
     }
   };
   auto listOf = [&](rt::Control& c) -> ListView* {
-    if (c.def->kind != rt::Kind::List) not_a(c, "a list");
+    run_.requireKind(s, w, c, c.def->kind == rt::Kind::List, "a list");
     return static_cast<ListView*>(view->widgetOf(c.number));
-  };
-  auto rowOf = [&](rt::Control& list) -> int {
-    if (s.hasNumber) {
-      if (s.number < 1 || s.number > static_cast<int>(list.rows.size()))
-        run_.fail(&s, list.label + " has " + std::to_string(list.rows.size()) + " rows, no row " + std::to_string(s.number),
-                  &w);
-      return s.number;
-    }
-    for (std::size_t i = 0; i < list.rows.size(); ++i)
-      if (!list.rows[i].cells.empty() && rt::trim(list.rows[i].cells[0]) == rt::trim(s.text))
-        return static_cast<int>(i + 1);
-    run_.fail(&s, list.label + " has no row whose first column shows " + display::quote(s.text), &w);
   };
   auto clickRow = [&](ListView* lv, int row, bool twice) {
     QTreeWidget* t = lv->tree();
@@ -192,8 +171,8 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
   switch (s.verb) {
     case Verb::Type: {
       rt::Control& c = display::stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::Entry && c.def->kind != rt::Kind::Spin) not_a(c, "an entry");
-      usable(c, true);
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::Entry || c.def->kind == rt::Kind::Spin, "an entry");
+      run_.requireUsable(s, w, c, true);
       focusOn(c);
       keyAt(top, Qt::Key_A, Qt::ControlModifier);  // the whole text, to be typed over
       keyAt(top, Qt::Key_Delete);
@@ -205,8 +184,8 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
     }
     case Verb::Press: {
       rt::Control& c = display::stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::Button) not_a(c, "a button");
-      usable(c, false);
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::Button, "a button");
+      run_.requireUsable(s, w, c, false);
       QWidget* b = view->widgetOf(c.number);
       clickAt(b, b->rect().center());
       return;
@@ -216,42 +195,24 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
       rt::Control& c = display::stepControl(run_, s, w);
       rt::Kind k = c.def->kind;
       if (s.verb == Verb::Choose && s.hasText && k != rt::Kind::List) {
-        usable(c, false);
-        if (k == rt::Kind::Sheet) {
-          int index = 0;
-          for (int t : w.children(c.number)) {
-            if (w.at(t).def->kind != rt::Kind::Tab) continue;
-            ++index;
-            if (display::sameCaption(w.at(t).text, s.text)) return clickTab(c, index);
-          }
-          run_.fail(&s, c.label + " has no tab " + display::quote(s.text), &w);
-        }
+        run_.requireUsable(s, w, c, false);
+        if (k == rt::Kind::Sheet) return clickTab(c, run_.tabOf(s, w, c, false));
         if (k == rt::Kind::Option) {
-          for (int r : w.children(c.number)) {
-            const rt::Control& radio = w.at(r);
-            if (radio.def->kind != rt::Kind::Radio) continue;
-            if (display::sameCaption(radio.text, s.text) || (!radio.def->value.empty() && radio.def->value == s.text)) {
-              if (!w.visible(r) || !w.enabled(r))
-                run_.fail(&s, "the radio " + display::quote(s.text) + " is hidden or disabled", &w);
-              auto* rb = qobject_cast<QRadioButton*>(view->widgetOf(r));
-              if (rb && rb->isChecked()) {
-                std::string v = radio.def->value.empty() ? radio.text : radio.def->value;
-                int n = c.number;
-                view->postApplied(rt::EventKind::Accepted, n, 0, [&w, n, v] { w.at(n).value = v; });
-              } else if (rb) {
-                clickAt(rb, QPoint(8, rb->height() / 2));
-              }
-              return;
-            }
+          int r = run_.radioOf(s, w, c);
+          auto* rb = qobject_cast<QRadioButton*>(view->widgetOf(r));
+          if (rb && rb->isChecked()) {
+            std::string v = run_.radioValue(w, r);
+            int n = c.number;
+            view->postApplied(rt::EventKind::Accepted, n, 0, [&w, n, v] { w.at(n).value = v; });
+          } else if (rb) {
+            clickAt(rb, QPoint(8, rb->height() / 2));
           }
-          run_.fail(&s, c.label + " has no radio " + display::quote(s.text), &w);
+          return;
         }
         if (k == rt::Kind::DropList) {
-          const rt::Choice* ch = rt::choiceShowing(*c.def, s.text);
-          if (!ch) run_.fail(&s, c.label + " offers no " + display::quote(s.text), &w);
-          if (c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
+          const rt::Choice* ch = &run_.choiceOf(s, w, c);
           auto* box = qobject_cast<QComboBox*>(view->widgetOf(c.number));
-          if (!box) not_a(c, "a drop list");
+          run_.requireKind(s, w, c, box != nullptr, "a drop list");
           focusOn(c);
           // As a pick from the open list: the entry becomes current and is
           // activated.
@@ -262,10 +223,8 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
           return;
         }
         if (k == rt::Kind::Check) {
-          if (s.text != "1" && s.text != "0") run_.fail(&s, "a check box is chosen with \"1\" or \"0\"", &w);
-          if (c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
+          bool want = run_.checkOf(s, w, c);
           auto* cb = qobject_cast<QCheckBox*>(view->widgetOf(c.number));
-          bool want = s.text == "1";
           if (cb && cb->isChecked() != want) {
             clickAt(cb, QPoint(8, cb->height() / 2));
           } else {
@@ -279,43 +238,29 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
         run_.fail(&s, std::string("cannot choose a text in a ") + display::kindName(k), &w);
       }
       ListView* lv = listOf(c);
-      int row = rowOf(c);
-      usable(c, false);
+      int row = run_.rowOf(s, w, c);
+      run_.requireUsable(s, w, c, false);
       focusOn(c);
       clickRow(lv, row, s.verb == Verb::Choose);
       return;
     }
     case Verb::Tab: {
       rt::Control& c = display::stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::Sheet) not_a(c, "a sheet");
-      usable(c, false);
-      std::vector<int> tabs;
-      for (int t : w.children(c.number))
-        if (w.at(t).def->kind == rt::Kind::Tab) tabs.push_back(t);
-      int chosen = 0;
-      if (s.hasNumber) {
-        if (s.number < 1 || s.number > static_cast<int>(tabs.size()))
-          run_.fail(&s, c.label + " has " + std::to_string(tabs.size()) + " tabs, no tab " + std::to_string(s.number), &w);
-        chosen = s.number;
-      } else {
-        for (std::size_t i = 0; i < tabs.size() && !chosen; ++i)
-          if (display::sameCaption(w.at(tabs[i]).text, s.text)) chosen = static_cast<int>(i + 1);
-        if (!chosen) run_.fail(&s, c.label + " has no tab " + display::quote(s.text), &w);
-      }
-      if (w.at(tabs[static_cast<std::size_t>(chosen - 1)]).hidden) run_.fail(&s, "that tab is hidden", &w);
-      clickTab(c, chosen);
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::Sheet, "a sheet");
+      run_.requireUsable(s, w, c, false);
+      clickTab(c, run_.tabOf(s, w, c, true));
       return;
     }
     case Verb::Focus: {
       rt::Control& c = display::stepControl(run_, s, w);
-      usable(c, false);
+      run_.requireUsable(s, w, c, false);
       focusOn(c);
       return;
     }
     case Verb::ListKey: {
       rt::Control& c = display::stepControl(run_, s, w);
       listOf(c);
-      usable(c, false);
+      run_.requireUsable(s, w, c, false);
       focusOn(c);
       for (QChar ch : QString::fromStdString(s.text)) typeChar(top, ch);
       return;
@@ -323,10 +268,8 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
     case Verb::Header: {
       rt::Control& c = display::stepControl(run_, s, w);
       ListView* lv = listOf(c);
-      usable(c, false);
-      if (s.number < 1 || (!c.columns.empty() && s.number > static_cast<int>(c.columns.size())))
-        run_.fail(&s, c.label + " has " + std::to_string(c.columns.size()) + " columns, no column " + std::to_string(s.number),
-                  &w);
+      run_.requireUsable(s, w, c, false);
+      run_.requireColumn(s, w, c);
       QHeaderView* h = lv->tree()->header();
       int col = s.number - 1;
       QPoint at(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
@@ -341,34 +284,30 @@ void QtScriptDriver::perform(const Step& s, rt::Window& w) {
       int target = w.focus;
       if (!s.label.empty()) {
         rt::Control& c = display::stepControl(run_, s, w);
-        usable(c, false);
+        run_.requireUsable(s, w, c, false);
         focusOn(c);
         target = c.number;
       }
-      const rt::Control* focused = target > 0 && target <= static_cast<int>(w.controls.size()) ? &w.at(target) : nullptr;
-      bool inList = focused && focused->def->kind == rt::Kind::List;
+      run_.requireKeyTarget(s, w, target);
       const std::string& k = s.key;
       struct Named {
         const char* name;
         Qt::Key key;
         Qt::KeyboardModifiers mods;
-        bool needsList;
       };
       static const Named keys[] = {
-          {"Alt+F12", Qt::Key_F12, Qt::AltModifier, false}, {"History", Qt::Key_Apostrophe, Qt::ControlModifier, false},
-          {"Enter", Qt::Key_Return, Qt::NoModifier, false}, {"Esc", Qt::Key_Escape, Qt::NoModifier, false},
-          {"Tab", Qt::Key_Tab, Qt::NoModifier, false},      {"Up", Qt::Key_Up, Qt::NoModifier, true},
-          {"Down", Qt::Key_Down, Qt::NoModifier, true},     {"PgUp", Qt::Key_PageUp, Qt::NoModifier, true},
-          {"PgDn", Qt::Key_PageDown, Qt::NoModifier, true}, {"Home", Qt::Key_Home, Qt::NoModifier, true},
-          {"End", Qt::Key_End, Qt::NoModifier, true},
+          {"Alt+F12", Qt::Key_F12, Qt::AltModifier},  {"History", Qt::Key_Apostrophe, Qt::ControlModifier},
+          {"Enter", Qt::Key_Return, Qt::NoModifier},  {"Esc", Qt::Key_Escape, Qt::NoModifier},
+          {"Tab", Qt::Key_Tab, Qt::NoModifier},       {"Up", Qt::Key_Up, Qt::NoModifier},
+          {"Down", Qt::Key_Down, Qt::NoModifier},     {"PgUp", Qt::Key_PageUp, Qt::NoModifier},
+          {"PgDn", Qt::Key_PageDown, Qt::NoModifier}, {"Home", Qt::Key_Home, Qt::NoModifier},
+          {"End", Qt::Key_End, Qt::NoModifier},
       };
       for (const auto& n : keys) {
         if (k != n.name) continue;
-        if (n.needsList && !inList) run_.fail(&s, std::string("the key ") + n.name + " needs a list in focus", &w);
         keyAt(top, n.key, n.mods);
         return;
       }
-      if (!inList) run_.fail(&s, "a character key needs a list in focus (use type for entries)", &w);
       for (QChar ch : QString::fromStdString(k)) typeChar(top, ch);
       return;
     }

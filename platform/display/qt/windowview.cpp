@@ -458,11 +458,11 @@ QWidget* WindowView::buildControl(int number) {
         // presses that button.
         const auto& entries = w_.at(number).popup;
         if (entry < 1 || entry > static_cast<int>(entries.size())) return;
-        QString want = withoutMnemonic(qs(entries[static_cast<std::size_t>(entry - 1)])).trimmed();
+        const std::string want =
+            withoutMnemonic(qs(entries[static_cast<std::size_t>(entry - 1)])).trimmed().toStdString();
         for (const auto& b : w_.controls) {
           if (b.def->kind != Kind::Button || !w_.onScreen(b.number) || !w_.enabled(b.number)) continue;
-          QString text = withoutMnemonic(qs(b.text)).trimmed();
-          if (text.compare(want, Qt::CaseInsensitive) == 0) {
+          if (rt::sameText(withoutMnemonic(qs(b.text)).trimmed().toStdString(), want)) {
             post(rt::EventKind::Accepted, b.number);
             return;
           }

@@ -17,8 +17,6 @@ bool reachable(const rt::Window& w, const rt::Control& c) {
   return kindOk && !c.skip && !c.readOnly && w.onScreen(c.number) && w.enabled(c.number);
 }
 
-std::string radioValue(const rt::ControlDef& radio) { return radio.value.empty() ? radio.text : radio.value; }
-
 }  // namespace
 
 ScriptedDisplay::ScriptedDisplay() : run_({}) {}
@@ -84,34 +82,13 @@ void ScriptedDisplay::focusOn(rt::Window& w, int number) {
   push(w, rt::Event{rt::EventKind::Selected, number}, [&w, number] { w.focus = number; });
 }
 
-void ScriptedDisplay::requireUsable(const Step& s, rt::Window& w, const rt::Control& c, bool typing) {
-  if (!w.visible(c.number)) run_.fail(&s, c.label + " is hidden", &w);
-  if (!w.onScreen(c.number)) run_.fail(&s, c.label + " is on a tab that is not selected", &w);
-  if (!w.enabled(c.number)) run_.fail(&s, c.label + " is disabled", &w);
-  if (typing && c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
-}
-
-int ScriptedDisplay::rowOf(const Step& s, rt::Window& w, const rt::Control& list) {
-  if (list.def->kind != rt::Kind::List) run_.fail(&s, list.label + " is a " + kindName(list.def->kind) + ", not a list", &w);
-  if (s.hasNumber) {
-    if (s.number > static_cast<int>(list.rows.size()))
-      run_.fail(&s, list.label + " has " + std::to_string(list.rows.size()) + " rows, no row " + std::to_string(s.number),
-                &w);
-    return s.number;
-  }
-  for (std::size_t i = 0; i < list.rows.size(); ++i)
-    if (!list.rows[i].cells.empty() && rt::trim(list.rows[i].cells[0]) == rt::trim(s.text)) return static_cast<int>(i + 1);
-  run_.fail(&s, list.label + " has no row whose first column shows " + quote(s.text), &w);
-}
-
 void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
   using rt::EventKind;
   switch (s.verb) {
     case Verb::Type: {
       rt::Control& c = stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::Entry && c.def->kind != rt::Kind::Spin)
-        run_.fail(&s, c.label + " is a " + kindName(c.def->kind) + ", not an entry", &w);
-      requireUsable(s, w, c, true);
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::Entry || c.def->kind == rt::Kind::Spin, "an entry");
+      run_.requireUsable(s, w, c, true);
       focusOn(w, c.number);
       std::string text = s.text;
       rt::Control* target = &c;
@@ -120,8 +97,8 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
     }
     case Verb::Press: {
       rt::Control& c = stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::Button) run_.fail(&s, c.label + " is a " + kindName(c.def->kind) + ", not a button", &w);
-      requireUsable(s, w, c, false);
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::Button, "a button");
+      run_.requireUsable(s, w, c, false);
       push(w, rt::Event{EventKind::Accepted, c.number});
       return;
     }
@@ -130,59 +107,31 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
       rt::Control& c = stepControl(run_, s, w);
       rt::Kind k = c.def->kind;
       if (s.verb == Verb::Choose && s.hasText && k != rt::Kind::List) {
-        requireUsable(s, w, c, false);
+        run_.requireUsable(s, w, c, false);
         if (k == rt::Kind::Sheet) {
-          int index = 0;
-          for (int t : w.children(c.number)) {
-            const rt::Control& tab = w.at(t);
-            if (tab.def->kind != rt::Kind::Tab) continue;
-            ++index;
-            if (sameCaption(tab.text, s.text)) {
-              int n = c.number, chosen = index;
-              push(w, rt::Event{EventKind::TabChanging, n});
-              push(w, rt::Event{EventKind::NewSelection, n, 0, chosen}, [&w, n, chosen] { w.at(n).selectedTab = chosen; });
-              return;
-            }
-          }
-          run_.fail(&s, c.label + " has no tab " + quote(s.text), &w);
+          int n = c.number, chosen = run_.tabOf(s, w, c, false);
+          push(w, rt::Event{EventKind::TabChanging, n});
+          push(w, rt::Event{EventKind::NewSelection, n, 0, chosen}, [&w, n, chosen] { w.at(n).selectedTab = chosen; });
+          return;
         }
+        std::string v;
         if (k == rt::Kind::Option) {
-          for (int r : w.children(c.number)) {
-            const rt::Control& radio = w.at(r);
-            if (radio.def->kind != rt::Kind::Radio) continue;
-            if (sameCaption(radio.text, s.text) || (!radio.def->value.empty() && radio.def->value == s.text)) {
-              if (!w.visible(r) || !w.enabled(r)) run_.fail(&s, "the radio " + quote(s.text) + " is hidden or disabled", &w);
-              std::string v = radioValue(*radio.def);
-              rt::Control* target = &c;
-              push(w, rt::Event{EventKind::Accepted, c.number}, [target, v] { target->value = v; });
-              return;
-            }
-          }
-          run_.fail(&s, c.label + " has no radio " + quote(s.text), &w);
-        }
-        if (k == rt::Kind::DropList) {
-          const rt::Choice* ch = rt::choiceShowing(*c.def, s.text);
-          if (!ch) run_.fail(&s, c.label + " offers no " + quote(s.text), &w);
-          if (c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
-          std::string v = ch->value;
-          rt::Control* target = &c;
+          v = run_.radioValue(w, run_.radioOf(s, w, c));
+        } else if (k == rt::Kind::DropList) {
+          v = run_.choiceOf(s, w, c).value;
           focusOn(w, c.number);
-          push(w, rt::Event{EventKind::Accepted, c.number}, [target, v] { target->value = v; });
-          return;
-        }
-        if (k == rt::Kind::Check) {
-          if (s.text != "1" && s.text != "0") run_.fail(&s, "a check box is chosen with \"1\" or \"0\"", &w);
-          if (c.readOnly) run_.fail(&s, c.label + " is read-only", &w);
-          std::string v = s.text;
-          rt::Control* target = &c;
+        } else if (k == rt::Kind::Check) {
+          v = run_.checkOf(s, w, c) ? "1" : "0";
           focusOn(w, c.number);
-          push(w, rt::Event{EventKind::Accepted, c.number}, [target, v] { target->value = v; });
-          return;
+        } else {
+          run_.fail(&s, "cannot choose a text in a " + std::string(kindName(k)), &w);
         }
-        run_.fail(&s, "cannot choose a text in a " + std::string(kindName(k)), &w);
+        rt::Control* target = &c;
+        push(w, rt::Event{EventKind::Accepted, c.number}, [target, v] { target->value = v; });
+        return;
       }
-      int row = rowOf(s, w, c);
-      requireUsable(s, w, c, false);
+      int row = run_.rowOf(s, w, c);
+      run_.requireUsable(s, w, c, false);
       int n = c.number;
       focusOn(w, n);
       if (c.highlighted != row || s.verb == Verb::Select)
@@ -195,38 +144,24 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
     }
     case Verb::Tab: {
       rt::Control& c = stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::Sheet) run_.fail(&s, c.label + " is a " + kindName(c.def->kind) + ", not a sheet", &w);
-      requireUsable(s, w, c, false);
-      std::vector<int> tabs;
-      for (int t : w.children(c.number))
-        if (w.at(t).def->kind == rt::Kind::Tab) tabs.push_back(t);
-      int chosen = 0;
-      if (s.hasNumber) {
-        if (s.number > static_cast<int>(tabs.size()))
-          run_.fail(&s, c.label + " has " + std::to_string(tabs.size()) + " tabs, no tab " + std::to_string(s.number), &w);
-        chosen = s.number;
-      } else {
-        for (std::size_t i = 0; i < tabs.size() && !chosen; ++i)
-          if (sameCaption(w.at(tabs[i]).text, s.text)) chosen = static_cast<int>(i + 1);
-        if (!chosen) run_.fail(&s, c.label + " has no tab " + quote(s.text), &w);
-      }
-      if (w.at(tabs[static_cast<std::size_t>(chosen - 1)]).hidden) run_.fail(&s, "that tab is hidden", &w);
-      int n = c.number;
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::Sheet, "a sheet");
+      run_.requireUsable(s, w, c, false);
+      int n = c.number, chosen = run_.tabOf(s, w, c, true);
       push(w, rt::Event{EventKind::TabChanging, n});
       push(w, rt::Event{EventKind::NewSelection, n, 0, chosen}, [&w, n, chosen] { w.at(n).selectedTab = chosen; });
       return;
     }
     case Verb::Focus: {
       rt::Control& c = stepControl(run_, s, w);
-      requireUsable(s, w, c, false);
+      run_.requireUsable(s, w, c, false);
       int n = c.number;
       push(w, rt::Event{EventKind::Selected, n}, [&w, n] { w.focus = n; });
       return;
     }
     case Verb::ListKey: {
       rt::Control& c = stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::List) run_.fail(&s, c.label + " is a " + kindName(c.def->kind) + ", not a list", &w);
-      requireUsable(s, w, c, false);
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::List, "a list");
+      run_.requireUsable(s, w, c, false);
       focusOn(w, c.number);
       rt::Event e{EventKind::ListKey, c.number};
       e.text = s.text;
@@ -235,11 +170,9 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
     }
     case Verb::Header: {
       rt::Control& c = stepControl(run_, s, w);
-      if (c.def->kind != rt::Kind::List) run_.fail(&s, c.label + " is a " + kindName(c.def->kind) + ", not a list", &w);
-      requireUsable(s, w, c, false);
-      if (!c.columns.empty() && s.number > static_cast<int>(c.columns.size()))
-        run_.fail(&s, c.label + " has " + std::to_string(c.columns.size()) + " columns, no column " + std::to_string(s.number),
-                  &w);
+      run_.requireKind(s, w, c, c.def->kind == rt::Kind::List, "a list");
+      run_.requireUsable(s, w, c, false);
+      run_.requireColumn(s, w, c);
       rt::Event e{EventKind::HeaderPressed, c.number, 0, s.number};
       e.shift = s.shift;
       e.ctrl = s.ctrl;
@@ -253,10 +186,11 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
       int target = w.focus;
       if (!s.label.empty()) {
         rt::Control& c = stepControl(run_, s, w);
-        requireUsable(s, w, c, false);
+        run_.requireUsable(s, w, c, false);
         focusOn(w, c.number);
         target = c.number;
       }
+      run_.requireKeyTarget(s, w, target);
       const rt::Control* focused =
           target > 0 && target <= static_cast<int>(w.controls.size()) ? &w.at(target) : nullptr;
       bool inList = focused && focused->def->kind == rt::Kind::List;
@@ -303,12 +237,10 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
                                        {"Home", EventKind::ScrollTop},    {"End", EventKind::ScrollBottom}};
       for (const auto& sc : scrolls) {
         if (k != sc.key) continue;
-        if (!inList) run_.fail(&s, std::string("the key ") + sc.key + " needs a list in focus", &w);
         push(w, rt::Event{sc.kind, target});
         return;
       }
       // One character.
-      if (!inList) run_.fail(&s, "a character key needs a list in focus (use type for entries)", &w);
       rt::Event e{EventKind::ListKey, target};
       e.text = k;
       push(w, e);

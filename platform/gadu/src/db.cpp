@@ -119,7 +119,6 @@ void Connection::begin(bool savepoint) {
   }
   if (savepoint) control(dialect().savepoint("tv_sp" + std::to_string(levels_.size())));
   Level l{savepoint};
-  l.failed = false;
   levels_.push_back(l);
   // the count of checks at this level is kept in savepointMarks_
   savepointMarks_.push_back(checkedInTx_.size());

@@ -299,7 +299,7 @@ void FileManager::PrimeRecord() {
 namespace {
 int keyIndex(const TableDef& t, const Key& k) {
   for (std::size_t i = 0; i < t.keys.size(); ++i)
-    if (detail::ieq(t.keys[i].name, k.name())) return static_cast<int>(i);
+    if (rt::sameText(t.keys[i].name, k.name())) return static_cast<int>(i);
   return -1;
 }
 }  // namespace
@@ -411,7 +411,7 @@ bool sameValue(const Field& a, const Field& b) {
 
 bool isParent(const std::string& prefix) {
   for (const RelationDef* r : relationsOf(prefix))
-    if (detail::ieq(r->parent, prefix) && findTable(r->child) && findTable(r->child)->def) return true;
+    if (rt::sameText(r->parent, prefix) && findTable(r->child) && findTable(r->child)->def) return true;
   return false;
 }
 
@@ -430,7 +430,7 @@ void cascade(db::Connection& c, const TableDef& parent, const Record& before, co
   if (depth > 16) return;
   const db::Dialect& d = c.dialect();
   for (const RelationDef* rel : relationsOf(parent.prefix)) {
-    if (!detail::ieq(rel->parent, parent.prefix)) continue;
+    if (!rt::sameText(rel->parent, parent.prefix)) continue;
     const TableEntry* ce = findTable(rel->child);
     if (!ce || !ce->def) continue;
     const TableDef& child = *ce->def;
@@ -547,7 +547,7 @@ int FileManager::remove(bool report) {
         return fail(Err::Conflict, conflict, Notify, report);
       const db::Dialect& d = c.dialect();
       for (const RelationDef* rel : relationsOf(t.prefix)) {
-        if (!detail::ieq(rel->parent, t.prefix)) continue;
+        if (!rt::sameText(rel->parent, t.prefix)) continue;
         const TableEntry* ce = findTable(rel->child);
         if (!ce || !ce->def) continue;
         detail::ensureSchema(c, *ce->def);
@@ -746,14 +746,15 @@ int FileManager::Sql(const std::string& text) {
     if (def()) {
       const auto& phys = c.physicalColumns[def()->prefix];
       bool byName = phys.size() == static_cast<std::size_t>(cols);
-      for (int i = 0; byName && i < cols; ++i) byName = detail::ieq(phys[static_cast<std::size_t>(i)], m.resultColumns[static_cast<std::size_t>(i)]);
+      for (int i = 0; byName && i < cols; ++i)
+        byName = rt::sameText(phys[static_cast<std::size_t>(i)], m.resultColumns[static_cast<std::size_t>(i)]);
       int pos = 0;
       for (int i = 0; i < cols; ++i) {
         const std::string& name = m.resultColumns[static_cast<std::size_t>(i)];
         int& to = m.resultMap[static_cast<std::size_t>(i)];
-        if (detail::ieq(name, "TV_ID"))
+        if (rt::sameText(name, "TV_ID"))
           to = -2;
-        else if (detail::ieq(name, "TV_VERSION"))
+        else if (rt::sameText(name, "TV_VERSION"))
           to = -3;
         else if (byName)
           to = def()->fieldIndex(name);

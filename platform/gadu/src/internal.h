@@ -79,8 +79,6 @@ std::string orderBy(const KeySql& k, bool forward, const std::string& idExpr = "
 std::string encodePosition(const std::vector<KeyValue>& values, std::int64_t id);
 bool decodePosition(const std::string& text, std::vector<KeyValue>& values, std::int64_t& id);
 
-bool ieq(std::string_view a, std::string_view b);
-
 // The statements the views of the calling thread run, with the values
 // bound to them, appended to `sink` while it is set (null stops): what the
 // plan tests explain.

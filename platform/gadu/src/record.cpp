@@ -9,17 +9,6 @@
 namespace gadu {
 namespace {
 
-bool ieq(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 class Lock {
  public:
   explicit Lock(const Record& r) {
@@ -94,13 +83,13 @@ std::string fold(std::string_view s) {
 
 int TableDef::fieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < fields.size(); ++i)
-    if (ieq(fields[i].name, name)) return static_cast<int>(i);
+    if (rt::sameText(fields[i].name, name)) return static_cast<int>(i);
   return -1;
 }
 
 const KeyDef* TableDef::key(std::string_view name) const {
   for (const KeyDef& k : keys)
-    if (ieq(k.name, name)) return &k;
+    if (rt::sameText(k.name, name)) return &k;
   return nullptr;
 }
 

@@ -28,7 +28,7 @@ std::vector<const RelationDef*> relationsOf(std::string_view prefix) {
   std::lock_guard<std::mutex> g(rs.m);
   std::vector<const RelationDef*> out;
   for (const RelationDef& r : rs.all)
-    if (detail::ieq(r.parent, prefix) || detail::ieq(r.child, prefix)) out.push_back(&r);
+    if (rt::sameText(r.parent, prefix) || rt::sameText(r.child, prefix)) out.push_back(&r);
   return out;
 }
 
@@ -41,7 +41,7 @@ int RelationManager::Open() {
   if (level != Benign) return level;
   if (openRelated_) {
     for (const RelationDef* r : relationsOf(prefix_)) {
-      const std::string& other = detail::ieq(r->parent, prefix_) ? r->child : r->parent;
+      const std::string& other = rt::sameText(r->parent, prefix_) ? r->child : r->parent;
       if (!findTable(other)) continue;
       int l = access(other).Open();
       if (l != Benign) return l;
@@ -53,7 +53,7 @@ int RelationManager::Open() {
 int RelationManager::Close() {
   if (openRelated_) {
     for (const RelationDef* r : relationsOf(prefix_)) {
-      const std::string& other = detail::ieq(r->parent, prefix_) ? r->child : r->parent;
+      const std::string& other = rt::sameText(r->parent, prefix_) ? r->child : r->parent;
       if (findTable(other)) access(other).Close();
     }
   }

@@ -8,17 +8,6 @@
 
 namespace gadu::detail {
 
-bool ieq(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-    if (x != y) return false;
-  }
-  return true;
-}
-
 namespace {
 
 std::string columnDdl(const db::Dialect& d, const FieldDef& f) {
@@ -193,7 +182,7 @@ bool schemaComplete(db::Connection& c, const TableDef& def, std::vector<std::str
   if (cols.empty()) return false;
   for (const FieldDef& f : def.fields) {
     bool present = false;
-    for (const std::string& have : cols) present = present || ieq(have, f.name);
+    for (const std::string& have : cols) present = present || rt::sameText(have, f.name);
     if (!present) return false;
   }
   if (!strictNullableColumns(c, def).empty()) return false;
@@ -252,7 +241,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
     } else {
       for (const FieldDef& f : def.fields) {
         bool present = false;
-        for (const std::string& have : cols) present = present || ieq(have, f.name);
+        for (const std::string& have : cols) present = present || rt::sameText(have, f.name);
         if (!present) c.exec("ALTER TABLE " + table + " ADD COLUMN " + columnDdl(d, f));
       }
       relaxNullableColumns(c, def);

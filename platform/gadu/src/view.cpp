@@ -645,9 +645,9 @@ void View::setOrderTerms(std::vector<OrderTerm> terms) {
     if (colon != std::string::npos) {
       std::string prefix = t.field.substr(0, colon);
       t.field = t.field.substr(colon + 1);
-      if (!detail::ieq(prefix, impl_->primary)) {
+      if (!rt::sameText(prefix, impl_->primary)) {
         for (std::size_t j = 0; j < impl_->joinDefs.size(); ++j)
-          if (detail::ieq(prefix, impl_->joinDefs[j]->prefix)) table = j + 1;
+          if (rt::sameText(prefix, impl_->joinDefs[j]->prefix)) table = j + 1;
         if (!table) throw std::invalid_argument("La vista de " + impl_->primary + " no lee la tabla " + prefix);
       }
     }

@@ -17,8 +17,6 @@ void Variable::setCut(const std::string& v) {
 
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) { return a.size() == b.size() && upper(a) == upper(b); }
-
 // ---- checks shared by fields and locals -------------------------------------------
 
 void checkText(const std::string& name, const std::string& v, int capacity) {
@@ -185,7 +183,7 @@ Variable* fieldVariable(std::string_view name) {
 Variable* findVariable(std::string_view name) {
   auto& ls = locals();
   for (auto it = ls.rbegin(); it != ls.rend(); ++it)
-    if (sameName(it->name, name)) return it->var;
+    if (sameText(it->name, name)) return it->var;
   std::vector<VariableResolver> copy;
   {
     auto& rs = resolvers();

@@ -9,20 +9,6 @@ namespace rt {
 
 namespace {
 
-bool sameLabel(std::string_view a, std::string_view b) {
-  if (a.size() == b.size()) {
-    bool same = true;
-    for (std::size_t i = 0; i < a.size() && same; ++i) {
-      unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-      if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-      if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-      same = x == y;
-    }
-    if (same) return true;
-  }
-  return upper(a) == upper(b);
-}
-
 std::string labelOf(const ControlDef& c) {
   if (!c.label.empty()) return c.label;
   if (!c.use.empty() && c.kind != Kind::List) return "?" + c.use;
@@ -73,7 +59,7 @@ void registerWindowDef(const WindowDef* def) {
   std::lock_guard<std::mutex> lock(defsLock());
   auto& v = defs();
   for (auto& d : v)
-    if (sameLabel(d->resource, def->resource)) {
+    if (sameText(d->resource, def->resource)) {
       d = def;
       return;
     }
@@ -94,7 +80,7 @@ std::vector<const WindowDef*> windowDefs() {
 const WindowDef* findWindowDef(std::string_view resource) {
   std::lock_guard<std::mutex> lock(defsLock());
   for (auto* d : defs())
-    if (sameLabel(d->resource, resource)) return d;
+    if (sameText(d->resource, resource)) return d;
   return nullptr;
 }
 
@@ -139,7 +125,7 @@ const Control* Window::control(std::string_view label) const {
 int Window::number(std::string_view label) const {
   if (label.empty()) return 0;
   for (const auto& c : controls)
-    if (!c.label.empty() && sameLabel(c.label, label)) return c.number;
+    if (!c.label.empty() && sameText(c.label, label)) return c.number;
   return 0;
 }
 

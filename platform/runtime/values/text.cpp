@@ -138,4 +138,29 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+bool sameText(std::string_view a, std::string_view b) {
+  // The capital of every letter `upper` changes takes as many bytes as the
+  // letter, so texts of different lengths never match.
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size();) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x < 0x80 && y < 0x80) {
+      if (x != y && upperOf(x) != upperOf(y)) return false;
+      ++i;
+      continue;
+    }
+    const std::size_t n = charLength(a, i);
+    if (charLength(b, i) != n) return false;
+    if (n == 2) {
+      const char32_t ca = (char32_t(x & 0x1F) << 6) | (static_cast<unsigned char>(a[i + 1]) & 0x3F);
+      const char32_t cb = (char32_t(y & 0x1F) << 6) | (static_cast<unsigned char>(b[i + 1]) & 0x3F);
+      if (upperOf(ca) != upperOf(cb)) return false;
+    } else if (a.substr(i, n) != b.substr(i, n)) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
 }  // namespace rt

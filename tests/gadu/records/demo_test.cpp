@@ -1,7 +1,7 @@
 // The demo rows: added whole on both engines, and consistent with each other.
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
-#include "gadu/tables/demo.h"
+#include "host/demo/demo.h"
 #include "gadu/tables/socialsecurity.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
@@ -14,8 +14,8 @@ using records_test::countRows;
 class RecordsDemo : public tevra::test::DbTest {};
 
 TEST_P(RecordsDemo, RowsAreConsistent) {
-  ASSERT_NO_THROW(gadu::demo::fillCatalogs());
-  ASSERT_NO_THROW(gadu::demo::fillWorks());
+  ASSERT_NO_THROW(host::demo::fillCatalogs());
+  ASSERT_NO_THROW(host::demo::fillWorks());
   EXPECT_EQ(countRows("OBR"), 2);
   EXPECT_EQ(countRows("CTT"), 2);
   EXPECT_EQ(countRows("SUC"), 2);
@@ -54,8 +54,8 @@ TEST_P(RecordsDemo, RowsAreConsistent) {
 }
 
 TEST_P(RecordsDemo, ARefusedRowLeavesNothingWritten) {
-  ASSERT_NO_THROW(gadu::demo::fillWorks());
-  EXPECT_THROW(gadu::demo::fillWorks(), std::runtime_error);  // the codes exist already
+  ASSERT_NO_THROW(host::demo::fillWorks());
+  EXPECT_THROW(host::demo::fillWorks(), std::runtime_error);  // the codes exist already
   EXPECT_EQ(countRows("OBR"), 2);
   EXPECT_EQ(countRows("VSF"), 1);
   EXPECT_EQ(countRows("PSS"), 1);

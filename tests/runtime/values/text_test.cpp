@@ -53,4 +53,31 @@ TEST(Texts, ClipTrimAndUpper) {
   for (const auto& c : cases) EXPECT_EQ(rt::upper(c.in), c.out) << c.in;
 }
 
+// Labels, field names and table prefixes are matched ignoring case, never
+// accents; the answer agrees with comparing the texts in capitals.
+TEST(Texts, SameTextIgnoresCaseNotAccents) {
+  struct Case { std::string_view a, b; bool same; };
+  const Case cases[] = {
+      {"?cat:ano", "?CAT:ANO", true},
+      {"año", "AÑO", true},
+      {"Ñandú", "ñANDÚ", true},
+      {"ÿ ł", "Ÿ Ł", true},
+      {"año", "ano", false},        // an accent makes another word
+      {"AÑO", "ANO", false},
+      {"é", "e", false},
+      {"abc", "abcd", false},
+      {"", "", true},
+      {"a\xC3", "A\xC3", true},     // broken bytes match only themselves
+      {"a\xC3", "a\xC4", false},
+      {"[", "{", false},           // not letters: no case
+      {"@", "`", false},
+      {"÷", "×", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rt::sameText(c.a, c.b), c.same) << c.a << " / " << c.b;
+    EXPECT_EQ(rt::sameText(c.b, c.a), c.same) << c.b << " / " << c.a;
+    EXPECT_EQ(rt::sameText(c.a, c.b), rt::upper(c.a) == rt::upper(c.b)) << c.a << " / " << c.b;
+  }
+}
+
 }  // namespace

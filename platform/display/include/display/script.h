@@ -200,6 +200,38 @@ class ScriptRun {
   [[noreturn]] void fail(const Step* at, const std::string& reason, const rt::Window* w);
   [[noreturn]] void failAgain() const;
 
+  // What an action step needs of window `w`, checked alike on every
+  // display; each fails the run, naming what is wrong, when it is missing.
+  // The control is of a kind the step works on (`what`: "an entry").
+  void requireKind(const Step& s, const rt::Window& w, const rt::Control& c, bool kindOk, const char* what);
+  // The control is visible, on the selected tab, enabled and, for typing,
+  // not read-only.
+  void requireUsable(const Step& s, const rt::Window& w, const rt::Control& c, bool typing);
+  // The row of list `list` a select or choose step names: its number, or
+  // the first row whose first column shows the step's text.
+  int rowOf(const Step& s, const rt::Window& w, const rt::Control& list);
+  // The tab of sheet `sheet` (counted among its tabs) a step names by
+  // number or caption; with `hiddenFails`, a hidden tab fails the run.
+  int tabOf(const Step& s, const rt::Window& w, const rt::Control& sheet, bool hiddenFails);
+  // The radio of option `option` showing or storing the step's text, shown
+  // and enabled.
+  int radioOf(const Step& s, const rt::Window& w, const rt::Control& option);
+  // What option stores when radio `radio` is chosen: the radio's value, or
+  // for a radio without one its text as read (without the "&" mark), as
+  // a click on the screen stores it.
+  std::string radioValue(const rt::Window& w, int radio) const;
+  // The entry of drop list `list` showing the step's text; the list is not
+  // read-only.
+  const rt::Choice& choiceOf(const Step& s, const rt::Window& w, const rt::Control& list);
+  // Whether choosing the check box checks it ("1") or clears it ("0"); the
+  // box is not read-only.
+  bool checkOf(const Step& s, const rt::Window& w, const rt::Control& box);
+  // The column a header step presses is one of the list's.
+  void requireColumn(const Step& s, const rt::Window& w, const rt::Control& list);
+  // A key step's key goes to control `target` (0: none): the moving keys
+  // and the character keys need a list there.
+  void requireKeyTarget(const Step& s, const rt::Window& w, int target);
+
   // A window closed: its procedure returned (recorded in the transcript,
   // and its response is what `expect response` checks next).
   void windowClosed(const rt::Window& w);

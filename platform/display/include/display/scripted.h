@@ -55,8 +55,6 @@ class ScriptedDisplay : public rt::Display {
   void perform(const Step& s, rt::Window& w);
   void push(rt::Window& w, rt::Event e, std::function<void()> apply = {});
   void focusOn(rt::Window& w, int number);
-  int rowOf(const Step& s, rt::Window& w, const rt::Control& list);
-  void requireUsable(const Step& s, rt::Window& w, const rt::Control& c, bool typing);
   ScriptRun run_;
   std::deque<Pending> pending_;
 };

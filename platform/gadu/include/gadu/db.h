@@ -245,7 +245,6 @@ class Connection {
  private:
   struct Level {
     bool savepoint;
-    bool failed = false;
   };
   std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
   std::vector<Level> levels_;

@@ -33,6 +33,12 @@ std::string clip(std::string_view s);                        // trailing blanks 
 std::string pad(std::string_view s, std::size_t chars);      // blank-padded / cut to `chars`
 std::string upper(std::string_view s);  // ASCII and the accented Latin letters (á→Á, ñ→Ñ)
 std::string trim(std::string_view s);   // leading and trailing blanks removed
+// Whether two texts are the same when letter case is ignored: the letters
+// `upper` knows (ASCII and the accented Latin ones) match their capitals,
+// "ano" = "ANO" and "año" = "AÑO". Accents are not folded: "año" and "ano"
+// are different words, and so are labels, field names and table prefixes
+// that differ in one. Bytes that are not UTF-8 match only themselves.
+bool sameText(std::string_view a, std::string_view b);
 
 // ---- exact decimals --------------------------------------------------------
 // A fixed-point number with `decimals` places (0 to 18) held as a scaled

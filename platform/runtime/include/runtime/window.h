@@ -229,6 +229,7 @@ class Window {
 
   Control* control(std::string_view label);  // case-insensitive; null when absent
   Control& at(int number) { return controls.at(number - 1); }
+  const Control& at(int number) const { return controls.at(number - 1); }
   int number(std::string_view label) const;  // 0 when absent
 
   // Bound variables: control values in and out.

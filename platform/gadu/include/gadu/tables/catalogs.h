@@ -41,11 +41,3 @@ GADU_RECORD(CLI, CLI_FIELDS, CLI_KEYS)
 #define TIO_FIELDS(F) F(TIP_OBR, CSTRING, 2, 0) F(DSCTIO, CSTRING, 41, 0) F(COD_CONTABLE, CSTRING, 31, 0)
 #define TIO_KEYS(K) K(TIOLLAVE) K(TIOLLAVE1)
 GADU_RECORD(TIO, TIO_FIELDS, TIO_KEYS)
-
-namespace gadu::demo {
-// Adds a few departments with cities, dismissal causes, trades, withholding
-// classes, clients and work types through the calling thread's file
-// managers, in one transaction; throws std::runtime_error, writing nothing,
-// when a row is refused.
-void fillCatalogs();
-}  // namespace gadu::demo

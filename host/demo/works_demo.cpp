@@ -1,6 +1,4 @@
 // Demo rows of the works, workers and social-security tables.
-#include "gadu/tables/demo.h"
-
 #include <stdexcept>
 #include <string>
 
@@ -8,9 +6,13 @@
 #include "gadu/tables/socialsecurity.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
+#include "host/demo/demo.h"
 #include "runtime/values.h"
 
-namespace gadu::demo {
+namespace host::demo {
+
+using namespace gadu;
+
 namespace {
 
 // Opens the file for the rows that follow and primes its record.
@@ -430,4 +432,4 @@ void fillWorks() {
   tx.commit();
 }
 
-}  // namespace gadu::demo
+}  // namespace host::demo

@@ -6,6 +6,7 @@
 
 #include "gadu/tables/catalogs.h"
 #include "helpers.h"
+#include "host/demo/demo.h"
 #include "support/dbtest.h"
 
 // A table of the tests: a consecutive number the database assigns, a date
@@ -472,9 +473,9 @@ TEST_P(FileManagerTest, ASchemaGainsTheFieldsADefinitionAdds) {
 }
 
 TEST_P(FileManagerTest, TheDemoCatalogsFill) {
-  gadu::demo::fillCatalogs();
+  host::demo::fillCatalogs();
   EXPECT_EQ(gadu_test::count("CIU"), 4);
-  EXPECT_THROW(gadu::demo::fillCatalogs(), std::runtime_error);  // duplicates: nothing more written
+  EXPECT_THROW(host::demo::fillCatalogs(), std::runtime_error);  // duplicates: nothing more written
   EXPECT_EQ(gadu_test::count("CIU"), 4);
 }
 

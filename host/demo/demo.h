@@ -1,7 +1,14 @@
-// Demo rows of the works, workers and social-security tables.
+// The demo data set a first run puts into a new database: rows of the
+// catalogs, the works, workers and social-security tables.
 #pragma once
 
-namespace gadu::demo {
+namespace host::demo {
+
+// Adds a few departments with cities, dismissal causes, trades, withholding
+// classes, clients and work types through the calling thread's file
+// managers, in one transaction; throws std::runtime_error, writing nothing,
+// when a row is refused.
+void fillCatalogs();
 
 // Adds a small consistent set in one transaction through the file managers
 // of the calling thread: works with their clients and cities, contractors
@@ -14,4 +21,4 @@ namespace gadu::demo {
 // throws std::runtime_error, writing nothing, when a row is refused.
 void fillWorks();
 
-}  // namespace gadu::demo
+}  // namespace host::demo
