@@ -113,14 +113,16 @@ void BROWSECLASS::queueRow(std::size_t i) {
 void BROWSECLASS::SetQueueRecord() {
   if (!queuing_) return;
   ListQueue::Row& row = Q->rows[queuingIndex_];
-  row.fields.resize(std::max(Q->Fields.size(), sources_.size()));
+  const std::size_t width = std::max(Q->Fields.size(), sources_.size());
+  if (row.fields.size() != width) row.fields.resize(width);
+  const auto& recs = queuing_->records;
   for (std::size_t k = 0; k < sources_.size(); ++k) {
     Source& s = sources_[k];
+    std::string& out = row.fields[k];
     if (s.value) {
-      row.fields[k] = s.value();
+      out = s.value();
       continue;
     }
-    const auto& recs = queuing_->records;
     if (s.slot < 0 || s.slot >= static_cast<int>(recs.size()) ||
         &recs[static_cast<std::size_t>(s.slot)]->def() != s.def) {
       s.slot = -1;
@@ -131,17 +133,18 @@ void BROWSECLASS::SetQueueRecord() {
         }
     }
     if (s.slot < 0) {
-      row.fields[k].clear();
+      out.clear();
       continue;
     }
     const gadu::Record& rec = *recs[static_cast<std::size_t>(s.slot)];
     if (s.text) {
       // the stored text without trailing blanks, copied once into the row
-      std::string_view t = rec.slot(static_cast<std::size_t>(s.field)).text;
-      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-      row.fields[k].assign(t);
+      const std::string& t = rec.slot(static_cast<std::size_t>(s.field)).text;
+      std::size_t n = t.size();
+      while (n && t[n - 1] == ' ') --n;
+      out.assign(t.data(), n);
     } else {
-      row.fields[k] = rec.at(static_cast<std::size_t>(s.field)).str();
+      out = rec.at(static_cast<std::size_t>(s.field)).str();
     }
   }
   for (std::size_t k = sources_.size(); k < row.fields.size(); ++k) row.fields[k].clear();

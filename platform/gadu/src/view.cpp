@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <unordered_map>
 
@@ -190,6 +191,15 @@ struct View::Impl {
     std::string select;  // SELECT ... FROM ... JOIN ...
     std::string where;   // range and filter, "" or "cond AND cond"
     std::unordered_map<unsigned, Stmt> stmts;
+    // How a row's position is written: per key component its record and
+    // field, and whether it is a text compared as stored ('T') or an
+    // integer ('I'); any other component ('G') takes the general way.
+    struct PositionPart {
+      std::size_t table = 0, field = 0;
+      char kind = 'G';
+    };
+    std::vector<PositionPart> positionParts;
+    bool positionInPlace = true;
   };
   std::map<std::string, std::unique_ptr<Shape>> shapes;
   Shape* cur = nullptr;
@@ -214,6 +224,9 @@ struct View::Impl {
   void makeShape(Shape& s, const db::Dialect& d) const;
   void readyRange(const db::Dialect& d);
   void position(const db::Dialect& d, const ViewRow& row, std::string& out) const;
+  bool positionInPlace(const ViewRow& row, std::string& out) const;
+  bool fits(const ViewRow& row) const;
+  ViewRow newRow() const;
   void readRow(const db::Statement& st, const db::Dialect& d, ViewRow& row) const;
   ViewRow freshRow();
   std::vector<ViewRow> query(const Anchor& a, bool forward, std::size_t limit);
@@ -293,6 +306,20 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
   }
   for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
   if (!filter.empty()) s.where += (s.where.empty() ? "(" : " AND (") + filter + ")";
+  for (std::size_t k = 0; k < s.key.fields.size(); ++k) {
+    Shape::PositionPart part;
+    part.table = s.table[k];
+    part.field = static_cast<std::size_t>(s.key.fields[k]);
+    const TableDef& td = part.table ? *joinDefs[part.table - 1] : *def;
+    Type type = td.fields[part.field].type;
+    if ((type == Type::STRING || type == Type::CSTRING) && !s.nocase[k])
+      part.kind = 'T';
+    else if (type == Type::LONG || type == Type::SHORT || type == Type::BYTE)
+      part.kind = 'I';
+    else
+      s.positionInPlace = false;
+    s.positionParts.push_back(part);
+  }
 }
 
 void View::Impl::build(const db::Dialect& d) {
@@ -398,49 +425,47 @@ std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& 
   return cur->select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) + " LIMIT ?";
 }
 
-void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string& out) const {
-  const KeySql& key = cur->key;
-  // Texts compared as stored and integers, the common keys, are written
-  // in place; any other component takes the general way.
+// Texts compared as stored and integers, the common keys, are written in
+// place; answers false when a component needs the general way or the
+// position does not fit the buffer.
+bool View::Impl::positionInPlace(const ViewRow& row, std::string& out) const {
+  if (!cur->positionInPlace) return false;
   char buf[256];
   char* p = buf;
   char* const end = buf + sizeof buf;
-  bool done = true;
-  for (std::size_t k = 0; k < key.fields.size() && done; ++k) {
-    const Record& r = *row.records[cur->table[k]];
-    std::size_t i = static_cast<std::size_t>(key.fields[k]);
-    Type type = r.def().fields[i].type;
-    const Record::Slot& sl = r.slot(i);
-    if ((type == Type::STRING || type == Type::CSTRING) && !cur->nocase[k]) {
-      std::string_view t = clipped(sl.text);
-      if (static_cast<std::size_t>(end - p) < t.size() + 48) {
-        done = false;
-        break;
-      }
+  for (const Shape::PositionPart& part : cur->positionParts) {
+    const Record::Slot& sl = row.records[part.table]->slot(part.field);
+    if (part.kind == 'T') {
+      const char* t = sl.text.data();
+      std::size_t n = sl.text.size();
+      while (n && t[n - 1] == ' ') --n;
+      if (static_cast<std::size_t>(end - p) < n + 48) return false;
       *p++ = 'T';
-      p = std::to_chars(p, end, t.size()).ptr;
+      if (n < 10)
+        *p++ = static_cast<char>('0' + n);
+      else
+        p = std::to_chars(p, end, n).ptr;
       *p++ = ':';
-      std::memcpy(p, t.data(), t.size());
-      p += t.size();
+      std::memcpy(p, t, n);
+      p += n;
       *p++ = ';';
-    } else if (type == Type::LONG || type == Type::SHORT || type == Type::BYTE) {
-      if (end - p < 48) {
-        done = false;
-        break;
-      }
+    } else {
+      if (end - p < 48) return false;
       *p++ = 'I';
       p = std::to_chars(p, end, sl.integer).ptr;
       *p++ = ';';
-    } else {
-      done = false;
     }
   }
-  if (done && end - p >= 24) {
-    *p++ = 'K';
-    p = std::to_chars(p, end, row.records.front()->rowId).ptr;
-    out.assign(buf, static_cast<std::size_t>(p - buf));
-    return;
-  }
+  if (end - p < 24) return false;
+  *p++ = 'K';
+  p = std::to_chars(p, end, row.records.front()->rowId).ptr;
+  out.assign(buf, static_cast<std::size_t>(p - buf));
+  return true;
+}
+
+void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string& out) const {
+  if (positionInPlace(row, out)) return;
+  const KeySql& key = cur->key;
   PositionWriter w;
   for (std::size_t k = 0; k < key.fields.size(); ++k)
     appendComponent(w, d, *row.records[cur->table[k]], static_cast<std::size_t>(key.fields[k]), cur->nocase[k]);
@@ -448,26 +473,44 @@ void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string&
   w.finish(out);
 }
 
+bool View::Impl::fits(const ViewRow& r) const {
+  if (r.records.size() != joinDefs.size() + 1 || &r.records.front()->def() != def) return false;
+  for (std::size_t j = 0; j < joinDefs.size(); ++j)
+    if (&r.records[j + 1]->def() != joinDefs[j]) return false;
+  return true;
+}
+
+ViewRow View::Impl::newRow() const {
+  ViewRow row;
+  row.records.reserve(joinDefs.size() + 1);
+  row.records.push_back(std::make_unique<Record>(*def));
+  for (const TableDef* jd : joinDefs) row.records.push_back(std::make_unique<Record>(*jd));
+  return row;
+}
+
 ViewRow View::Impl::freshRow() {
   while (!spare.empty()) {
     ViewRow& r = spare.back();
-    bool same = r.records.size() == joinDefs.size() + 1 && &r.records.front()->def() == def;
-    for (std::size_t j = 0; j < joinDefs.size() && same; ++j) same = &r.records[j + 1]->def() == joinDefs[j];
-    if (same) {
+    if (fits(r)) {
       ViewRow out = std::move(r);
       spare.pop_back();
       return out;
     }
     spare.pop_back();
   }
-  ViewRow row;
-  row.records.push_back(std::make_unique<Record>(*def));
-  for (const TableDef* jd : joinDefs) row.records.push_back(std::make_unique<Record>(*jd));
-  return row;
+  return newRow();
 }
 
 void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow& row) const {
-  detail::readRow(st, 0, *row.records.front());
+  {
+    Record& rec = *row.records.front();
+    const std::vector<FieldDef>& fields = def->fields;
+    const int n = static_cast<int>(fields.size());
+    for (int i = 0; i < n; ++i)
+      detail::readSlot(st, i, fields[static_cast<std::size_t>(i)], rec.slot(static_cast<std::size_t>(i)));
+    rec.rowId = st.getInt(n);
+    rec.rowVersion = st.getInt(n + 1);
+  }
   int col = static_cast<int>(def->fields.size()) + 2;
   for (std::size_t j = 0; j < joinDefs.size(); ++j) {
     Record& rec = *row.records[j + 1];
@@ -534,8 +577,11 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
       s.st = &c.prepare(s.sql);
       s.serial = c.serial();
     }
+    // The rows of outgoing pages are read into where they stand; those
+    // left over go back to the spare.
     std::vector<ViewRow> rows;
-    rows.reserve(std::min<std::size_t>(limit, 64));
+    rows.swap(spare);
+    std::size_t used = 0;
     {
       db::Statement& st = *s.st;
       db::Run run(st);
@@ -575,9 +621,18 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
       }
       bindInt(static_cast<std::int64_t>(limit));
       while (st.step()) {
-        rows.push_back(freshRow());
-        readRow(st, d, rows.back());
+        if (used == rows.size())
+          rows.push_back(newRow());
+        else if (!fits(rows[used]))
+          rows[used] = newRow();
+        readRow(st, d, rows[used]);
+        ++used;
       }
+    }
+    if (used < rows.size()) {
+      spare.assign(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(used)),
+                   std::make_move_iterator(rows.end()));
+      rows.resize(used);
     }
     if (savepoint) c.commit();
     error.clear();
