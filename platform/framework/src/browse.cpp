@@ -21,6 +21,14 @@ int ListQueue::fieldIndex(std::string_view name) const {
   return -1;
 }
 
+ListQueue::~ListQueue() {
+  if (filler_ && filler_->Q == this) filler_->Q = nullptr;
+}
+
+void ListQueue::writePositions() {
+  for (Row& r : rows) (void)r.VIEWPOSITION.str();
+}
+
 const std::string& ListQueue::Get(std::size_t row, std::string_view field) const {
   int i = fieldIndex(field);
   if (i < 0 || row < 1 || row > rows.size()) throw std::out_of_range("campo de cola: " + std::string(field));
@@ -30,13 +38,24 @@ const std::string& ListQueue::Get(std::size_t row, std::string_view field) const
 // ---- set-up ------------------------------------------------------------------------------
 
 BROWSECLASS::BROWSECLASS() = default;
-BROWSECLASS::~BROWSECLASS() = default;
+BROWSECLASS::~BROWSECLASS() { releaseQueue(); }
+
+void BROWSECLASS::releaseQueue() {
+  // the queue outlives the list's rows: its positions are written first
+  if (Q && Q->filler_ == this) {
+    Q->writePositions();
+    Q->filler_ = nullptr;
+  }
+}
 
 void BROWSECLASS::Init(int listControl, gadu::View& view, ListQueue& queue, gadu::RelationManager& relation,
                        WINDOWMANAGER& wm) {
   VIEWMANAGER::Init(view, relation);
   ListControl = listControl;
+  if (Q != &queue) releaseQueue();
   Q = &queue;
+  if (queue.filler_ != this) queue.writePositions();  // another list's rows
+  queue.filler_ = this;
   WM = &wm;
   if (USEPOPUP) POPUP = &ownPopup_;
   wm.AddItem(*this);
@@ -106,7 +125,10 @@ void BROWSECLASS::queueRow(std::size_t i) {
   queuingIndex_ = i;
   if (LoadRowsForQueue) gadu::View::load(page_[i]);
   SetQueueRecord();
-  Q->rows[i].VIEWPOSITION = page_[i].position;
+  if (Q->filler_ == this)
+    Q->rows[i].VIEWPOSITION.share(page_[i].position);  // written when read, from the row's record
+  else
+    Q->rows[i].VIEWPOSITION = page_[i].position;
   queuing_ = nullptr;
 }
 
@@ -329,7 +351,7 @@ void BROWSECLASS::ResetFromView() {
   auto rows = read([&] { return View->page(top, true, n, true); });
   if (rows.size() < n) {
     // Rows were deleted near the end: the rows before fill the page.
-    const std::string& from = rows.empty() ? top : rows.front().position;
+    const std::string& from = rows.empty() ? top : rows.front().position.str();
     auto more = read([&] { return View->page(from, false, n - rows.size()); });
     std::vector<gadu::ViewRow> all;
     for (auto it = more.rbegin(); it != more.rend(); ++it) all.push_back(std::move(*it));
@@ -648,8 +670,8 @@ int BROWSECLASS::TakeEvent() {
 }
 
 void BROWSECLASS::Kill() {
-  page_.clear();
   if (Q) Q->Free();
+  page_.clear();
   selected_ = 0;
   opened_ = false;
   started_ = false;

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 #include "gadu/files.h"
@@ -86,7 +88,7 @@ class PositionWriter {
 // One key component of a position, in the form decodePosition reads: the
 // same text encodePosition writes for keyValue(field), taken straight from
 // the stored value.
-void appendComponent(PositionWriter& out, const db::Dialect& d, const Record& r, std::size_t i, bool nocase) {
+void appendComponent(PositionWriter& out, std::string_view noDate, const Record& r, std::size_t i, bool nocase) {
   const FieldDef& fd = r.def().fields[i];
   const Record::Slot& sl = r.slot(i);
   char buf[64];
@@ -107,7 +109,7 @@ void appendComponent(PositionWriter& out, const db::Dialect& d, const Record& r,
       break;
     case Type::DATE:
       if (sl.integer == 0)
-        text(d.noDateKeyValue());
+        text(noDate);
       else
         text(rt::isoDate(static_cast<std::int32_t>(sl.integer)));
       break;
@@ -148,6 +150,83 @@ constexpr std::size_t kShapes = 32;
 
 namespace detail {
 void traceViewStatements(std::vector<ViewStatement>* sink) { statementTrace = sink; }
+
+// How the positions of one sort order are written: per key component its
+// table (0 the primary one, j + 1 the j-th join), field and case, and
+// whether it is a text compared as stored ('T') or an integer ('I'); any
+// other component ('G') takes the general way.
+struct PositionPlan {
+  struct Part {
+    std::size_t table = 0, field = 0;
+    char kind = 'G';
+    bool nocase = false;
+    bool operator==(const Part&) const = default;
+  };
+  std::vector<Part> parts;
+  bool inPlace = true;      // every part 'T' or 'I'
+  bool primaryOnly = true;  // every part from the primary table
+  std::string noDate;       // the engine's key text of a blank date
+  bool operator==(const PositionPlan&) const = default;
+
+  // Plans live as long as the program, since the positions left unwritten
+  // in rows refer to them: an equal one is kept once.
+  static const PositionPlan& keep(PositionPlan plan) {
+    static std::mutex lock;
+    static std::deque<PositionPlan> plans;
+    std::lock_guard<std::mutex> l(lock);
+    for (const PositionPlan& p : plans)
+      if (p == plan) return p;
+    plans.push_back(std::move(plan));
+    return plans.back();
+  }
+
+  // The position of the row whose records `recordOf(table)` answers.
+  template <class RecordOf>
+  void write(RecordOf recordOf, std::int64_t rowId, std::string& out) const {
+    if (inPlace && writeInPlace(recordOf, rowId, out)) return;
+    PositionWriter w;
+    for (const Part& p : parts) appendComponent(w, noDate, recordOf(p.table), p.field, p.nocase);
+    appendId(w, rowId);
+    w.finish(out);
+  }
+
+  // Texts compared as stored and integers, the common keys, are written in
+  // place; false when the position does not fit the buffer.
+  template <class RecordOf>
+  bool writeInPlace(RecordOf recordOf, std::int64_t rowId, std::string& out) const {
+    char buf[256];
+    char* p = buf;
+    char* const end = buf + sizeof buf;
+    for (const Part& part : parts) {
+      const Record::Slot& sl = recordOf(part.table).slot(part.field);
+      if (part.kind == 'T') {
+        const char* t = sl.text.data();
+        std::size_t n = sl.text.size();
+        while (n && t[n - 1] == ' ') --n;
+        if (static_cast<std::size_t>(end - p) < n + 48) return false;
+        *p++ = 'T';
+        if (n < 10)
+          *p++ = static_cast<char>('0' + n);
+        else
+          p = std::to_chars(p, end, n).ptr;
+        *p++ = ':';
+        std::memcpy(p, t, n);
+        p += n;
+        *p++ = ';';
+      } else {
+        if (end - p < 48) return false;
+        *p++ = 'I';
+        p = std::to_chars(p, end, sl.integer).ptr;
+        *p++ = ';';
+      }
+    }
+    if (end - p < 24) return false;
+    *p++ = 'K';
+    p = std::to_chars(p, end, rowId).ptr;
+    out.assign(buf, static_cast<std::size_t>(p - buf));
+    return true;
+  }
+};
 }  // namespace detail
 
 struct View::Impl {
@@ -191,15 +270,8 @@ struct View::Impl {
     std::string select;  // SELECT ... FROM ... JOIN ...
     std::string where;   // range and filter, "" or "cond AND cond"
     std::unordered_map<unsigned, Stmt> stmts;
-    // How a row's position is written: per key component its record and
-    // field, and whether it is a text compared as stored ('T') or an
-    // integer ('I'); any other component ('G') takes the general way.
-    struct PositionPart {
-      std::size_t table = 0, field = 0;
-      char kind = 'G';
-    };
-    std::vector<PositionPart> positionParts;
-    bool positionInPlace = true;
+    // How a row's position is written (kept for the life of the program).
+    const detail::PositionPlan* plan = nullptr;
   };
   std::map<std::string, std::unique_ptr<Shape>> shapes;
   Shape* cur = nullptr;
@@ -223,8 +295,9 @@ struct View::Impl {
   void build(const db::Dialect& d);
   void makeShape(Shape& s, const db::Dialect& d) const;
   void readyRange(const db::Dialect& d);
-  void position(const db::Dialect& d, const ViewRow& row, std::string& out) const;
-  bool positionInPlace(const ViewRow& row, std::string& out) const;
+  // Sets the row's position: left to be written on first read when it
+  // comes from the primary record alone.
+  void position(const db::Dialect& d, ViewRow& row) const;
   bool fits(const ViewRow& row) const;
   ViewRow newRow() const;
   void readRow(const db::Statement& st, const db::Dialect& d, ViewRow& row) const;
@@ -306,20 +379,25 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
   }
   for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
   if (!filter.empty()) s.where += (s.where.empty() ? "(" : " AND (") + filter + ")";
+  detail::PositionPlan plan;
+  plan.noDate = d.noDateKeyValue();
   for (std::size_t k = 0; k < s.key.fields.size(); ++k) {
-    Shape::PositionPart part;
+    detail::PositionPlan::Part part;
     part.table = s.table[k];
     part.field = static_cast<std::size_t>(s.key.fields[k]);
+    part.nocase = s.nocase[k];
     const TableDef& td = part.table ? *joinDefs[part.table - 1] : *def;
     Type type = td.fields[part.field].type;
-    if ((type == Type::STRING || type == Type::CSTRING) && !s.nocase[k])
+    if ((type == Type::STRING || type == Type::CSTRING) && !part.nocase)
       part.kind = 'T';
     else if (type == Type::LONG || type == Type::SHORT || type == Type::BYTE)
       part.kind = 'I';
     else
-      s.positionInPlace = false;
-    s.positionParts.push_back(part);
+      plan.inPlace = false;
+    if (part.table) plan.primaryOnly = false;
+    plan.parts.push_back(part);
   }
+  s.plan = &detail::PositionPlan::keep(std::move(plan));
 }
 
 void View::Impl::build(const db::Dialect& d) {
@@ -425,52 +503,16 @@ std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& 
   return cur->select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) + " LIMIT ?";
 }
 
-// Texts compared as stored and integers, the common keys, are written in
-// place; answers false when a component needs the general way or the
-// position does not fit the buffer.
-bool View::Impl::positionInPlace(const ViewRow& row, std::string& out) const {
-  if (!cur->positionInPlace) return false;
-  char buf[256];
-  char* p = buf;
-  char* const end = buf + sizeof buf;
-  for (const Shape::PositionPart& part : cur->positionParts) {
-    const Record::Slot& sl = row.records[part.table]->slot(part.field);
-    if (part.kind == 'T') {
-      const char* t = sl.text.data();
-      std::size_t n = sl.text.size();
-      while (n && t[n - 1] == ' ') --n;
-      if (static_cast<std::size_t>(end - p) < n + 48) return false;
-      *p++ = 'T';
-      if (n < 10)
-        *p++ = static_cast<char>('0' + n);
-      else
-        p = std::to_chars(p, end, n).ptr;
-      *p++ = ':';
-      std::memcpy(p, t, n);
-      p += n;
-      *p++ = ';';
-    } else {
-      if (end - p < 48) return false;
-      *p++ = 'I';
-      p = std::to_chars(p, end, sl.integer).ptr;
-      *p++ = ';';
-    }
+void View::Impl::position(const db::Dialect&, ViewRow& row) const {
+  if (cur->plan->primaryOnly)
+    row.position.defer(*cur->plan, *row.records.front());
+  else
+  {
+    std::string text;
+    cur->plan->write([&](std::size_t t) -> const Record& { return *row.records[t]; }, row.records.front()->rowId,
+                     text);
+    row.position = std::move(text);
   }
-  if (end - p < 24) return false;
-  *p++ = 'K';
-  p = std::to_chars(p, end, row.records.front()->rowId).ptr;
-  out.assign(buf, static_cast<std::size_t>(p - buf));
-  return true;
-}
-
-void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string& out) const {
-  if (positionInPlace(row, out)) return;
-  const KeySql& key = cur->key;
-  PositionWriter w;
-  for (std::size_t k = 0; k < key.fields.size(); ++k)
-    appendComponent(w, d, *row.records[cur->table[k]], static_cast<std::size_t>(key.fields[k]), cur->nocase[k]);
-  appendId(w, row.records.front()->rowId);
-  w.finish(out);
 }
 
 bool View::Impl::fits(const ViewRow& r) const {
@@ -521,7 +563,7 @@ void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow&
       detail::readRow(st, col, rec);
     col = idCol + 2;
   }
-  position(d, row, row.position);
+  position(d, row);
 }
 
 void View::Impl::failed(const std::string& what, const std::string& sql) {
@@ -659,7 +701,7 @@ std::vector<ViewRow> View::Impl::collect(Anchor a, bool forward, std::size_t n) 
     std::vector<ViewRow> rows = query(a, forward, chunk);
     if (!error.empty()) return {};
     bool last = rows.size() < chunk;
-    std::string pos = rows.empty() ? std::string() : rows.back().position;
+    std::string pos = rows.empty() ? std::string() : rows.back().position.str();
     for (ViewRow& r : rows) {
       if (keep(r))
         out.push_back(std::move(r));
@@ -866,14 +908,14 @@ std::string View::position(const Record& r) const {
   const db::Dialect& d = db::connection().dialect();
   m.build(d);
   if (m.cur->joinedOrder) return {};  // an order on joined columns needs the whole row
-  PositionWriter w;
-  const KeySql& key = m.cur->key;
-  for (std::size_t k = 0; k < key.fields.size(); ++k)
-    appendComponent(w, d, r, static_cast<std::size_t>(key.fields[k]), m.cur->nocase[k]);
-  appendId(w, r.rowId);
   std::string out;
-  w.finish(out);
+  m.cur->plan->write([&](std::size_t) -> const Record& { return r; }, r.rowId, out);
   return out;
+}
+
+void RowPosition::write() const {
+  plan_->write([&](std::size_t) -> const Record& { return *record_; }, record_->rowId, text_);
+  plan_ = nullptr;
 }
 
 }  // namespace gadu
