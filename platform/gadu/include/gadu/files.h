@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gadu/record.h"
@@ -249,6 +250,11 @@ class RowPosition {
     plan_ = &plan;
     record_ = &record;
   }
+  friend void swap(RowPosition& a, RowPosition& b) noexcept {
+    a.text_.swap(b.text_);
+    std::swap(a.plan_, b.plan_);
+    std::swap(a.record_, b.record_);
+  }
   friend bool operator==(const RowPosition& a, const RowPosition& b) { return a.str() == b.str(); }
   friend bool operator==(const RowPosition& a, const std::string& b) { return a.str() == b; }
   friend bool operator==(const RowPosition& a, std::string_view b) { return a.str() == b; }
@@ -266,6 +272,10 @@ class RowPosition {
 struct ViewRow {
   std::vector<std::unique_ptr<Record>> records;  // primary first, then joins; detached copies
   RowPosition position;                           // opaque key position (VIEWPOSITION)
+  friend void swap(ViewRow& a, ViewRow& b) noexcept {
+    a.records.swap(b.records);
+    swap(a.position, b.position);
+  }
 };
 
 // One component of an order given by columns rather than by a key (the
