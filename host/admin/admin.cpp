@@ -188,7 +188,7 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
   }
   try {
     std::string actor;
-    if (gadu::onPostgres()) {
+    if (gadu::db::connection().dialect().userIsSessionRole()) {
       if (cmd.user) {
         err << "tevra: en PostgreSQL el usuario es el rol autenticado; --user no se admite\n";
         return 2;

@@ -38,23 +38,13 @@ void buildSchema() {
 // On PostgreSQL, the module's tables that exist and that the role may not
 // read and write, as "a, b, c" (empty when there are none).
 std::string tablesWithoutPrivileges() {
-  if (!gadu::onPostgres()) return {};
-  std::string names;
+  std::vector<std::string> tables;
   for (const auto& name : gadu::tableNames()) {
     const gadu::TableEntry* t = gadu::findTable(name);
-    if (!t || !t->def || t->def->group) continue;
-    std::string lower = t->def->prefix;
-    for (char& c : lower)
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    names += (names.empty() ? "'" : ", '") + lower + "'";
+    if (t && t->def && !t->def->group) tables.push_back(t->def->prefix);
   }
-  if (names.empty()) return {};
-  gadu::db::Statement& st = gadu::db::connection().prepare(
-      "SELECT COALESCE(string_agg(c.relname, ', ' ORDER BY c.relname), '') FROM pg_catalog.pg_class c "
-      "WHERE c.relkind = 'r' AND c.relnamespace = CAST(current_schema() AS regnamespace) AND c.relname IN (" +
-      names + ") AND NOT has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')");
-  gadu::db::Run run(st);
-  return st.step() ? std::string(st.getText(0)) : std::string();
+  gadu::db::Connection& c = gadu::db::connection();
+  return c.dialect().tablesWithoutPrivileges(c, tables);
 }
 
 // The database of the settings; on the default file's first run, with the

@@ -2,6 +2,8 @@
 // row versions, transactions and schema upgrades.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "gadu/tables/catalogs.h"
 #include "helpers.h"
 #include "support/dbtest.h"
@@ -18,6 +20,13 @@ GADU_TABLE_EX(TST, TST_FIELDS,
               (gadu::KeyDef{"TSTLLAVE", {"NUMERO"}, true, false, true},
                gadu::KeyDef{"TSTLLAVE1", {"FECHA", "NOMBRE"}, false, false, false}),
               tstTweak)
+
+// Amounts with places as large as a decimal column of 16 digits holds,
+// keyed by amount.
+#define TDC_FIELDS(F) F(CODIGO, CSTRING, 5, 0) F(VALOR, DECIMAL, 16, 2)
+#define TDC_KEYS(K) K(TDCLLAVE)
+GADU_RECORD(TDC, TDC_FIELDS, TDC_KEYS)
+GADU_TABLE(TDC, TDC_FIELDS, (gadu::KeyDef{"TDCLLAVE", {"VALOR"}, false, false, false}))
 
 using gadu::Benign;
 using gadu::Err;
@@ -313,6 +322,37 @@ TEST_P(FileManagerTest, AMultiRowWriteFailingHalfwayWritesNothing) {
   EXPECT_FALSE(fetchDep("03"));
 }
 
+// A transaction and a savepoint end on the connection they began on: once
+// that connection is closed (its work gone with it), their end leaves the
+// thread's new connection and its transaction alone.
+TEST_P(FileManagerTest, ATransactionEndsOnTheConnectionItBeganOn) {
+  auto old = std::make_unique<gadu::Transaction>();
+  auto part = std::make_unique<gadu::Savepoint>(gadu::db::connection());
+  addDep("01", "UNO");
+  gadu::resetThread();
+  {
+    gadu::Transaction mine;
+    addDep("02", "DOS");
+    part.reset();
+    old.reset();
+    mine.commit();
+  }
+  EXPECT_FALSE(fetchDep("01"));
+  EXPECT_TRUE(fetchDep("02"));
+  // A savepoint undoes its own part only.
+  {
+    gadu::Transaction outer;
+    addDep("03", "TRES");
+    {
+      gadu::Savepoint inner(gadu::db::connection());
+      addDep("04", "CUATRO");
+    }
+    outer.commit();
+  }
+  EXPECT_TRUE(fetchDep("03"));
+  EXPECT_FALSE(fetchDep("04"));
+}
+
 TEST_P(FileManagerTest, NonUniqueKeysPageStablyAcrossEqualValues) {
   for (int i = 0; i < 45; ++i) addCause("C" + std::to_string(i), i % 2 ? "IGUAL" : "igual");
   addCause("A", "ANTES");
@@ -363,6 +403,44 @@ TEST_P(FileManagerTest, IdentitiesDatesAndDecimalsKeepTheirValues) {
   auto st = gadu::db::connection().prepareNew("SELECT COUNT(*) FROM TST WHERE FECHA IS NULL");
   ASSERT_TRUE(st->step());
   EXPECT_EQ(st->getInt(0), 2);  // no date is NULL
+}
+
+// A decimal with places is stored exactly, finds its row by equality and
+// orders by value (not as text) among its neighbours.
+TEST_P(FileManagerTest, ALargeDecimalWithPlacesRoundTripsExactlyAndOrdersByValue) {
+  const struct {
+    const char* code;
+    const char* value;
+  } rows[] = {{"A", "12345678901234.56"}, {"B", "12345678901234.55"}, {"C", "12345678901234.57"},
+              {"D", "-0.01"},             {"E", "9.90"},              {"F", "10.00"},
+              {"G", "-12345678901234.56"}};
+  for (const auto& r : rows) {
+    ACCESS_TDC.PrimeRecord();
+    TDC.CODIGO = r.code;
+    TDC.VALOR = rt::Decimal::parse(r.value);
+    ASSERT_EQ(ACCESS_TDC.TryInsert(), Benign) << ACCESS_TDC.errorText();
+  }
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.value);
+    TDC.clear();
+    TDC.VALOR = rt::Decimal::parse(r.value);
+    ASSERT_EQ(ACCESS_TDC.TryFetch(TDC.TDCLLAVE), Benign) << ACCESS_TDC.errorText();
+    EXPECT_EQ(TDC.CODIGO.clip(), r.code);
+    EXPECT_EQ(TDC.VALOR.dec().str(), r.value);
+  }
+  EXPECT_EQ(readAll(ACCESS_TDC, TDC.TDCLLAVE, "CODIGO"),
+            (std::vector<std::string>{"G", "D", "E", "F", "B", "A", "C"}));
+  // The same literal in the application's SQL finds the row too.
+  auto st = gadu::db::connection().prepareNew("SELECT CODIGO FROM TDC WHERE VALOR = 12345678901234.56");
+  ASSERT_TRUE(st->step());
+  EXPECT_EQ(st->getText(0), "A");
+  EXPECT_FALSE(st->step());
+  if (!postgres()) {
+    // SQLite keeps numbers in the NUMERIC column, never text.
+    auto kinds = gadu::db::connection().prepareNew("SELECT COUNT(*) FROM TDC WHERE typeof(VALOR) = 'text'");
+    ASSERT_TRUE(kinds->step());
+    EXPECT_EQ(kinds->getInt(0), 0);
+  }
 }
 
 // An older definition of a table, with one field less.

@@ -571,14 +571,20 @@ bool BROWSECLASS::TakeKey() {
 
 int BROWSECLASS::Ask(int request) {
   if (request != InsertRecord && page_.empty()) return Level::Notify;
+  const gadu::Record* primed = nullptr;
   if (request == InsertRecord) {
-    PrimeRecord();
+    if (PrimeRecord() == Level::Benign) primed = &primary();
   } else {
     UpdateViewRecord();  // the row as it is now, not as it was read
     if (page_.empty()) return Level::Notify;
   }
-  int response = AskRecord(request);
-  TakePrimedForInsert(nullptr);  // a form that did not run leaves no mark behind
+  int response;
+  {
+    // The primed record goes with the request: a form that did not run
+    // leaves no mark behind.
+    PrimedInsert sent(primed);
+    response = AskRecord(request);
+  }
   ResetFromAsk(request, response);
   return response == RequestCompleted ? Level::Benign : Level::Notify;
 }

@@ -1,55 +1,9 @@
-// Sorting a list by its columns: an order text in place of the sort order's
-// key, and back.
-#include <cctype>
+// Sorting a list by its columns: an order text (VIEWMANAGER::ParseOrderText)
+// in place of the sort order's key, and back.
 #include <stdexcept>
 
 #include "framework/browse.h"
-
-namespace {
-
-std::string trim(const std::string& s) {
-  std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
-  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
-}
-
-bool startsUpper(const std::string& s) {
-  if (s.size() < 7) return false;
-  std::string head = s.substr(0, 6);
-  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return head == "UPPER(" && s.back() == ')';
-}
-
-}  // namespace
-
-std::vector<gadu::OrderTerm> VIEWMANAGER::ParseOrderText(const std::string& order) {
-  std::vector<gadu::OrderTerm> out;
-  std::size_t start = 0;
-  while (start <= order.size()) {
-    std::size_t comma = order.find(',', start);
-    std::string e = trim(order.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    start = comma == std::string::npos ? order.size() + 1 : comma + 1;
-    gadu::OrderTerm t;
-    if (!e.empty() && (e[0] == '+' || e[0] == '-')) {
-      t.descending = e[0] == '-';
-      e = trim(e.substr(1));
-    }
-    if (startsUpper(e)) {
-      t.nocase = true;
-      e = trim(e.substr(6, e.size() - 7));
-    }
-    if (e.empty()) continue;
-    t.field = e;
-    out.push_back(std::move(t));
-  }
-  return out;
-}
-
-std::string VIEWMANAGER::OrderSignature(const SortOrder& o) {
-  if (o.terms.empty()) return o.key;
-  std::string s = o.key + "#";
-  for (const auto& t : o.terms) s += std::string(t.descending ? "-" : "+") + (t.nocase ? "U:" : ":") + t.field + ",";
-  return s;
-}
+#include "framework/labels.h"
 
 void BROWSECLASS::ReplaceSort(const std::string& order, LOCATORCLASS* locator, STEPCLASS* step) {
   SortOrder* o = Current();

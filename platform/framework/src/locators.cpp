@@ -3,9 +3,7 @@
 
 #include <cctype>
 
-#include "framework/browse.h"
-
-void LOCATORCLASS::Init(int control, gadu::Field& field, int caseRule, BROWSECLASS& browse) {
+void LOCATORCLASS::Init(int control, gadu::Field& field, int caseRule, LOCATETARGET& browse) {
   Control = control;
   FreeElement = &field;
   CaseRule = caseRule;

@@ -1,14 +1,13 @@
-// The view manager: sort orders, ranges, record and SQL filters of a view.
+// The view manager: sort orders, ranges, record and SQL filters of a view,
+// and the order texts that replace a sort order's key.
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
-#include "framework/browse.h"
-#include "framework/windowmanager.h"
+#include "framework/labels.h"
+#include "framework/viewmanager.h"
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) { return SameLabel(a, b); }
 
 gadu::Record& tableRecord(const std::string& prefix) {
   const gadu::TableEntry* t = gadu::findTable(prefix);
@@ -19,204 +18,6 @@ gadu::Record& tableRecord(const std::string& prefix) {
 std::string valueOf(const gadu::Field& f) { return f.def().isText() ? f.clip() : f.str(); }
 
 }  // namespace
-
-// ---- record filters ----------------------------------------------------------------
-// Expressions as the procedures write them: "(cat:estado = '')", comparisons
-// of a field with a literal or another field, joined by AND / OR (also & and
-// |), NOT, and parentheses. Texts compare clipped, numbers by value.
-struct VIEWMANAGER::CompiledFilter {
-  struct Node {
-    enum Kind { Field, Literal, Compare, And, Or, Not } kind = Literal;
-    std::string table;  // Field
-    std::string field;
-    std::string text;   // Literal
-    bool number = false;
-    std::string op;     // Compare
-    std::vector<Node> kids;
-  };
-  Node root;
-
-  explicit CompiledFilter(const std::string& text) : s_(text) {
-    root = parseOr();
-    skip();
-    if (i_ < s_.size()) fail();
-  }
-
-  bool keep(const gadu::ViewRow& row) const { return truth(root, row); }
-
- private:
-  const std::string s_;
-  std::size_t i_ = 0;
-
-  [[noreturn]] void fail() const { throw std::invalid_argument("Filtro no válido: " + s_); }
-  void skip() {
-    while (i_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[i_]))) ++i_;
-  }
-  bool word(std::string_view w) {
-    skip();
-    if (s_.size() - i_ < w.size()) return false;
-    if (!sameName(std::string_view(s_).substr(i_, w.size()), w)) return false;
-    std::size_t e = i_ + w.size();
-    if (e < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[e])) || s_[e] == '_')) return false;
-    i_ = e;
-    return true;
-  }
-  bool sym(char c) {
-    skip();
-    if (i_ < s_.size() && s_[i_] == c) {
-      ++i_;
-      return true;
-    }
-    return false;
-  }
-  Node parseOr() {
-    Node left = parseAnd();
-    while (word("OR") || sym('|')) {
-      Node n{Node::Or};
-      n.kids = {std::move(left), parseAnd()};
-      left = std::move(n);
-    }
-    return left;
-  }
-  Node parseAnd() {
-    Node left = parseNot();
-    while (word("AND") || sym('&')) {
-      Node n{Node::And};
-      n.kids = {std::move(left), parseNot()};
-      left = std::move(n);
-    }
-    return left;
-  }
-  Node parseNot() {
-    if (word("NOT") || sym('~')) {
-      Node n{Node::Not};
-      n.kids = {parseNot()};
-      return n;
-    }
-    return parseCompare();
-  }
-  Node parseCompare() {
-    Node left = parseTerm();
-    skip();
-    static const char* ops[] = {"<>", "<=", ">=", "~=", "=", "<", ">"};
-    for (const char* op : ops) {
-      std::string_view o(op);
-      if (s_.compare(i_, o.size(), o) == 0) {
-        i_ += o.size();
-        Node n{Node::Compare};
-        n.op = o == "~=" ? "<>" : std::string(o);
-        n.kids = {std::move(left), parseTerm()};
-        return n;
-      }
-    }
-    return left;
-  }
-  Node parseTerm() {
-    skip();
-    if (i_ >= s_.size()) fail();
-    char c = s_[i_];
-    if (c == '(') {
-      ++i_;
-      Node n = parseOr();
-      if (!sym(')')) fail();
-      return n;
-    }
-    if (c == '\'') {
-      Node n{Node::Literal};
-      ++i_;
-      for (;;) {
-        if (i_ >= s_.size()) fail();
-        if (s_[i_] == '\'') {
-          if (i_ + 1 < s_.size() && s_[i_ + 1] == '\'') {
-            n.text += '\'';
-            i_ += 2;
-            continue;
-          }
-          ++i_;
-          break;
-        }
-        n.text += s_[i_++];
-      }
-      return n;
-    }
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') {
-      std::size_t b = i_++;
-      while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.')) ++i_;
-      Node n{Node::Literal};
-      n.text = s_.substr(b, i_ - b);
-      n.number = true;
-      return n;
-    }
-    std::size_t b = i_;
-    while (i_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[i_])) || s_[i_] == '_' || s_[i_] == ':'))
-      ++i_;
-    std::string name = s_.substr(b, i_ - b);
-    auto colon = name.find(':');
-    if (colon == std::string::npos || colon == 0 || colon + 1 == name.size()) fail();
-    Node n{Node::Field};
-    n.table = name.substr(0, colon);
-    n.field = name.substr(colon + 1);
-    const gadu::TableEntry* t = gadu::findTable(n.table);
-    if (!t || !t->def || t->def->fieldIndex(n.field) < 0) fail();
-    return n;
-  }
-
-  struct Val {
-    std::string text;
-    bool number = false;
-    rt::Decimal dec;
-  };
-  static Val value(const Node& n, const gadu::ViewRow& row) {
-    Val v;
-    if (n.kind == Node::Literal) {
-      v.text = n.text;
-      v.number = n.number;
-      if (n.number) v.dec = rt::Decimal::parse(n.text);
-      return v;
-    }
-    for (const auto& r : row.records) {
-      if (!sameName(r->prefix(), n.table)) continue;
-      const gadu::Field* f = r->field(n.field);
-      if (!f) break;
-      if (f->def().isText()) {
-        v.text = f->clip();
-      } else {
-        v.number = true;
-        v.dec = f->def().type == gadu::Type::REAL ? rt::Decimal::fromDouble(f->real(), 6) : f->dec();
-        v.text = f->str();
-      }
-      return v;
-    }
-    return v;
-  }
-  static bool truth(const Node& n, const gadu::ViewRow& row) {
-    switch (n.kind) {
-      case Node::And: return truth(n.kids[0], row) && truth(n.kids[1], row);
-      case Node::Or: return truth(n.kids[0], row) || truth(n.kids[1], row);
-      case Node::Not: return !truth(n.kids[0], row);
-      case Node::Compare: {
-        Val a = value(n.kids[0], row), b = value(n.kids[1], row);
-        int c;
-        if (a.number && b.number) {
-          c = compare(a.dec, b.dec);
-        } else {
-          std::string x = rt::clip(a.text), y = rt::clip(b.text);
-          c = x < y ? -1 : (x > y ? 1 : 0);
-        }
-        if (n.op == "=") return c == 0;
-        if (n.op == "<>") return c != 0;
-        if (n.op == "<") return c < 0;
-        if (n.op == ">") return c > 0;
-        if (n.op == "<=") return c <= 0;
-        return c >= 0;
-      }
-      default: {
-        Val v = value(n, row);
-        return v.number ? !v.dec.isZero() : !rt::clip(v.text).empty();
-      }
-    }
-  }
-};
 
 // ---- the view manager ------------------------------------------------------------------
 
@@ -251,7 +52,7 @@ void VIEWMANAGER::AddRange(gadu::Field& childField, gadu::RelationManager& child
   if (!pt || !pt->def) throw std::logic_error("tabla desconocida: " + parent.prefix());
   // The whole link of the relation between the two tables.
   for (const gadu::RelationDef* r : gadu::relationsOf(child.prefix())) {
-    if (!sameName(r->parent, parent.prefix()) || !sameName(r->child, child.prefix())) continue;
+    if (!SameLabel(r->parent, parent.prefix()) || !SameLabel(r->child, child.prefix())) continue;
     for (const auto& [pf, cf] : r->link)
       range.push_back(RangeLink{cdef.fieldIndex(cf), pt->def->prefix, pt->def->fieldIndex(pf), {}});
     return;
@@ -346,7 +147,7 @@ void VIEWMANAGER::ApplyFilter() {
   bool broken = false;
   for (const auto& [id, text] : o->filters) {
     try {
-      compiled_.push_back(std::make_shared<const CompiledFilter>(text));
+      compiled_.push_back(std::make_shared<const RecordFilter>(text));
     } catch (const std::exception& e) {
       // A filter that cannot be read lets no row through: never more rows
       // than asked for.
@@ -488,7 +289,6 @@ int VIEWMANAGER::PrimeRecord(bool suppressClear) {
         f = l.value;
     }
   }
-  MarkPrimedForInsert(&rec);
   return Level::Benign;
 }
 
@@ -523,4 +323,52 @@ void VIEWMANAGER::RestoreBuffers() {
     r.rowVersion = s->rowVersion;
   }
   saved_.clear();
+}
+
+// ---- order texts ----------------------------------------------------------------------
+
+namespace {
+
+std::string trim(const std::string& s) {
+  std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+bool startsUpper(const std::string& s) {
+  if (s.size() < 7) return false;
+  std::string head = s.substr(0, 6);
+  for (char& c : head) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return head == "UPPER(" && s.back() == ')';
+}
+
+}  // namespace
+
+std::vector<gadu::OrderTerm> VIEWMANAGER::ParseOrderText(const std::string& order) {
+  std::vector<gadu::OrderTerm> out;
+  std::size_t start = 0;
+  while (start <= order.size()) {
+    std::size_t comma = order.find(',', start);
+    std::string e = trim(order.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+    start = comma == std::string::npos ? order.size() + 1 : comma + 1;
+    gadu::OrderTerm t;
+    if (!e.empty() && (e[0] == '+' || e[0] == '-')) {
+      t.descending = e[0] == '-';
+      e = trim(e.substr(1));
+    }
+    if (startsUpper(e)) {
+      t.nocase = true;
+      e = trim(e.substr(6, e.size() - 7));
+    }
+    if (e.empty()) continue;
+    t.field = e;
+    out.push_back(std::move(t));
+  }
+  return out;
+}
+
+std::string VIEWMANAGER::OrderSignature(const SortOrder& o) {
+  if (o.terms.empty()) return o.key;
+  std::string s = o.key + "#";
+  for (const auto& t : o.terms) s += std::string(t.descending ? "-" : "+") + (t.nocase ? "U:" : ":") + t.field + ",";
+  return s;
 }

@@ -1,17 +1,8 @@
 #include "framework/windowmanager.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-bool sameLabel(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 
 // The label a control answers to: its own, or "?" and its bound variable.
 std::string labelOf(const rt::ControlDef& c) {
@@ -41,18 +32,6 @@ std::vector<FlatControl> FlattenControls(const rt::WindowDef& window) {
   return out;
 }
 
-bool SameLabel(std::string_view a, std::string_view b) { return sameLabel(a, b); }
-
-namespace {
-thread_local const gadu::Record* primedForInsert = nullptr;
-}
-void MarkPrimedForInsert(const gadu::Record* record) { primedForInsert = record; }
-bool TakePrimedForInsert(const gadu::Record* record) {
-  bool marked = record && primedForInsert == record;
-  primedForInsert = nullptr;
-  return marked;
-}
-
 WINDOWMANAGER::~WINDOWMANAGER() {
   if (Window) CloseWindowNow();
 }
@@ -62,7 +41,7 @@ int WINDOWMANAGER::Control(std::string_view label) const {
   if (!WindowDef) return 0;
   auto flat = FlattenControls(*WindowDef);
   for (std::size_t i = 0; i < flat.size(); ++i)
-    if (sameLabel(flat[i].label, label)) return static_cast<int>(i + 1);
+    if (SameLabel(flat[i].label, label)) return static_cast<int>(i + 1);
   return 0;
 }
 

@@ -29,19 +29,17 @@ const std::string& database() {
   return copy;
 }
 
-bool onPostgres() { return db::connection().engine() == db::Engine::PostgreSQL; }
-
 Transaction::Transaction() : Transaction(false) {}
 
-Transaction::Transaction(bool savepoint) {
-  db::connection().begin(savepoint);
-  outer_ = db::connection().depth() == 1;
+Transaction::Transaction(bool savepoint) : c_(db::connection()), open_(c_.life()) {
+  c_.begin(savepoint);
+  outer_ = c_.depth() == 1;
 }
 
 Transaction::~Transaction() {
-  if (done_) return;
+  if (done_ || open_.expired()) return;
   try {
-    db::connection().rollback();
+    c_.rollback();
   } catch (...) {
   }
 }
@@ -49,7 +47,25 @@ Transaction::~Transaction() {
 void Transaction::commit() {
   if (done_) return;
   done_ = true;
-  db::connection().commit();
+  c_.commit();
+}
+
+Savepoint::Savepoint(db::Connection& c, bool begin) : c_(c), open_(c.life()), active_(begin) {
+  if (active_) c_.begin(true);
+}
+
+Savepoint::~Savepoint() {
+  if (!active_ || open_.expired()) return;
+  try {
+    c_.rollback();
+  } catch (...) {
+  }
+}
+
+void Savepoint::commit() {
+  if (!active_) return;
+  active_ = false;
+  c_.commit();
 }
 
 namespace db {
@@ -64,15 +80,6 @@ struct ThreadConnection {
 };
 thread_local ThreadConnection threadConnection;
 
-void control(Connection& c, const std::string& sql) {
-  if (c.engine() == Engine::SQLite) {
-    Statement& s = c.prepare(sql);
-    Run r(s);
-    s.step();
-  } else {
-    c.exec(sql);
-  }
-}
 }  // namespace
 
 Connection::Connection() : serial_(nextSerial++) {}
@@ -104,13 +111,13 @@ void forgetChecked(std::set<std::string>& checked, std::vector<std::string>& inT
 // rollback forgets the checks whose tables it undid.
 void Connection::begin(bool savepoint) {
   if (levels_.empty()) {
-    control(*this, dialect().beginWrite());
+    control(dialect().beginWrite());
     rollbackOnly_ = false;
     checkedInTx_.clear();
     levels_.push_back(Level{false});
     return;
   }
-  if (savepoint) control(*this, "SAVEPOINT tv_sp" + std::to_string(levels_.size()));
+  if (savepoint) control(dialect().savepoint("tv_sp" + std::to_string(levels_.size())));
   Level l{savepoint};
   l.failed = false;
   levels_.push_back(l);
@@ -124,12 +131,12 @@ void Connection::commit() {
   levels_.pop_back();
   if (!levels_.empty()) {
     savepointMarks_.pop_back();
-    if (l.savepoint) control(*this, "RELEASE SAVEPOINT tv_sp" + std::to_string(levels_.size()));
+    if (l.savepoint) control(dialect().releaseSavepoint("tv_sp" + std::to_string(levels_.size())));
     return;
   }
   if (rollbackOnly_) {
     try {
-      control(*this, "ROLLBACK");
+      control("ROLLBACK");
     } catch (...) {
     }
     forgetChecked(checked_, checkedInTx_, 0);
@@ -137,10 +144,10 @@ void Connection::commit() {
                   "La transacción se anuló porque una de sus operaciones falló; no se guardó nada");
   }
   try {
-    control(*this, "COMMIT");
+    control("COMMIT");
   } catch (...) {
     try {
-      control(*this, "ROLLBACK");
+      control("ROLLBACK");
     } catch (...) {
     }
     forgetChecked(checked_, checkedInTx_, 0);
@@ -158,8 +165,8 @@ void Connection::rollback() {
     savepointMarks_.pop_back();
     if (l.savepoint) {
       std::string n = "tv_sp" + std::to_string(levels_.size());
-      control(*this, "ROLLBACK TO SAVEPOINT " + n);
-      control(*this, "RELEASE SAVEPOINT " + n);
+      control(dialect().rollbackToSavepoint(n));
+      control(dialect().releaseSavepoint(n));
       forgetChecked(checked_, checkedInTx_, mark);
     } else {
       rollbackOnly_ = true;
@@ -167,7 +174,7 @@ void Connection::rollback() {
     return;
   }
   forgetChecked(checked_, checkedInTx_, 0);
-  control(*this, "ROLLBACK");
+  control("ROLLBACK");
 }
 
 namespace {

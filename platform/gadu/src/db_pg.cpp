@@ -63,6 +63,101 @@ class PgDialect final : public Dialect {
     }();
     return "translate(upper(" + column + " COLLATE \"C\"), " + tail;
   }
+  std::string keptColumn(const std::string& column) const override { return column; }
+
+  std::vector<std::string> columns(Connection& c, const std::string& table) const override {
+    std::vector<std::string> cols;
+    Statement& s = c.prepare(
+        "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped "
+        "ORDER BY attnum");
+    Run run(s);
+    s.bindText(0, ident(table));
+    while (s.step()) cols.emplace_back(s.getText(0));
+    return cols;
+  }
+  bool refusesNull(Connection& c, const std::string& table, const std::string& column) const override {
+    Statement& s = c.prepare(
+        "SELECT CASE WHEN attnotnull THEN 1 ELSE 0 END FROM pg_attribute "
+        "WHERE attrelid = to_regclass(?) AND attname = ? AND NOT attisdropped");
+    Run run(s);
+    s.bindText(0, ident(table));
+    s.bindText(1, lower(column));
+    return s.step() && s.getInt(0) == 1;
+  }
+  bool allowNull(Connection& c, const std::string& table, const std::string& column) const override {
+    c.exec("ALTER TABLE " + ident(table) + " ALTER COLUMN " + ident(column) + " DROP NOT NULL, ALTER COLUMN " +
+           ident(column) + " DROP DEFAULT");
+    return true;
+  }
+  bool indexExists(Connection& c, const std::string& index) const override {
+    Statement& s = c.prepare("SELECT CASE WHEN to_regclass(?) IS NULL THEN 0 ELSE 1 END");
+    Run run(s);
+    s.bindText(0, ident(index));
+    return s.step() && s.getInt(0) == 1;
+  }
+  std::vector<std::string> indexesWith(Connection& c, const std::string& text) const override {
+    Statement& s = c.prepare(
+        "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexdef LIKE '%' || ? || '%'");
+    Run run(s);
+    s.bindText(0, text);
+    std::vector<std::string> names;
+    while (s.step()) names.emplace_back(s.getText(0));
+    return names;
+  }
+  bool hasFunction(Connection& c, const std::string& signature) const override {
+    Statement& s = c.prepare("SELECT CASE WHEN to_regprocedure(?) IS NULL THEN 0 ELSE 1 END");
+    Run run(s);
+    s.bindText(0, signature);
+    return s.step() && s.getInt(0) == 1;
+  }
+  void dropFunction(Connection& c, const std::string& signature) const override {
+    c.exec("DROP FUNCTION IF EXISTS " + signature);
+  }
+
+  void lockSchema(Connection& c) const override { c.exec("SELECT pg_advisory_xact_lock(7401532)"); }
+  bool insertWritesRowId() const override { return true; }
+  // The column's sequence is moved along with the value, so that a client
+  // inserting through the sequence does not collide either.
+  std::string nextIdentity(const std::string& table, const std::string& column) const override {
+    const std::string greatest = "(SELECT COALESCE(MAX(" + column + "), 0) + 1 FROM " + table + ")";
+    std::string bare = column;
+    if (bare.size() >= 2 && bare.front() == '"' && bare.back() == '"') bare = bare.substr(1, bare.size() - 2);
+    std::string seq = "pg_get_serial_sequence('" + table + "', '" + bare + "')";
+    return "setval(" + seq + ", GREATEST(nextval(" + seq + "), " + greatest + "))";
+  }
+  bool locksIdentities() const override { return true; }
+  void lockIdentities(Connection& c, const std::string& table) const override {
+    Statement& st = c.prepare("SELECT pg_advisory_xact_lock(7401533, hashtext(?))");
+    Run run(st);
+    st.bindText(0, table);
+    st.step();
+  }
+  bool refusalSpoilsTransaction() const override { return true; }
+
+  bool userIsSessionRole() const override { return true; }
+  std::string sessionUser(Connection& c) const override { return one(c, "SELECT CAST(current_user AS TEXT)"); }
+  std::string databaseOwner(Connection& c) const override {
+    return one(c,
+               "SELECT CAST(pg_catalog.pg_get_userbyid(datdba) AS TEXT) FROM pg_catalog.pg_database "
+               "WHERE datname = current_database()");
+  }
+  std::string tablesWithoutPrivileges(Connection& c, const std::vector<std::string>& tables) const override {
+    std::string names;
+    for (const std::string& t : tables) names += (names.empty() ? "'" : ", '") + lower(t) + "'";
+    if (names.empty()) return {};
+    return one(c,
+               "SELECT COALESCE(string_agg(c.relname, ', ' ORDER BY c.relname), '') FROM pg_catalog.pg_class c "
+               "WHERE c.relkind = 'r' AND c.relnamespace = CAST(current_schema() AS regnamespace) AND c.relname IN (" +
+                   names + ") AND NOT has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')");
+  }
+
+ private:
+  static std::string one(Connection& c, const std::string& sql) {
+    Statement& st = c.prepare(sql);
+    Run run(st);
+    if (!st.step() || st.isNull(0)) return {};
+    return std::string(st.getText(0));
+  }
 };
 
 const PgDialect& dialectInstance() {

@@ -1,5 +1,6 @@
 // SQLite driver on the sqlite3 C API.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +55,40 @@ class SqliteDialect final : public Dialect {
     for (const auto& [small, capital] : gadu::foldLetters()) e = "replace(" + e + ",'" + small + "','" + capital + "')";
     return e;
   }
+  // The unary plus takes the column out of SQLite's substitution of
+  // constants into indexed expressions.
+  std::string keptColumn(const std::string& column) const override { return "+" + column; }
+
+  std::vector<std::string> columns(Connection& c, const std::string& table) const override;
+  bool refusesNull(Connection& c, const std::string& table, const std::string& column) const override;
+  bool allowNull(Connection&, const std::string&, const std::string&) const override { return false; }
+  bool indexExists(Connection& c, const std::string& index) const override;
+  std::vector<std::string> indexesWith(Connection& c, const std::string& text) const override;
+  bool hasFunction(Connection&, const std::string&) const override { return false; }
+  void dropFunction(Connection&, const std::string&) const override {}
+
+  void lockSchema(Connection&) const override {}  // BEGIN IMMEDIATE holds the write lock
+  bool insertWritesRowId() const override { return false; }
+  std::string nextIdentity(const std::string& table, const std::string& column) const override {
+    return "(SELECT COALESCE(MAX(" + column + "), 0) + 1 FROM " + table + ")";
+  }
+  // One transaction writes at a time anyway.
+  bool locksIdentities() const override { return false; }
+  void lockIdentities(Connection&, const std::string&) const override {}
+  bool refusalSpoilsTransaction() const override { return false; }
+
+  // The user is the account that runs the program (an administrator may
+  // act as another user).
+  bool userIsSessionRole() const override { return false; }
+  std::string sessionUser(Connection&) const override { return accountName(geteuid()); }
+  std::string databaseOwner(Connection& c) const override;
+  std::string tablesWithoutPrivileges(Connection&, const std::vector<std::string>&) const override { return {}; }
+
+ private:
+  static std::string accountName(uid_t uid) {
+    if (passwd* p = getpwuid(uid); p && p->pw_name && *p->pw_name) return p->pw_name;
+    return std::to_string(uid);
+  }
 };
 
 const SqliteDialect& dialectInstance() {
@@ -80,11 +115,15 @@ class SqliteStatement final : public Statement {
   void bindText(int i, std::string_view v) override {
     check(sqlite3_bind_text(st_, i + 1, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
   }
+  // A decimal goes as its exact text (a whole number as an integer): the
+  // NUMERIC column makes of it what it makes of the same literal written in
+  // SQL (an integer when it is whole, else the nearest floating point), and
+  // a value compared with the column is converted the same way.
   void bindDecimal(int i, const rt::Decimal& v) override {
     if (v.decimals() == 0)
       bindInt(i, v.units());
     else
-      bindReal(i, v.toDouble());
+      bindText(i, v.str());
   }
 
   bool step() override {
@@ -237,10 +276,62 @@ class SqliteConnection final : public Connection {
     return out + "'";
   }
   std::string lastError() const override { return sqlite3_errmsg(db_); }
+  // A cached statement: BEGIN, COMMIT and savepoints run often.
+  void control(const std::string& sql) override {
+    Statement& s = prepare(sql);
+    Run r(s);
+    s.step();
+  }
+  // The file of the database; empty for an in-memory one.
+  std::string file() const {
+    const char* f = sqlite3_db_filename(db_, "main");
+    return f ? f : "";
+  }
 
  private:
   sqlite3* db_ = nullptr;
 };
+
+std::vector<std::string> SqliteDialect::columns(Connection& c, const std::string& table) const {
+  std::vector<std::string> cols;
+  Statement& s = c.prepare("SELECT name FROM pragma_table_info(?)");
+  Run run(s);
+  s.bindText(0, table);
+  while (s.step()) cols.emplace_back(s.getText(0));
+  return cols;
+}
+
+bool SqliteDialect::refusesNull(Connection& c, const std::string& table, const std::string& column) const {
+  Statement& s = c.prepare("SELECT \"notnull\" FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
+  Run run(s);
+  s.bindText(0, table);
+  s.bindText(1, column);
+  return s.step() && s.getInt(0) == 1;
+}
+
+bool SqliteDialect::indexExists(Connection& c, const std::string& index) const {
+  Statement& s = c.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+  Run run(s);
+  s.bindText(0, index);
+  return s.step() && s.getInt(0) != 0;
+}
+
+std::vector<std::string> SqliteDialect::indexesWith(Connection& c, const std::string& text) const {
+  Statement& s = c.prepare("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%' || ? || '%'");
+  Run run(s);
+  s.bindText(0, text);
+  std::vector<std::string> names;
+  while (s.step()) names.emplace_back(s.getText(0));
+  return names;
+}
+
+std::string SqliteDialect::databaseOwner(Connection& c) const {
+  const auto* own = dynamic_cast<const SqliteConnection*>(&c);
+  std::string path = own ? own->file() : std::string();
+  struct stat st {};
+  if (!path.empty() && stat(path.c_str(), &st) == 0) return accountName(st.st_uid);
+  return accountName(geteuid());
+}
 
 }  // namespace
 

@@ -22,30 +22,9 @@ std::string upperAscii(std::string_view s) {
 
 // A savepoint (inside an open transaction) or a write transaction (when
 // `needed`) around one file-manager operation; nothing otherwise.
-class OpTx {
+class OpTx : public Savepoint {
  public:
-  OpTx(db::Connection& c, bool needed) : c_(c) {
-    if (needed || c.inTransaction()) {
-      c.begin(true);
-      active_ = true;
-    }
-  }
-  void commit() {
-    if (active_) {
-      active_ = false;
-      c_.commit();
-    }
-  }
-  ~OpTx() {
-    if (active_) try {
-        c_.rollback();
-      } catch (...) {
-      }
-  }
-
- private:
-  db::Connection& c_;
-  bool active_ = false;
+  OpTx(db::Connection& c, bool needed) : Savepoint(c, needed || c.inTransaction()) {}
 };
 
 // The rows of an application statement, read to their end as soon as it
@@ -236,25 +215,16 @@ TableSql* buildSql(std::unique_ptr<TableSql>& slot, const TableDef& t, const db:
   return slot.get();
 }
 
-// The next free value of an identity column: one above the greatest
-// stored, whoever stored it (imports and restores write their own
-// numbers). On PostgreSQL the column's sequence is moved along with it, so
-// that a client inserting through the sequence does not collide either.
-std::string nextFree(const TableSql& s, const db::Dialect& d, const std::string& column) {
-  const std::string greatest = "(SELECT COALESCE(MAX(" + column + "), 0) + 1 FROM " + s.table + ")";
-  if (d.engine() != db::Engine::PostgreSQL) return greatest;
-  std::string seq = "pg_get_serial_sequence('" + s.table + "', '" + column + "')";
-  return "setval(" + seq + ", GREATEST(nextval(" + seq + "), " + greatest + "))";
-}
-
+// The insert of a row, by the identity fields left to the database (bit
+// per identity field of `mask`): each gets the dialect's next free value;
+// on an engine that writes the row identity itself, TV_ID too.
 const std::string& insertSql(TableSql& s, const TableDef& t, const db::Dialect& d, unsigned mask) {
   auto it = s.insert.find(mask);
   if (it != s.insert.end()) return it->second;
-  const bool pg = d.engine() == db::Engine::PostgreSQL;
   std::string cols, vals, ret = "TV_ID, TV_VERSION";
-  if (pg) {
+  if (d.insertWritesRowId()) {
     cols = "TV_ID";
-    vals = nextFree(s, d, "tv_id");
+    vals = d.nextIdentity(s.table, d.ident("TV_ID"));
   }
   unsigned bit = 0;
   for (const FieldDef& f : t.fields) {
@@ -265,28 +235,13 @@ const std::string& insertSql(TableSql& s, const TableDef& t, const db::Dialect& 
       ret += ", " + d.ident(f.name);
     }
     cols += (cols.empty() ? "" : ", ") + d.ident(f.name);
-    if (auto_) {
-      std::string column = d.ident(f.name);
-      if (pg) column = column.substr(1, column.size() - 2);  // the sequence is found by the bare name
-      vals += (vals.empty() ? "" : ", ") + (pg ? nextFree(s, d, column)
-                                               : "(SELECT COALESCE(MAX(" + column + "), 0) + 1 FROM " + s.table + ")");
-    } else {
+    if (auto_)
+      vals += (vals.empty() ? "" : ", ") + d.nextIdentity(s.table, d.ident(f.name));
+    else
       vals += vals.empty() ? "?" : ", ?";
-    }
   }
   std::string sql = "INSERT INTO " + s.table + " (" + cols + ") VALUES (" + vals + ") RETURNING " + ret;
   return s.insert.emplace(mask, std::move(sql)).first->second;
-}
-
-// Inserts into one table take their identities one at a time on
-// PostgreSQL (SQLite writes one transaction at a time anyway): the lock
-// is held until the transaction ends, so the next one sees the row.
-void lockIdentities(db::Connection& c, const TableSql& s) {
-  if (c.engine() != db::Engine::PostgreSQL) return;
-  db::Statement& st = c.prepare("SELECT pg_advisory_xact_lock(7401533, hashtext(?))");
-  db::Run run(st);
-  st.bindText(0, s.table);
-  st.step();
 }
 
 }  // namespace
@@ -417,9 +372,9 @@ int FileManager::insert(bool report) {
         if (r.at(i).n() == 0) mask |= 1u << bit;
         ++bit;
       }
-    const bool pg = c.engine() == db::Engine::PostgreSQL;
-    OpTx tx(c, pg);
-    lockIdentities(c, *s);
+    const db::Dialect& d = c.dialect();
+    OpTx tx(c, d.locksIdentities());
+    d.lockIdentities(c, s->table);
     db::Statement& st = c.prepare(insertSql(*s, t, c.dialect(), mask));
     {
       db::Run run(st);

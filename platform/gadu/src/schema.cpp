@@ -3,6 +3,7 @@
 #include <charconv>
 #include <iterator>
 
+#include "gadu/files.h"
 #include "internal.h"
 
 namespace gadu::detail {
@@ -45,59 +46,29 @@ std::string columnDdl(const db::Dialect& d, const FieldDef& f) {
 
 // The columns of table `name`, in table order; none when it is missing.
 std::vector<std::string> readColumns(db::Connection& c, const std::string& name) {
-  std::vector<std::string> cols;
-  if (c.engine() == db::Engine::SQLite) {
-    db::Statement& s = c.prepare("SELECT name FROM pragma_table_info(?)");
-    db::Run run(s);
-    s.bindText(0, name);
-    while (s.step()) cols.emplace_back(s.getText(0));
-  } else {
-    db::Statement& s = c.prepare(
-        "SELECT attname FROM pg_attribute WHERE attrelid = to_regclass(?) AND attnum > 0 AND NOT attisdropped "
-        "ORDER BY attnum");
-    db::Run run(s);
-    s.bindText(0, c.dialect().ident(name));
-    while (s.step()) cols.emplace_back(s.getText(0));
-  }
-  return cols;
+  return c.dialect().columns(c, name);
 }
 
-// A table made before some of its whole-number fields took NULL: those
-// columns lose their NOT NULL. PostgreSQL alters the column; SQLite, which
-// cannot, makes the table again under its definition and copies the rows.
+// The columns of whole-number fields that take NULL but refuse it in a
+// table made before they did.
 std::vector<const FieldDef*> strictNullableColumns(db::Connection& c, const TableDef& def) {
-  const db::Dialect& d = c.dialect();
-  const bool pg = c.engine() == db::Engine::PostgreSQL;
   std::vector<const FieldDef*> strict;
-  for (const FieldDef& f : def.fields) {
-    if (!f.nullable) continue;
-    db::Statement& s = c.prepare(pg ? "SELECT CASE WHEN attnotnull THEN 1 ELSE 0 END FROM pg_attribute "
-                                      "WHERE attrelid = to_regclass(?) AND attname = ? AND NOT attisdropped"
-                                    : "SELECT \"notnull\" FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
-    db::Run run(s);
-    s.bindText(0, pg ? d.ident(def.prefix) : def.prefix);
-    std::string name = f.name;
-    if (pg)
-      for (char& ch : name)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-    s.bindText(1, name);
-    if (s.step() && s.getInt(0) == 1) strict.push_back(&f);
-  }
+  for (const FieldDef& f : def.fields)
+    if (f.nullable && c.dialect().refusesNull(c, def.prefix, f.name)) strict.push_back(&f);
   return strict;
 }
 
+// Those columns lose their NOT NULL: an engine that alters a column does
+// so; SQLite, which cannot, makes the table again under its definition and
+// copies the rows.
 void relaxNullableColumns(db::Connection& c, const TableDef& def) {
   const db::Dialect& d = c.dialect();
-  const bool pg = c.engine() == db::Engine::PostgreSQL;
   const std::vector<const FieldDef*> strict = strictNullableColumns(c, def);
   if (strict.empty()) return;
   const std::string table = d.ident(def.prefix);
-  if (pg) {
-    for (const FieldDef* f : strict)
-      c.exec("ALTER TABLE " + table + " ALTER COLUMN " + d.ident(f->name) + " DROP NOT NULL, ALTER COLUMN " +
-             d.ident(f->name) + " DROP DEFAULT");
-    return;
-  }
+  bool altered = true;
+  for (const FieldDef* f : strict) altered = d.allowNull(c, def.prefix, f->name) && altered;
+  if (altered) return;
   const std::string old = d.ident(def.prefix + "__ANTERIOR");
   std::string columns;
   for (const FieldDef& f : def.fields) columns += d.ident(f.name) + ", ";
@@ -130,22 +101,9 @@ const char* const kLayoutTable = "TV_SCHEMA";
 const char* const kLayoutMark = "#layout";  // never a table's prefix
 
 // The names of the indexes whose definition calls tv_fold().
-std::vector<std::string> tvFoldIndexes(db::Connection& c) {
-  db::Statement& s = c.prepare(
-      c.engine() == db::Engine::SQLite
-          ? "SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE '%tv_fold(%'"
-          : "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema() AND indexdef LIKE '%tv_fold(%'");
-  db::Run run(s);
-  std::vector<std::string> names;
-  while (s.step()) names.emplace_back(s.getText(0));
-  return names;
-}
+std::vector<std::string> tvFoldIndexes(db::Connection& c) { return c.dialect().indexesWith(c, "tv_fold("); }
 
-bool hasTvFoldFunction(db::Connection& c) {
-  db::Statement& s = c.prepare("SELECT CASE WHEN to_regprocedure('tv_fold(text)') IS NULL THEN 0 ELSE 1 END");
-  db::Run run(s);
-  return s.step() && s.getInt(0) == 1;
-}
+bool hasTvFoldFunction(db::Connection& c) { return c.dialect().hasFunction(c, "tv_fold(text)"); }
 
 // Layout 1 indexed the case-ignoring keys through tv_fold(), a function of
 // the database on PostgreSQL and of each connection on SQLite (which folded
@@ -154,7 +112,7 @@ bool hasTvFoldFunction(db::Connection& c) {
 // each table's check makes its keys' indexes anew.
 void foldKeysWithTheEnginesFunctions(db::Connection& c) {
   for (const std::string& index : tvFoldIndexes(c)) c.exec("DROP INDEX \"" + index + "\"");
-  if (c.engine() == db::Engine::PostgreSQL) c.exec("DROP FUNCTION IF EXISTS tv_fold(text)");
+  c.dialect().dropFunction(c, "tv_fold(text)");
 }
 
 struct Upgrade {
@@ -181,7 +139,7 @@ static_assert(upgradesNumberedInTurn(), "each upgrade brings the layout after th
 // too: they have nothing to upgrade).
 int unnumberedLayout(db::Connection& c) {
   if (!tvFoldIndexes(c).empty()) return 1;
-  if (c.engine() == db::Engine::PostgreSQL && hasTvFoldFunction(c)) return 1;
+  if (hasTvFoldFunction(c)) return 1;
   return 2;
 }
 
@@ -239,15 +197,8 @@ bool schemaComplete(db::Connection& c, const TableDef& def, std::vector<std::str
     if (!present) return false;
   }
   if (!strictNullableColumns(c, def).empty()) return false;
-  const db::Dialect& d = c.dialect();
-  const bool pg = c.engine() == db::Engine::PostgreSQL;
-  for (const KeyDef& k : def.keys) {
-    db::Statement& s = c.prepare(pg ? "SELECT CASE WHEN to_regclass(?) IS NULL THEN 0 ELSE 1 END"
-                                    : "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
-    db::Run run(s);
-    s.bindText(0, pg ? d.ident(def.prefix + "_" + k.name) : def.prefix + "_" + k.name);
-    if (!s.step() || s.getInt(0) == 0) return false;
-  }
+  for (const KeyDef& k : def.keys)
+    if (!c.dialect().indexExists(c, def.prefix + "_" + k.name)) return false;
   return true;
 }
 
@@ -284,10 +235,9 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
     }
   }
   const db::Dialect& d = c.dialect();
-  bool pg = c.engine() == db::Engine::PostgreSQL;
-  c.begin(true);
-  try {
-    if (pg) c.exec("SELECT pg_advisory_xact_lock(7401532)");
+  Savepoint check(c);
+  {
+    d.lockSchema(c);
     if (!c.schemaChecked(kLayoutMark)) {
       upgradeLayout(c);
       c.markSchemaChecked(kLayoutMark);
@@ -308,14 +258,9 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
       relaxNullableColumns(c, def);
     }
     for (const KeyDef& k : def.keys) {
-      // Only a table's owner may run CREATE INDEX, even one that exists:
-      // other roles (users of the same database) look first.
-      if (pg) {
-        db::Statement& s = c.prepare("SELECT CASE WHEN to_regclass(?) IS NULL THEN 0 ELSE 1 END");
-        db::Run run(s);
-        s.bindText(0, d.ident(def.prefix + "_" + k.name));
-        if (s.step() && s.getInt(0) == 1) continue;
-      }
+      // Only a table's owner may run CREATE INDEX on PostgreSQL, even one
+      // that exists: other roles (users of the same database) look first.
+      if (d.indexExists(c, def.prefix + "_" + k.name)) continue;
       KeySql ks = keySql(d, def, k);
       std::string sql = std::string("CREATE ") + (k.unique ? "UNIQUE " : "") + "INDEX IF NOT EXISTS " +
                         d.ident(def.prefix + "_" + k.name) + " ON " + table + " (";
@@ -326,14 +271,8 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
     }
     c.physicalColumns[def.prefix] = readColumns(c, def.prefix);
     c.markSchemaChecked(def.prefix);
-    c.commit();
-  } catch (...) {
-    try {
-      c.rollback();
-    } catch (...) {
-    }
-    throw;
   }
+  check.commit();
 }
 
 // ---- values ---------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "gadu/files.h"
@@ -371,10 +372,9 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
   }
   for (std::size_t r = 0; r < range.size(); ++r) {
     std::string e = detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], false, "A.");
-    // SQLite would put the range's value in place of the column inside the
-    // key's expression (and then no longer match it with the index): the
-    // unary plus keeps the column out of that.
-    if (sought[r] && d.engine() == db::Engine::SQLite) e = "+" + e;
+    // The engine must not put the range's value in place of the column
+    // inside the key's expression (it would no longer match the index).
+    if (sought[r]) e = d.keptColumn(e);
     s.where += (s.where.empty() ? "" : " AND ") + e + " = ?";
   }
   for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
@@ -576,10 +576,10 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
   db::Connection& c = db::connection();
   const std::string* sql = nullptr;
   // A SQL filter is the application's text, which the driver may refuse:
-  // inside an open transaction on PostgreSQL that read runs under a
-  // savepoint, so a refusal does not spoil the transaction. The statements
+  // inside an open transaction, on an engine where a refusal spoils it,
+  // that read runs under a savepoint, so that it does not. The statements
   // the view writes itself need none.
-  bool savepoint = false;
+  std::optional<Savepoint> savepoint;
   try {
     detail::ensureSchema(c, *def);
     for (const TableDef* jd : joinDefs) detail::ensureSchema(c, *jd);
@@ -610,10 +610,8 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
     Stmt& s = cur->stmts[variant];
     if (s.sql.empty()) s.sql = sqlFor(a, comps, forward);
     sql = &s.sql;
-    if (!filter.empty() && c.inTransaction() && c.engine() == db::Engine::PostgreSQL) {
-      c.begin(true);  // before the statement is prepared: preparing it may be refused too
-      savepoint = true;
-    }
+    if (!filter.empty() && c.inTransaction() && d.refusalSpoilsTransaction())
+      savepoint.emplace(c);  // before the statement is prepared: preparing it may be refused too
     if (!s.st || s.serial != c.serial()) {
       s.st = nullptr;
       s.st = &c.prepare(s.sql);
@@ -676,14 +674,11 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
                    std::make_move_iterator(rows.end()));
       rows.resize(used);
     }
-    if (savepoint) c.commit();
+    if (savepoint) savepoint->commit();
     error.clear();
     return rows;
   } catch (const db::DbError& e) {
-    if (savepoint) try {
-        c.rollback();
-      } catch (...) {
-      }
+    savepoint.reset();
     failed(e.what(), sql ? *sql : std::string());
   } catch (const rt::ValueError& e) {
     failed(e.what(), {});

@@ -1,9 +1,5 @@
 // Who runs the program, who created the database, and the start of the
 // rights at the host's start.
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -16,28 +12,6 @@
 #include "runtime/values.h"
 
 namespace kajto {
-namespace {
-
-std::string accountName(uid_t uid) {
-  if (passwd* p = getpwuid(uid); p && p->pw_name && *p->pw_name) return p->pw_name;
-  return std::to_string(uid);
-}
-
-std::string queryOne(const std::string& sql) {
-  gadu::db::Statement& st = gadu::db::connection().prepare(sql);
-  gadu::db::Run run(st);
-  if (!st.step() || st.isNull(0)) return {};
-  return std::string(st.getText(0));
-}
-
-// The path of an SQLite database URI; empty for an in-memory one.
-std::string sqlitePath(std::string uri) {
-  if (uri.rfind("sqlite:", 0) == 0) uri = uri.substr(7);
-  if (uri.empty() || uri == ":memory:" || uri.rfind("file:", 0) == 0) return {};
-  return uri;
-}
-
-}  // namespace
 
 std::string applicationSetting() {
   const char* v = std::getenv("TEVRA_APLICACION");
@@ -47,19 +21,13 @@ std::string applicationSetting() {
 }
 
 std::string currentUser() {
-  if (gadu::onPostgres()) return queryOne("SELECT CAST(current_user AS TEXT)");
-  return accountName(geteuid());
+  gadu::db::Connection& c = gadu::db::connection();
+  return c.dialect().sessionUser(c);
 }
 
 std::string databaseOwner() {
-  if (gadu::onPostgres())
-    return queryOne(
-        "SELECT CAST(pg_catalog.pg_get_userbyid(datdba) AS TEXT) FROM pg_catalog.pg_database "
-        "WHERE datname = current_database()");
-  std::string path = sqlitePath(gadu::database());
-  struct stat st {};
-  if (!path.empty() && stat(path.c_str(), &st) == 0) return accountName(st.st_uid);
-  return accountName(geteuid());
+  gadu::db::Connection& c = gadu::db::connection();
+  return c.dialect().databaseOwner(c);
 }
 
 Database& start(std::string user) {
@@ -75,11 +43,12 @@ Database& start(std::string user) {
   }
   setStore(db.get());
   db->bootstrap(databaseOwner());
-  if (gadu::onPostgres() && !user.empty() && user != currentUser())
+  const bool role = gadu::db::connection().dialect().userIsSessionRole();
+  if (role && !user.empty() && user != currentUser())
     throw Refused("En PostgreSQL el usuario es el rol autenticado (" + currentUser() + "), no '" + user + "'");
   // On the embedded database the user is the account that runs the
   // program: only an administrator may act as someone else.
-  if (!gadu::onPostgres() && !user.empty() && user != currentUser() && !db->isAdministrator(currentUser()))
+  if (!role && !user.empty() && user != currentUser() && !db->isAdministrator(currentUser()))
     throw Refused("La cuenta '" + currentUser() + "' no es administradora de esta base de datos: no puede actuar como '" +
                   user + "'");
   if (user.empty()) user = currentUser();

@@ -9,6 +9,10 @@
 
 #include "gadu/files.h"
 
+// The severity levels framework operations answer are the data module's:
+// Benign (0), Fatal (3) and Notify (5).
+using Level = gadu::Level;
+
 // What the last error of a thread was; one object per thread.
 class ERRORSTATUSCLASS {
  public:

@@ -7,16 +7,27 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "gadu/record.h"
 
-class BROWSECLASS;
+// What a locator moves: its list (BROWSECLASS is one). The locator calls
+// the list through this interface only.
+class LOCATETARGET {
+ public:
+  virtual ~LOCATETARGET() = default;
+  // The key values to search for: the range values of the leading key
+  // fields, then `freeValue`.
+  virtual std::vector<std::string> LocateValues(const std::string& freeValue) = 0;
+  // Moves to the first row at or after the key values; true when it moved.
+  virtual bool TakeLocate(const std::vector<std::string>& keyValues, bool nocase) = 0;
+};
 
 class LOCATORCLASS {
  public:
   virtual ~LOCATORCLASS() = default;
   // (entry control or 0, the key field it searches, case rule, list)
-  virtual void Init(int control, gadu::Field& field, int caseRule, BROWSECLASS& browse);
+  virtual void Init(int control, gadu::Field& field, int caseRule, LOCATETARGET& browse);
   // An accepted value in the entry: answers true when the list moved.
   virtual bool TakeAccepted();
   // A character typed in the list: answers true when the list moved.
@@ -28,7 +39,7 @@ class LOCATORCLASS {
   int Control = 0;
   gadu::Field* FreeElement = nullptr;
   int CaseRule = 0;
-  BROWSECLASS* Browse = nullptr;
+  LOCATETARGET* Browse = nullptr;
 
  protected:
   bool locate();

@@ -11,26 +11,10 @@
 #include <vector>
 
 #include "framework/errors.h"
+#include "framework/labels.h"
+#include "framework/request.h"
 #include "gadu/files.h"
 #include "runtime/window.h"
-
-// Request and response codes.
-enum : int {
-  InsertRecord = 1,
-  ChangeRecord = 2,
-  DeleteRecord = 3,
-  SelectRecord = 4,
-  ViewRecord = 6,
-  RequestCompleted = 1,
-  RequestCancelled = 2,
-};
-
-// Severity levels answered by framework operations.
-namespace Level {
-constexpr int Benign = 0;
-constexpr int Fatal = 3;
-constexpr int Notify = 5;
-}  // namespace Level
 
 class WINDOWMANAGER;
 
@@ -43,7 +27,6 @@ struct FlatControl {
   std::string label;
 };
 std::vector<FlatControl> FlattenControls(const rt::WindowDef& window);
-bool SameLabel(std::string_view a, std::string_view b);  // ignoring case
 
 // The interface the window manager uses to drive its components (lists).
 class WINDOWCOMPONENT {
@@ -80,12 +63,6 @@ class WINDOWRESIZECLASS {
   virtual void SetParentDefaults() {}
   int Strategy = 0, SetMinSize = 0, SetMaxSize = 0;
 };
-
-// A list that primes its table's record for an insert marks it, so the
-// form it calls keeps what the list put there (a linked list's range code)
-// instead of priming it blank again. The mark is the calling thread's.
-void MarkPrimedForInsert(const gadu::Record* record);
-bool TakePrimedForInsert(const gadu::Record* record);  // answers and clears the mark
 
 class WINDOWMANAGER {
  public:

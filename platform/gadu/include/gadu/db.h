@@ -3,7 +3,9 @@
 // Two drivers sit behind it, each on its engine's own C API: SQLite
 // (sqlite3, a file or an in-memory database) and PostgreSQL (libpq, a server
 // named by a connection URI). Everything that differs between the two
-// engines in the SQL we generate lives in Dialect.
+// engines lives in Dialect: the SQL we generate, the reads of the catalogue,
+// the schema and identity locks, savepoints and who the session's user is.
+// Outside the drivers the engine only tells cached statements apart.
 //
 // Usage:
 //   db::Connection& c = db::connection();          // the calling thread's
@@ -32,6 +34,8 @@
 namespace gadu::db {
 
 enum class Engine { SQLite, PostgreSQL };
+
+class Connection;
 
 // A statement or connection the driver refused.
 class DbError : public std::runtime_error {
@@ -129,6 +133,66 @@ class Dialect {
   // with the engine's built-in functions, so that any client of the
   // database can maintain the indexes that use it.
   virtual std::string foldExpr(const std::string& column) const = 0;
+  // A column compared with a value in a statement that also seeks an index
+  // on an expression of that column: written so that the engine does not
+  // put the value in place of the column inside the expression (SQLite
+  // would, and then no longer match the expression with the index).
+  virtual std::string keptColumn(const std::string& column) const = 0;
+
+  // ---- the catalogue (table and column names as the definitions write them)
+  // Physical column names of a table, in table order; none when the table
+  // is not there.
+  virtual std::vector<std::string> columns(Connection& c, const std::string& table) const = 0;
+  // Whether a column of a table refuses NULL (false when it is not there).
+  virtual bool refusesNull(Connection& c, const std::string& table, const std::string& column) const = 0;
+  // Lets a column take NULL and drops its default; false when the engine
+  // cannot change a column in place (the caller makes the table again).
+  virtual bool allowNull(Connection& c, const std::string& table, const std::string& column) const = 0;
+  virtual bool indexExists(Connection& c, const std::string& index) const = 0;
+  // The indexes of the database whose definition holds `text`.
+  virtual std::vector<std::string> indexesWith(Connection& c, const std::string& text) const = 0;
+  // Functions kept in the database ("tv_fold(text)"); SQLite keeps none.
+  virtual bool hasFunction(Connection& c, const std::string& signature) const = 0;
+  virtual void dropFunction(Connection& c, const std::string& signature) const = 0;
+
+  // ---- writing
+  // Inside a write transaction: one session at a time checks and changes
+  // the schema, until the transaction ends (SQLite's write lock is that
+  // already).
+  virtual void lockSchema(Connection& c) const = 0;
+  // Whether the row identity (TV_ID) is written by the insert itself, as
+  // the value of nextIdentity, rather than left to the column.
+  virtual bool insertWritesRowId() const = 0;
+  // The value an insert gives an identity column left out: one above the
+  // greatest stored, whoever stored it (imports and restores write their
+  // own numbers). `table` and `column` as written in the statement.
+  virtual std::string nextIdentity(const std::string& table, const std::string& column) const = 0;
+  // Whether inserts into one table take their identities one at a time
+  // under a lock held until the transaction ends (lockIdentities; the
+  // insert then runs in a transaction of its own when none is open).
+  virtual bool locksIdentities() const = 0;
+  virtual void lockIdentities(Connection& c, const std::string& table) const = 0;
+  // Whether a refused statement spoils the open transaction, so that a
+  // statement that may be refused runs under a savepoint.
+  virtual bool refusalSpoilsTransaction() const = 0;
+  // Savepoint statements; `name` is a plain identifier.
+  virtual std::string savepoint(const std::string& name) const { return "SAVEPOINT " + name; }
+  virtual std::string releaseSavepoint(const std::string& name) const { return "RELEASE SAVEPOINT " + name; }
+  virtual std::string rollbackToSavepoint(const std::string& name) const { return "ROLLBACK TO SAVEPOINT " + name; }
+
+  // ---- the session
+  // Whether the user is the role the session authenticated as (it cannot
+  // be chosen), rather than the account that runs the program.
+  virtual bool userIsSessionRole() const = 0;
+  // The user of the session: its role, or the account that runs the program.
+  virtual std::string sessionUser(Connection& c) const = 0;
+  // Who made the database: the owner of the database, of its file, or (an
+  // in-memory one) the account that runs the program.
+  virtual std::string databaseOwner(Connection& c) const = 0;
+  // Of `tables` (names as the definitions write them), those that exist and
+  // that the session may not read and write, as "a, b, c" (empty when none;
+  // always empty on an engine without privileges).
+  virtual std::string tablesWithoutPrivileges(Connection& c, const std::vector<std::string>& tables) const = 0;
 };
 
 // One connection to the database; one per thread (connection()).
@@ -160,6 +224,12 @@ class Connection {
   // A number no other connection of this process has: caches keyed by it
   // never confuse a reopened connection with an old one.
   std::uint64_t serial() const { return serial_; }
+  // Expires when the connection is closed: what holds a connection beyond
+  // its own scope (gadu::Transaction) checks it before using it again.
+  std::weak_ptr<const void> life() const { return life_; }
+
+  // Runs a transaction control statement (BEGIN, COMMIT, SAVEPOINT ...).
+  virtual void control(const std::string& sql) { exec(sql); }
 
   // Tables whose schema this connection has checked (schema.cpp).
   bool schemaChecked(const std::string& prefix) const { return checked_.count(prefix) > 0; }
@@ -184,6 +254,7 @@ class Connection {
   std::vector<std::string> checkedInTx_;  // forgotten again when the transaction rolls back
   std::vector<std::size_t> savepointMarks_;  // checkedInTx_.size() when each inner level began
   std::uint64_t serial_;
+  std::shared_ptr<const void> life_ = std::make_shared<char>(0);
 };
 
 // How long a statement waits for a lock another session holds before it

@@ -21,6 +21,7 @@ class ERRORCLASS;  // the framework's error manager (platform/framework)
 namespace gadu {
 namespace db {
 class DbError;
+class Connection;
 }
 
 // Severity levels answered by file-manager operations.
@@ -355,7 +356,6 @@ namespace gadu {
 // Set once before the first access; each thread opens its own connection.
 void setDatabase(std::string uri);
 const std::string& database();
-bool onPostgres();
 // Drops the calling thread's connection, forgets every file manager's
 // opens, positions and error sink and clears the record buffers: the next
 // access opens gadu::database() anew. Tests call it between databases.
@@ -369,6 +369,8 @@ void resetThread();
 // savepoint instead, so a failure undoes only its own part (the file
 // managers write that way inside an open transaction).
 // BEGIN IMMEDIATE on SQLite: the write lock is taken at the start.
+// It keeps the connection it began on: commit and rollback go there, and
+// nothing is done when that connection was closed in the meantime.
 class Transaction {
  public:
   Transaction();
@@ -379,7 +381,28 @@ class Transaction {
   Transaction& operator=(const Transaction&) = delete;
 
  private:
+  db::Connection& c_;
+  std::weak_ptr<const void> open_;
   bool done_ = false;
   bool outer_ = false;
+};
+
+// A part of the work that a failure undoes alone, on the connection given:
+// a savepoint inside an open transaction, a write transaction of its own
+// when none is open; nothing at all when `begin` is false. Rolls back when
+// it leaves scope without commit().
+class Savepoint {
+ public:
+  explicit Savepoint(db::Connection& c, bool begin = true);
+  ~Savepoint();
+  void commit();
+  bool active() const { return active_; }
+  Savepoint(const Savepoint&) = delete;
+  Savepoint& operator=(const Savepoint&) = delete;
+
+ private:
+  db::Connection& c_;
+  std::weak_ptr<const void> open_;
+  bool active_;
 };
 }  // namespace gadu

@@ -1,0 +1,68 @@
+// What the driver's dialect answers about the database and the session, on
+// both engines: the data module, the rights services and the host ask it
+// instead of testing the engine.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gadu/db.h"
+#include "gadu/files.h"
+#include "support/dbtest.h"
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+std::vector<std::string> upper(std::vector<std::string> names) {
+  for (std::string& n : names) n = upper(n);
+  return names;
+}
+
+class DialectTest : public tevra::test::DbTest {};
+
+TEST_P(DialectTest, ReadsTheCatalogue) {
+  gadu::db::Connection& c = gadu::db::connection();
+  const gadu::db::Dialect& d = c.dialect();
+  EXPECT_TRUE(d.columns(c, "TV_PRUEBA").empty());
+  EXPECT_FALSE(d.indexExists(c, "TV_PRUEBA_NOMBRE"));
+  c.exec("CREATE TABLE " + d.ident("TV_PRUEBA") + " (" + d.ident("CODIGO") + " INTEGER NOT NULL DEFAULT 0, " +
+         d.ident("NOMBRE") + " " + d.textType(10) + ")");
+  c.exec("CREATE INDEX " + d.ident("TV_PRUEBA_NOMBRE") + " ON " + d.ident("TV_PRUEBA") + " (" +
+         d.foldExpr(d.ident("NOMBRE")) + ")");
+
+  EXPECT_EQ(upper(d.columns(c, "TV_PRUEBA")), (std::vector<std::string>{"CODIGO", "NOMBRE"}));
+  EXPECT_TRUE(d.refusesNull(c, "TV_PRUEBA", "CODIGO"));
+  EXPECT_FALSE(d.refusesNull(c, "TV_PRUEBA", "NOMBRE"));
+  EXPECT_FALSE(d.refusesNull(c, "TV_PRUEBA", "NADA"));
+  EXPECT_TRUE(d.indexExists(c, "TV_PRUEBA_NOMBRE"));
+  EXPECT_EQ(upper(d.indexesWith(c, "upper(")), (std::vector<std::string>{"TV_PRUEBA_NOMBRE"}));
+  EXPECT_TRUE(d.indexesWith(c, "tv_fold(").empty());
+  EXPECT_FALSE(d.hasFunction(c, "tv_fold(text)"));
+  // PostgreSQL lets the column take NULL in place; SQLite cannot (the
+  // schema code makes such a table again).
+  EXPECT_EQ(d.allowNull(c, "TV_PRUEBA", "CODIGO"), postgres());
+  EXPECT_EQ(d.refusesNull(c, "TV_PRUEBA", "CODIGO"), !postgres());
+}
+
+TEST_P(DialectTest, KnowsTheSessionsUser) {
+  gadu::db::Connection& c = gadu::db::connection();
+  const gadu::db::Dialect& d = c.dialect();
+  EXPECT_EQ(d.userIsSessionRole(), postgres());
+  const std::string user = d.sessionUser(c);
+  EXPECT_FALSE(user.empty());
+  EXPECT_FALSE(d.databaseOwner(c).empty());
+  // This process made the SQLite file: its account owns it.
+  if (!postgres()) {
+    EXPECT_EQ(d.databaseOwner(c), user);
+  }
+  EXPECT_EQ(d.tablesWithoutPrivileges(c, {"DEP", "CIU"}), "");
+}
+
+TEVRA_DB_TEST_SUITE(DialectTest);
+
+}  // namespace
