@@ -184,7 +184,9 @@ struct LinkedFixture {
   void show() { browse.UpdateWindow(); }
 };
 
-// The same reads through sqlite3 itself, on the indexes the data module made.
+// The same reads through sqlite3 itself, on the indexes the data module
+// made, on a connection opened as the data module opens its own (without
+// sqlite3's own locking: one thread uses it).
 struct Raw {
   sqlite3* db = nullptr;
   sqlite3_stmt* first = nullptr;   // first page
@@ -197,7 +199,7 @@ struct Raw {
 
   explicit Raw(long n) {
     ensureData(n);
-    if (sqlite3_open_v2(fileFor(n).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(fileFor(n).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db));
     const std::string cols = "SELECT A.CIUDAD, A.DPTO, A.NOMBRE, A.TV_ID, A.TV_VERSION FROM CIU A ";
     first = prepare(cols + "ORDER BY A.CIUDAD ASC LIMIT ?1");
@@ -252,7 +254,7 @@ struct RawLinked {
 
   explicit RawLinked(long n) {
     ensureLinkedData(n);
-    if (sqlite3_open_v2(linkedFileFor(n).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(linkedFileFor(n).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db));
     const std::string cols = "SELECT A.CIUDAD, A.DPTO, A.NOMBRE, A.TV_ID, A.TV_VERSION FROM CIU A WHERE A.DPTO = ?2 ";
     const std::string up = "ORDER BY A.CIUDAD ASC, A.TV_ID ASC LIMIT ?1", down = "ORDER BY A.CIUDAD DESC, A.TV_ID DESC LIMIT ?1";

@@ -548,8 +548,22 @@ void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow&
     Record& rec = *row.records.front();
     const std::vector<FieldDef>& fields = def->fields;
     const int n = static_cast<int>(fields.size());
-    for (int i = 0; i < n; ++i)
-      detail::readSlot(st, i, fields[static_cast<std::size_t>(i)], rec.slot(static_cast<std::size_t>(i)));
+    for (int i = 0; i < n; ++i) {
+      const FieldDef& fd = fields[static_cast<std::size_t>(i)];
+      Record::Slot& sl = rec.slot(static_cast<std::size_t>(i));
+      // the common columns in place: a text that fits, an integer
+      if (fd.type == Type::CSTRING) {
+        std::string_view t = st.getText(i);
+        if (t.size() <= static_cast<std::size_t>(fd.capacity())) {
+          sl.text.assign(t.data(), t.size());
+          continue;
+        }
+      } else if (fd.type == Type::LONG || fd.type == Type::SHORT || fd.type == Type::BYTE) {
+        sl.integer = st.getInt(i);
+        continue;
+      }
+      detail::readSlot(st, i, fd, sl);
+    }
     rec.rowId = st.getInt(n);
     rec.rowVersion = st.getInt(n + 1);
   }
