@@ -716,20 +716,26 @@ void BROWSECLASS::UpdateWindow() {
         pictures_.emplace_back("@s");
       }
     }
+    textWidths_.clear();
+    for (const rt::Picture& p : pictures_) textWidths_.push_back(p.kind() == rt::Picture::Kind::Text ? p.width() : -1);
   }
-  c.rows.resize(Q->rows.size());
-  for (std::size_t r = 0; r < Q->rows.size(); ++r) {
-    const auto& fields = Q->rows[r].fields;
+  const std::vector<ListQueue::Row>& queued = Q->rows;
+  const std::size_t nrows = queued.size(), ncolumns = c.columns.size();
+  c.rows.resize(nrows);
+  for (std::size_t r = 0; r < nrows; ++r) {
+    const auto& fields = queued[r].fields;
     auto& cells = c.rows[r].cells;
-    std::size_t ncol = std::min(c.columns.size(), fields.size());
-    cells.resize(ncol);
+    const std::size_t ncol = std::min(ncolumns, fields.size());
+    if (cells.size() != ncol) cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
-      if (pictures_[k].kind() == rt::Picture::Kind::Text) {
+      if (const int w = textWidths_[k]; w >= 0) {
         // A text shows as stored, into the cell's own string, cut on a
         // character boundary to its picture's width ("@s6": six characters).
-        cells[k].assign(fields[k]);
-        if (const int w = pictures_[k].width(); w > 0 && cells[k].size() > static_cast<std::size_t>(w))
-          cells[k] = rt::u8cut(cells[k], static_cast<std::size_t>(w));
+        const std::string& f = fields[k];
+        if (w > 0 && f.size() > static_cast<std::size_t>(w))
+          cells[k] = rt::u8cut(f, static_cast<std::size_t>(w));
+        else
+          cells[k].assign(f);
         continue;
       }
       try {

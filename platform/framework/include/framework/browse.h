@@ -204,6 +204,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT, public LOCATETAR
   };
   std::vector<Source> sources_;
   std::vector<rt::Picture> pictures_;
+  std::vector<int> textWidths_;  // per column: a text's width (0 any), -1 shown through its picture
   bool pagesChanged_ = true;
   bool opened_ = false;
   bool started_ = false;
