@@ -184,7 +184,9 @@ struct LinkedFixture {
   void show() { browse.UpdateWindow(); }
 };
 
-// The same reads through sqlite3 itself, on the indexes the data module made.
+// The same reads through sqlite3 itself, on the indexes the data module
+// made, on a connection opened as the data module opens its own (without
+// sqlite3's own locking: one thread uses it).
 struct Raw {
   sqlite3* db = nullptr;
   sqlite3_stmt* first = nullptr;   // first page
@@ -193,11 +195,17 @@ struct Raw {
   sqlite3_stmt* before = nullptr;  // keyset page before a key
   sqlite3_stmt* atOrAfter = nullptr;
   sqlite3_stmt* order2 = nullptr;  // the page from a row in the second order
-  std::vector<std::vector<std::string>> rows;
+  // A row as the list keeps it: the texts, and the identity and version
+  // as numbers.
+  struct Row {
+    std::string city, dpto, name;
+    sqlite3_int64 id = 0, version = 0;
+  };
+  std::vector<Row> rows;
 
   explicit Raw(long n) {
     ensureData(n);
-    if (sqlite3_open_v2(fileFor(n).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(fileFor(n).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db));
     const std::string cols = "SELECT A.CIUDAD, A.DPTO, A.NOMBRE, A.TV_ID, A.TV_VERSION FROM CIU A ";
     first = prepare(cols + "ORDER BY A.CIUDAD ASC LIMIT ?1");
@@ -217,7 +225,7 @@ struct Raw {
       throw std::runtime_error(sqlite3_errmsg(db));
     return s;
   }
-  // Runs a page query, keeping every column of every row as text.
+  // Runs a page query, keeping every column of every row.
   void run(sqlite3_stmt* s, const std::vector<std::string>& args) {
     sqlite3_reset(s);
     sqlite3_bind_int(s, 1, static_cast<int>(kLines));
@@ -225,11 +233,16 @@ struct Raw {
       sqlite3_bind_text(s, static_cast<int>(i + 2), args[i].c_str(), static_cast<int>(args[i].size()), SQLITE_TRANSIENT);
     rows.clear();
     while (sqlite3_step(s) == SQLITE_ROW) {
-      std::vector<std::string> r;
-      for (int c = 0; c < 5; ++c) {
+      Row r;
+      auto text = [&](int c) {
         const unsigned char* t = sqlite3_column_text(s, c);
-        r.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-      }
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+      };
+      r.city = text(0);
+      r.dpto = text(1);
+      r.name = text(2);
+      r.id = sqlite3_column_int64(s, 3);
+      r.version = sqlite3_column_int64(s, 4);
       rows.push_back(std::move(r));
     }
   }
@@ -252,7 +265,7 @@ struct RawLinked {
 
   explicit RawLinked(long n) {
     ensureLinkedData(n);
-    if (sqlite3_open_v2(linkedFileFor(n).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(linkedFileFor(n).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db));
     const std::string cols = "SELECT A.CIUDAD, A.DPTO, A.NOMBRE, A.TV_ID, A.TV_VERSION FROM CIU A WHERE A.DPTO = ?2 ";
     const std::string up = "ORDER BY A.CIUDAD ASC, A.TV_ID ASC LIMIT ?1", down = "ORDER BY A.CIUDAD DESC, A.TV_ID DESC LIMIT ?1";
@@ -384,11 +397,11 @@ void BM_RawLocate(benchmark::State& state) {
 void BM_RawPageDown(benchmark::State& state) {
   Raw r(rowsOf(state));
   r.run(r.atOrAfter, {typedValue(rowsOf(state), 1)});
-  std::string key = r.rows.back()[0];
+  std::string key = r.rows.back().city;
   for (auto _ : state) {
     r.run(r.after, {key});
     if (r.rows.empty()) r.run(r.first, {});  // past the end: from the start again
-    key = r.rows.back()[0];
+    key = r.rows.back().city;
   }
   memory(state);
 }
@@ -396,11 +409,11 @@ void BM_RawPageDown(benchmark::State& state) {
 void BM_RawPageUp(benchmark::State& state) {
   Raw r(rowsOf(state));
   r.run(r.last, {});
-  std::string key = r.rows.back()[0];
+  std::string key = r.rows.back().city;
   for (auto _ : state) {
     r.run(r.before, {key});
     if (r.rows.empty()) r.run(r.last, {});
-    key = r.rows.back()[0];
+    key = r.rows.back().city;
   }
   memory(state);
 }
@@ -414,7 +427,7 @@ void BM_RawEnd(benchmark::State& state) {
 void BM_RawSwitchOrder(benchmark::State& state) {
   Raw r(rowsOf(state));
   r.run(r.atOrAfter, {typedValue(rowsOf(state), 1)});
-  std::string city = r.rows.front()[0], dpto = r.rows.front()[1];
+  std::string city = r.rows.front().city, dpto = r.rows.front().dpto;
   int order = 1;
   for (auto _ : state) {
     order = 3 - order;

@@ -511,6 +511,40 @@ TEST_P(BrowsePagingTest, RowsAddedOrRemovedAboveThePageKeepThePageAndPagingUpFin
   )");
 }
 
+// The queue's positions are written when read, from the list's rows: a
+// copy of the queue keeps the positions of the rows it was taken on after
+// the list has moved on and closed, and each is its row's position.
+TEST_P(BrowsePagingTest, TheQueuesPositionsAreItsRowsPositionsAndCopiesKeepThem) {
+  WorksWindow w(3);
+  ListQueue saved;
+  std::vector<std::string> expected;
+  w.onRefresh = [&] {
+    saved = w.queue;
+    for (const ListQueue::Row& r : saved.rows) {
+      OBR.CDG_OBR = r.fields[0];
+      ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+      expected.push_back(w.view->position(OBR));
+    }
+  };
+  runScript(w, R"(
+    tab ?CURRENTTAB 2
+    key ?BROWSE:1 PgDn
+    expect row ?BROWSE:1 1 "K4|igual"
+    press ?Refresh
+    key ?BROWSE:1 PgDn
+    expect row ?BROWSE:1 1 "K6|igual"
+    press ?Close
+  )");
+  ASSERT_EQ(saved.rows.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(saved.rows[i].VIEWPOSITION.str(), expected[i]) << i;
+  gadu::View v("OBR");
+  v.setOrder("OBRLLAVE1");
+  std::vector<std::string> codes;
+  for (const gadu::ViewRow& r : v.page(saved.rows[0].VIEWPOSITION, true, 3, true))
+    codes.push_back(r.records.front()->field("CDG_OBR")->clip());
+  EXPECT_EQ(codes, (std::vector<std::string>{"K4", "K5", "K6"}));
+}
+
 TEST_P(BrowseTest, AListThatBecomesEmptyClearsTheBuffersOfItsJoinedTablesToo) {
   ACCESS_CLI.PrimeRecord();
   CLI.IDF_CLI = "800100";

@@ -264,6 +264,34 @@ TEST_P(ViewTest, AReadInsideATransactionLeavesItUsableEvenWhenItsFilterIsRefused
   EXPECT_EQ(ACCESS_CIU.TryFetch(CIU.CIULLAVE), Benign);
 }
 
+// A page's rows write their positions when first read, from their own
+// records: rows read into again write the new rows' positions, copies
+// taken before keep what they held, and an order on joined columns writes
+// them at once.
+TEST_P(ViewTest, RowPositionsAreTheirRecordsPositionsWhenFirstReadAndCopiesKeepThem) {
+  View v("CIU");
+  v.setOrder("CIULLAVE1");
+  v.setRange({{"DPTO", "05"}});
+  std::vector<ViewRow> page = v.page("", true, 5);
+  ASSERT_EQ(page.size(), 5u);
+  std::string kept = page.back().position;  // written here
+  gadu::RowPosition copy = page.front().position;
+  EXPECT_EQ(kept, v.position(*page.back().records.front()));
+  v.recycle(page);
+  std::vector<ViewRow> next = v.page(kept, true, 5);
+  ASSERT_EQ(codes(next, "CIUDAD"), (std::vector<std::string>{"05005", "05006", "05007", "05008", "05009"}));
+  for (const ViewRow& r : next) EXPECT_EQ(r.position.str(), v.position(*r.records.front())) << code(r, "CIUDAD");
+  EXPECT_EQ(codes(v.page(copy, true, 1, true), "CIUDAD"), std::vector<std::string>{"05000"});
+  EXPECT_EQ(codes(v.page(kept, false, 1), "CIUDAD"), std::vector<std::string>{"05003"});
+
+  View joined("CIU");
+  joined.addJoin(gadu::ViewJoin{"DEP", {{"DPTO", "DPTO"}}});
+  joined.setOrderTerms({{"DEP:NOMBRE", true, false}, {"CIUDAD", false, false}});
+  std::vector<ViewRow> rows = joined.page("", true, 2);
+  ASSERT_EQ(codes(rows, "CIUDAD"), (std::vector<std::string>{"11030", "11031"}));
+  EXPECT_EQ(codes(joined.page(rows.back().position, true, 1), "CIUDAD"), std::vector<std::string>{"11032"});
+}
+
 }  // namespace
 
 TEVRA_DB_TEST_SUITE(ViewTest);

@@ -21,6 +21,14 @@ int ListQueue::fieldIndex(std::string_view name) const {
   return -1;
 }
 
+ListQueue::~ListQueue() {
+  if (filler_ && filler_->Q == this) filler_->Q = nullptr;
+}
+
+void ListQueue::writePositions() {
+  for (Row& r : rows) (void)r.VIEWPOSITION.str();
+}
+
 const std::string& ListQueue::Get(std::size_t row, std::string_view field) const {
   int i = fieldIndex(field);
   if (i < 0 || row < 1 || row > rows.size()) throw std::out_of_range("campo de cola: " + std::string(field));
@@ -30,13 +38,24 @@ const std::string& ListQueue::Get(std::size_t row, std::string_view field) const
 // ---- set-up ------------------------------------------------------------------------------
 
 BROWSECLASS::BROWSECLASS() = default;
-BROWSECLASS::~BROWSECLASS() = default;
+BROWSECLASS::~BROWSECLASS() { releaseQueue(); }
+
+void BROWSECLASS::releaseQueue() {
+  // the queue outlives the list's rows: its positions are written first
+  if (Q && Q->filler_ == this) {
+    Q->writePositions();
+    Q->filler_ = nullptr;
+  }
+}
 
 void BROWSECLASS::Init(int listControl, gadu::View& view, ListQueue& queue, gadu::RelationManager& relation,
                        WINDOWMANAGER& wm) {
   VIEWMANAGER::Init(view, relation);
   ListControl = listControl;
+  if (Q != &queue) releaseQueue();
   Q = &queue;
+  if (queue.filler_ != this) queue.writePositions();  // another list's rows
+  queue.filler_ = this;
   WM = &wm;
   if (USEPOPUP) POPUP = &ownPopup_;
   wm.AddItem(*this);
@@ -106,21 +125,26 @@ void BROWSECLASS::queueRow(std::size_t i) {
   queuingIndex_ = i;
   if (LoadRowsForQueue) gadu::View::load(page_[i]);
   SetQueueRecord();
-  Q->rows[i].VIEWPOSITION = page_[i].position;
+  if (Q->filler_ == this)
+    Q->rows[i].VIEWPOSITION.share(page_[i].position);  // written when read, from the row's record
+  else
+    Q->rows[i].VIEWPOSITION = page_[i].position;
   queuing_ = nullptr;
 }
 
 void BROWSECLASS::SetQueueRecord() {
   if (!queuing_) return;
   ListQueue::Row& row = Q->rows[queuingIndex_];
-  row.fields.resize(std::max(Q->Fields.size(), sources_.size()));
+  const std::size_t width = std::max(Q->Fields.size(), sources_.size());
+  if (row.fields.size() != width) row.fields.resize(width);
+  const auto& recs = queuing_->records;
   for (std::size_t k = 0; k < sources_.size(); ++k) {
     Source& s = sources_[k];
+    std::string& out = row.fields[k];
     if (s.value) {
-      row.fields[k] = s.value();
+      out = s.value();
       continue;
     }
-    const auto& recs = queuing_->records;
     if (s.slot < 0 || s.slot >= static_cast<int>(recs.size()) ||
         &recs[static_cast<std::size_t>(s.slot)]->def() != s.def) {
       s.slot = -1;
@@ -131,17 +155,18 @@ void BROWSECLASS::SetQueueRecord() {
         }
     }
     if (s.slot < 0) {
-      row.fields[k].clear();
+      out.clear();
       continue;
     }
     const gadu::Record& rec = *recs[static_cast<std::size_t>(s.slot)];
     if (s.text) {
       // the stored text without trailing blanks, copied once into the row
-      std::string_view t = rec.slot(static_cast<std::size_t>(s.field)).text;
-      while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-      row.fields[k].assign(t);
+      const std::string& t = rec.slot(static_cast<std::size_t>(s.field)).text;
+      std::size_t n = t.size();
+      while (n && t[n - 1] == ' ') --n;
+      out.assign(t.data(), n);
     } else {
-      row.fields[k] = rec.at(static_cast<std::size_t>(s.field)).str();
+      out = rec.at(static_cast<std::size_t>(s.field)).str();
     }
   }
   for (std::size_t k = sources_.size(); k < row.fields.size(); ++k) row.fields[k].clear();
@@ -326,7 +351,7 @@ void BROWSECLASS::ResetFromView() {
   auto rows = read([&] { return View->page(top, true, n, true); });
   if (rows.size() < n) {
     // Rows were deleted near the end: the rows before fill the page.
-    const std::string& from = rows.empty() ? top : rows.front().position;
+    const std::string& from = rows.empty() ? top : rows.front().position.str();
     auto more = read([&] { return View->page(from, false, n - rows.size()); });
     std::vector<gadu::ViewRow> all;
     for (auto it = more.rbegin(); it != more.rend(); ++it) all.push_back(std::move(*it));
@@ -651,8 +676,8 @@ int BROWSECLASS::TakeEvent() {
 }
 
 void BROWSECLASS::Kill() {
-  page_.clear();
   if (Q) Q->Free();
+  page_.clear();
   selected_ = 0;
   opened_ = false;
   started_ = false;
@@ -691,20 +716,26 @@ void BROWSECLASS::UpdateWindow() {
         pictures_.emplace_back("@s");
       }
     }
+    textWidths_.clear();
+    for (const rt::Picture& p : pictures_) textWidths_.push_back(p.kind() == rt::Picture::Kind::Text ? p.width() : -1);
   }
-  c.rows.resize(Q->rows.size());
-  for (std::size_t r = 0; r < Q->rows.size(); ++r) {
-    const auto& fields = Q->rows[r].fields;
+  const std::vector<ListQueue::Row>& queued = Q->rows;
+  const std::size_t nrows = queued.size(), ncolumns = c.columns.size();
+  c.rows.resize(nrows);
+  for (std::size_t r = 0; r < nrows; ++r) {
+    const auto& fields = queued[r].fields;
     auto& cells = c.rows[r].cells;
-    std::size_t ncol = std::min(c.columns.size(), fields.size());
-    cells.resize(ncol);
+    const std::size_t ncol = std::min(ncolumns, fields.size());
+    if (cells.size() != ncol) cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
-      if (pictures_[k].kind() == rt::Picture::Kind::Text) {
+      if (const int w = textWidths_[k]; w >= 0) {
         // A text shows as stored, into the cell's own string, cut on a
         // character boundary to its picture's width ("@s6": six characters).
-        cells[k].assign(fields[k]);
-        if (const int w = pictures_[k].width(); w > 0 && cells[k].size() > static_cast<std::size_t>(w))
-          cells[k] = rt::u8cut(cells[k], static_cast<std::size_t>(w));
+        const std::string& f = fields[k];
+        if (w > 0 && f.size() > static_cast<std::size_t>(w))
+          cells[k] = rt::u8cut(f, static_cast<std::size_t>(w));
+        else
+          cells[k].assign(f);
         continue;
       }
       try {

@@ -1,4 +1,5 @@
 // Record buffers and their fields.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -303,6 +304,23 @@ Record& Record::operator=(const Record& other) {
   if (&other == this) return *this;
   if (other.def_ != def_ && other.def_->prefix != def_->prefix)
     throw std::logic_error("copia entre registros de tablas distintas: " + other.prefix() + " a " + prefix());
+  auto assign = [&] {
+    // slot by slot, into the strings already there
+    std::size_t n = std::min(slots_.size(), other.slots_.size());
+    for (std::size_t i = 0; i < n; ++i) slots_[i] = other.slots_[i];
+    for (std::size_t i = n; i < slots_.size(); ++i) slots_[i] = Slot{};
+    rowId = other.rowId;
+    rowVersion = other.rowVersion;
+  };
+  if (!sharedLock() || !other.sharedLock()) {
+    // at most one of the two locks: taken while the values pass
+    Lock lo(other);
+    Lock l(*this);
+    assign();
+    return *this;
+  }
+  // Both shared: the values pass through a copy, so that no thread holds
+  // the two locks at once.
   std::vector<Slot> copy;
   std::int64_t id, version;
   {

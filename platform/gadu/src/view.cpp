@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -86,7 +89,7 @@ class PositionWriter {
 // One key component of a position, in the form decodePosition reads: the
 // same text encodePosition writes for keyValue(field), taken straight from
 // the stored value.
-void appendComponent(PositionWriter& out, const db::Dialect& d, const Record& r, std::size_t i, bool nocase) {
+void appendComponent(PositionWriter& out, std::string_view noDate, const Record& r, std::size_t i, bool nocase) {
   const FieldDef& fd = r.def().fields[i];
   const Record::Slot& sl = r.slot(i);
   char buf[64];
@@ -107,7 +110,7 @@ void appendComponent(PositionWriter& out, const db::Dialect& d, const Record& r,
       break;
     case Type::DATE:
       if (sl.integer == 0)
-        text(d.noDateKeyValue());
+        text(noDate);
       else
         text(rt::isoDate(static_cast<std::int32_t>(sl.integer)));
       break;
@@ -148,6 +151,83 @@ constexpr std::size_t kShapes = 32;
 
 namespace detail {
 void traceViewStatements(std::vector<ViewStatement>* sink) { statementTrace = sink; }
+
+// How the positions of one sort order are written: per key component its
+// table (0 the primary one, j + 1 the j-th join), field and case, and
+// whether it is a text compared as stored ('T') or an integer ('I'); any
+// other component ('G') takes the general way.
+struct PositionPlan {
+  struct Part {
+    std::size_t table = 0, field = 0;
+    char kind = 'G';
+    bool nocase = false;
+    bool operator==(const Part&) const = default;
+  };
+  std::vector<Part> parts;
+  bool inPlace = true;      // every part 'T' or 'I'
+  bool primaryOnly = true;  // every part from the primary table
+  std::string noDate;       // the engine's key text of a blank date
+  bool operator==(const PositionPlan&) const = default;
+
+  // Plans live as long as the program, since the positions left unwritten
+  // in rows refer to them: an equal one is kept once.
+  static const PositionPlan& keep(PositionPlan plan) {
+    static std::mutex lock;
+    static std::deque<PositionPlan> plans;
+    std::lock_guard<std::mutex> l(lock);
+    for (const PositionPlan& p : plans)
+      if (p == plan) return p;
+    plans.push_back(std::move(plan));
+    return plans.back();
+  }
+
+  // The position of the row whose records `recordOf(table)` answers.
+  template <class RecordOf>
+  void write(RecordOf recordOf, std::int64_t rowId, std::string& out) const {
+    if (inPlace && writeInPlace(recordOf, rowId, out)) return;
+    PositionWriter w;
+    for (const Part& p : parts) appendComponent(w, noDate, recordOf(p.table), p.field, p.nocase);
+    appendId(w, rowId);
+    w.finish(out);
+  }
+
+  // Texts compared as stored and integers, the common keys, are written in
+  // place; false when the position does not fit the buffer.
+  template <class RecordOf>
+  bool writeInPlace(RecordOf recordOf, std::int64_t rowId, std::string& out) const {
+    char buf[256];
+    char* p = buf;
+    char* const end = buf + sizeof buf;
+    for (const Part& part : parts) {
+      const Record::Slot& sl = recordOf(part.table).slot(part.field);
+      if (part.kind == 'T') {
+        const char* t = sl.text.data();
+        std::size_t n = sl.text.size();
+        while (n && t[n - 1] == ' ') --n;
+        if (static_cast<std::size_t>(end - p) < n + 48) return false;
+        *p++ = 'T';
+        if (n < 10)
+          *p++ = static_cast<char>('0' + n);
+        else
+          p = std::to_chars(p, end, n).ptr;
+        *p++ = ':';
+        std::memcpy(p, t, n);
+        p += n;
+        *p++ = ';';
+      } else {
+        if (end - p < 48) return false;
+        *p++ = 'I';
+        p = std::to_chars(p, end, sl.integer).ptr;
+        *p++ = ';';
+      }
+    }
+    if (end - p < 24) return false;
+    *p++ = 'K';
+    p = std::to_chars(p, end, rowId).ptr;
+    out.assign(buf, static_cast<std::size_t>(p - buf));
+    return true;
+  }
+};
 }  // namespace detail
 
 struct View::Impl {
@@ -191,6 +271,8 @@ struct View::Impl {
     std::string select;  // SELECT ... FROM ... JOIN ...
     std::string where;   // range and filter, "" or "cond AND cond"
     std::unordered_map<unsigned, Stmt> stmts;
+    // How a row's position is written (kept for the life of the program).
+    const detail::PositionPlan* plan = nullptr;
   };
   std::map<std::string, std::unique_ptr<Shape>> shapes;
   Shape* cur = nullptr;
@@ -214,7 +296,11 @@ struct View::Impl {
   void build(const db::Dialect& d);
   void makeShape(Shape& s, const db::Dialect& d) const;
   void readyRange(const db::Dialect& d);
-  void position(const db::Dialect& d, const ViewRow& row, std::string& out) const;
+  // Sets the row's position: left to be written on first read when it
+  // comes from the primary record alone.
+  void position(const db::Dialect& d, ViewRow& row) const;
+  bool fits(const ViewRow& row) const;
+  ViewRow newRow() const;
   void readRow(const db::Statement& st, const db::Dialect& d, ViewRow& row) const;
   ViewRow freshRow();
   std::vector<ViewRow> query(const Anchor& a, bool forward, std::size_t limit);
@@ -293,6 +379,25 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
   }
   for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
   if (!filter.empty()) s.where += (s.where.empty() ? "(" : " AND (") + filter + ")";
+  detail::PositionPlan plan;
+  plan.noDate = d.noDateKeyValue();
+  for (std::size_t k = 0; k < s.key.fields.size(); ++k) {
+    detail::PositionPlan::Part part;
+    part.table = s.table[k];
+    part.field = static_cast<std::size_t>(s.key.fields[k]);
+    part.nocase = s.nocase[k];
+    const TableDef& td = part.table ? *joinDefs[part.table - 1] : *def;
+    Type type = td.fields[part.field].type;
+    if ((type == Type::STRING || type == Type::CSTRING) && !part.nocase)
+      part.kind = 'T';
+    else if (type == Type::LONG || type == Type::SHORT || type == Type::BYTE)
+      part.kind = 'I';
+    else
+      plan.inPlace = false;
+    if (part.table) plan.primaryOnly = false;
+    plan.parts.push_back(part);
+  }
+  s.plan = &detail::PositionPlan::keep(std::move(plan));
 }
 
 void View::Impl::build(const db::Dialect& d) {
@@ -398,76 +503,70 @@ std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& 
   return cur->select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) + " LIMIT ?";
 }
 
-void View::Impl::position(const db::Dialect& d, const ViewRow& row, std::string& out) const {
-  const KeySql& key = cur->key;
-  // Texts compared as stored and integers, the common keys, are written
-  // in place; any other component takes the general way.
-  char buf[256];
-  char* p = buf;
-  char* const end = buf + sizeof buf;
-  bool done = true;
-  for (std::size_t k = 0; k < key.fields.size() && done; ++k) {
-    const Record& r = *row.records[cur->table[k]];
-    std::size_t i = static_cast<std::size_t>(key.fields[k]);
-    Type type = r.def().fields[i].type;
-    const Record::Slot& sl = r.slot(i);
-    if ((type == Type::STRING || type == Type::CSTRING) && !cur->nocase[k]) {
-      std::string_view t = clipped(sl.text);
-      if (static_cast<std::size_t>(end - p) < t.size() + 48) {
-        done = false;
-        break;
-      }
-      *p++ = 'T';
-      p = std::to_chars(p, end, t.size()).ptr;
-      *p++ = ':';
-      std::memcpy(p, t.data(), t.size());
-      p += t.size();
-      *p++ = ';';
-    } else if (type == Type::LONG || type == Type::SHORT || type == Type::BYTE) {
-      if (end - p < 48) {
-        done = false;
-        break;
-      }
-      *p++ = 'I';
-      p = std::to_chars(p, end, sl.integer).ptr;
-      *p++ = ';';
-    } else {
-      done = false;
-    }
+void View::Impl::position(const db::Dialect&, ViewRow& row) const {
+  if (cur->plan->primaryOnly)
+    row.position.defer(*cur->plan, *row.records.front());
+  else
+  {
+    std::string text;
+    cur->plan->write([&](std::size_t t) -> const Record& { return *row.records[t]; }, row.records.front()->rowId,
+                     text);
+    row.position = std::move(text);
   }
-  if (done && end - p >= 24) {
-    *p++ = 'K';
-    p = std::to_chars(p, end, row.records.front()->rowId).ptr;
-    out.assign(buf, static_cast<std::size_t>(p - buf));
-    return;
-  }
-  PositionWriter w;
-  for (std::size_t k = 0; k < key.fields.size(); ++k)
-    appendComponent(w, d, *row.records[cur->table[k]], static_cast<std::size_t>(key.fields[k]), cur->nocase[k]);
-  appendId(w, row.records.front()->rowId);
-  w.finish(out);
+}
+
+bool View::Impl::fits(const ViewRow& r) const {
+  if (r.records.size() != joinDefs.size() + 1 || &r.records.front()->def() != def) return false;
+  for (std::size_t j = 0; j < joinDefs.size(); ++j)
+    if (&r.records[j + 1]->def() != joinDefs[j]) return false;
+  return true;
+}
+
+ViewRow View::Impl::newRow() const {
+  ViewRow row;
+  row.records.reserve(joinDefs.size() + 1);
+  row.records.push_back(std::make_unique<Record>(*def));
+  for (const TableDef* jd : joinDefs) row.records.push_back(std::make_unique<Record>(*jd));
+  return row;
 }
 
 ViewRow View::Impl::freshRow() {
   while (!spare.empty()) {
     ViewRow& r = spare.back();
-    bool same = r.records.size() == joinDefs.size() + 1 && &r.records.front()->def() == def;
-    for (std::size_t j = 0; j < joinDefs.size() && same; ++j) same = &r.records[j + 1]->def() == joinDefs[j];
-    if (same) {
+    if (fits(r)) {
       ViewRow out = std::move(r);
       spare.pop_back();
       return out;
     }
     spare.pop_back();
   }
-  ViewRow row;
-  row.records.push_back(std::make_unique<Record>(*def));
-  for (const TableDef* jd : joinDefs) row.records.push_back(std::make_unique<Record>(*jd));
-  return row;
+  return newRow();
 }
 
 void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow& row) const {
-  detail::readRow(st, 0, *row.records.front());
+  {
+    Record& rec = *row.records.front();
+    const std::vector<FieldDef>& fields = def->fields;
+    const int n = static_cast<int>(fields.size());
+    for (int i = 0; i < n; ++i) {
+      const FieldDef& fd = fields[static_cast<std::size_t>(i)];
+      Record::Slot& sl = rec.slot(static_cast<std::size_t>(i));
+      // the common columns in place: a text that fits, an integer
+      if (fd.type == Type::CSTRING) {
+        std::string_view t = st.getText(i);
+        if (t.size() <= static_cast<std::size_t>(fd.capacity())) {
+          sl.text.assign(t.data(), t.size());
+          continue;
+        }
+      } else if (fd.type == Type::LONG || fd.type == Type::SHORT || fd.type == Type::BYTE) {
+        sl.integer = st.getInt(i);
+        continue;
+      }
+      detail::readSlot(st, i, fd, sl);
+    }
+    rec.rowId = st.getInt(n);
+    rec.rowVersion = st.getInt(n + 1);
+  }
   int col = static_cast<int>(def->fields.size()) + 2;
   for (std::size_t j = 0; j < joinDefs.size(); ++j) {
     Record& rec = *row.records[j + 1];
@@ -478,7 +577,7 @@ void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow&
       detail::readRow(st, col, rec);
     col = idCol + 2;
   }
-  position(d, row, row.position);
+  position(d, row);
 }
 
 void View::Impl::failed(const std::string& what, const std::string& sql) {
@@ -532,8 +631,11 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
       s.st = &c.prepare(s.sql);
       s.serial = c.serial();
     }
+    // The rows of outgoing pages are read into where they stand; those
+    // left over go back to the spare.
     std::vector<ViewRow> rows;
-    rows.reserve(std::min<std::size_t>(limit, 64));
+    rows.swap(spare);
+    std::size_t used = 0;
     {
       db::Statement& st = *s.st;
       db::Run run(st);
@@ -573,9 +675,18 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
       }
       bindInt(static_cast<std::int64_t>(limit));
       while (st.step()) {
-        rows.push_back(freshRow());
-        readRow(st, d, rows.back());
+        if (used == rows.size())
+          rows.push_back(newRow());
+        else if (!fits(rows[used]))
+          rows[used] = newRow();
+        readRow(st, d, rows[used]);
+        ++used;
       }
+    }
+    if (used < rows.size()) {
+      spare.assign(std::make_move_iterator(rows.begin() + static_cast<std::ptrdiff_t>(used)),
+                   std::make_move_iterator(rows.end()));
+      rows.resize(used);
     }
     if (savepoint) savepoint->commit();
     error.clear();
@@ -599,7 +710,7 @@ std::vector<ViewRow> View::Impl::collect(Anchor a, bool forward, std::size_t n) 
     std::vector<ViewRow> rows = query(a, forward, chunk);
     if (!error.empty()) return {};
     bool last = rows.size() < chunk;
-    std::string pos = rows.empty() ? std::string() : rows.back().position;
+    std::string pos = rows.empty() ? std::string() : rows.back().position.str();
     for (ViewRow& r : rows) {
       if (keep(r))
         out.push_back(std::move(r));
@@ -806,14 +917,14 @@ std::string View::position(const Record& r) const {
   const db::Dialect& d = db::connection().dialect();
   m.build(d);
   if (m.cur->joinedOrder) return {};  // an order on joined columns needs the whole row
-  PositionWriter w;
-  const KeySql& key = m.cur->key;
-  for (std::size_t k = 0; k < key.fields.size(); ++k)
-    appendComponent(w, d, r, static_cast<std::size_t>(key.fields[k]), m.cur->nocase[k]);
-  appendId(w, r.rowId);
   std::string out;
-  w.finish(out);
+  m.cur->plan->write([&](std::size_t) -> const Record& { return r; }, r.rowId, out);
   return out;
+}
+
+void RowPosition::write() const {
+  plan_->write([&](std::size_t) -> const Record& { return *record_; }, record_->rowId, text_);
+  plan_ = nullptr;
 }
 
 }  // namespace gadu

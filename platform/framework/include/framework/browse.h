@@ -27,15 +27,27 @@
 // The queue a list control shows: the queue fields in column order, then any
 // fields carried unshown, then MARK and VIEWPOSITION. Values are kept in the
 // text form of stored values (numbers as "12.30", dates as day numbers).
+class BROWSECLASS;
 class ListQueue {
  public:
   struct Row {
     std::vector<std::string> fields;
     std::uint8_t MARK = 0;
-    std::string VIEWPOSITION;  // the row's position in the view
+    // The row's position in the view, written from the list's row when
+    // first read (copies of a row, or of the queue, hold it written).
+    gadu::RowPosition VIEWPOSITION;
   };
   ListQueue() = default;
   explicit ListQueue(std::vector<std::string> fieldNames) : Fields(std::move(fieldNames)) {}
+  ListQueue(const ListQueue& o) : Fields(o.Fields), rows(o.rows) {}
+  ListQueue& operator=(const ListQueue& o) {
+    if (this != &o) {
+      Fields = o.Fields;
+      rows = o.rows;
+    }
+    return *this;
+  }
+  ~ListQueue();
 
   std::vector<std::string> Fields;  // names in queue order ("DEP:DPTO", "LOC:DESCRIPCION")
   std::vector<Row> rows;
@@ -45,6 +57,12 @@ class ListQueue {
   int fieldIndex(std::string_view name) const;  // -1 when absent; case-insensitive
   // The value of a field in row `row` (1-based).
   const std::string& Get(std::size_t row, std::string_view field) const;
+
+ private:
+  friend class BROWSECLASS;
+  // The list whose rows the positions not yet written refer to.
+  BROWSECLASS* filler_ = nullptr;
+  void writePositions();
 };
 
 // Directions of reading.
@@ -169,6 +187,9 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT, public LOCATETAR
   void applyAll();
   std::vector<int> tabState() const;
   void doSelect();
+  // Writes the positions the queue still takes from this list's rows and
+  // lets the queue go.
+  void releaseQueue();
 
   std::vector<gadu::ViewRow> page_;
   int selected_ = 0;
@@ -183,6 +204,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT, public LOCATETAR
   };
   std::vector<Source> sources_;
   std::vector<rt::Picture> pictures_;
+  std::vector<int> textWidths_;  // per column: a text's width (0 any), -1 shown through its picture
   bool pagesChanged_ = true;
   bool opened_ = false;
   bool started_ = false;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "gadu/record.h"
@@ -189,11 +190,93 @@ struct ViewJoin {
   bool inner = false;                                     // false: LEFT JOIN
 };
 
+namespace detail {
+struct PositionPlan;
+}
+
+// The opaque position text of a row in its view's order. A view's rows
+// leave it unwritten: it is written from the row's own primary record the
+// first time it is read (a list shows many more rows than it pages from),
+// so a row's records are not to be changed before. Copies are written
+// texts; reads see a const std::string.
+class RowPosition {
+ public:
+  RowPosition() = default;
+  RowPosition(std::string text) : text_(std::move(text)) {}
+  RowPosition(const char* text) : text_(text) {}
+  RowPosition(const RowPosition& o) : text_(o.str()) {}
+  RowPosition(RowPosition&& o) noexcept : text_(std::move(o.text_)), plan_(o.plan_), record_(o.record_) {
+    o.plan_ = nullptr;
+  }
+  RowPosition& operator=(const RowPosition& o) {
+    if (this != &o) {
+      text_ = o.str();
+      plan_ = nullptr;
+    }
+    return *this;
+  }
+  RowPosition& operator=(RowPosition&& o) noexcept {
+    if (this != &o) {
+      text_ = std::move(o.text_);
+      plan_ = o.plan_;
+      record_ = o.record_;
+      o.plan_ = nullptr;
+    }
+    return *this;
+  }
+  RowPosition& operator=(std::string text) {
+    text_ = std::move(text);
+    plan_ = nullptr;
+    return *this;
+  }
+  const std::string& str() const {
+    if (plan_) write();
+    return text_;
+  }
+  operator const std::string&() const { return str(); }
+  bool empty() const { return str().empty(); }
+  // The same position as `o`, unwritten while `o` is: it is then written
+  // from the same record (which must outlive it, or be read first).
+  void share(const RowPosition& o) {
+    if (o.plan_) {
+      plan_ = o.plan_;
+      record_ = o.record_;
+    } else {
+      text_ = o.text_;
+      plan_ = nullptr;
+    }
+  }
+  // Left to be written from `record` by `plan` (the view's own use).
+  void defer(const detail::PositionPlan& plan, const Record& record) {
+    plan_ = &plan;
+    record_ = &record;
+  }
+  friend void swap(RowPosition& a, RowPosition& b) noexcept {
+    a.text_.swap(b.text_);
+    std::swap(a.plan_, b.plan_);
+    std::swap(a.record_, b.record_);
+  }
+  friend bool operator==(const RowPosition& a, const RowPosition& b) { return a.str() == b.str(); }
+  friend bool operator==(const RowPosition& a, const std::string& b) { return a.str() == b; }
+  friend bool operator==(const RowPosition& a, std::string_view b) { return a.str() == b; }
+  friend bool operator==(const RowPosition& a, const char* b) { return a.str() == b; }
+
+ private:
+  void write() const;
+  mutable std::string text_;
+  mutable const detail::PositionPlan* plan_ = nullptr;
+  const Record* record_ = nullptr;
+};
+
 // One row as read: the whole rows of the primary and joined tables. A
 // joined table without a matching row comes back blank, with rowId 0.
 struct ViewRow {
   std::vector<std::unique_ptr<Record>> records;  // primary first, then joins; detached copies
-  std::string position;                           // opaque key position (VIEWPOSITION)
+  RowPosition position;                           // opaque key position (VIEWPOSITION)
+  friend void swap(ViewRow& a, ViewRow& b) noexcept {
+    a.records.swap(b.records);
+    swap(a.position, b.position);
+  }
 };
 
 // One component of an order given by columns rather than by a key (the
