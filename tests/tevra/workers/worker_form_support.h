@@ -54,6 +54,21 @@ inline void assignment(const char* workCode, const char* contractorId) {
   insert(ACCESS_COB);
 }
 
+// What the worker-per-work form's caller leaves: the highlighted
+// assignment, its contractor and its work, read into their buffers.
+inline void highlightAssignment(const char* workCode, const char* contractorId) {
+  COB.clear();
+  COB.CDG_OBR = workCode;
+  COB.IDF_CTR = contractorId;
+  ASSERT_EQ(ACCESS_COB.TryFetch(COB.COBLLAVE), gadu::Benign);
+  CTT.clear();
+  CTT.IDF_CTR = contractorId;
+  ASSERT_EQ(ACCESS_CTT.TryFetch(CTT.CTTLLAVE), gadu::Benign);
+  OBR.clear();
+  OBR.CDG_OBR = workCode;
+  ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+}
+
 inline void branch(const char* bank, const char* branchCode) {
   ACCESS_BCU.PrimeRecord();
   BCU.BANCO = bank;

@@ -39,16 +39,7 @@ class WorkerFormRefusals : public tevra::test::DbTest {
   }
   // The worker-per-work form's caller leaves its assignment highlighted.
   static void highlight() {
-    COB.clear();
-    COB.CDG_OBR = "OB1";
-    COB.IDF_CTR = "900";
-    ASSERT_EQ(ACCESS_COB.TryFetch(COB.COBLLAVE), gadu::Benign);
-    CTT.clear();
-    CTT.IDF_CTR = "900";
-    ASSERT_EQ(ACCESS_CTT.TryFetch(CTT.CTTLLAVE), gadu::Benign);
-    OBR.clear();
-    OBR.CDG_OBR = "OB1";
-    ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+    highlightAssignment("OB1", "900");
   }
   static long long storedWorkers() {
     gadu::FileManager& wqbs = gadu::access("WQBS");

@@ -43,16 +43,7 @@ class WorkerWorkForm : public tevra::test::DbTest {
   }
   // The caller's highlighted assignment, its contractor and its work.
   static void highlight() {
-    COB.clear();
-    COB.CDG_OBR = "OB1";
-    COB.IDF_CTR = "900";
-    ASSERT_EQ(ACCESS_COB.TryFetch(COB.COBLLAVE), gadu::Benign);
-    CTT.clear();
-    CTT.IDF_CTR = "900";
-    ASSERT_EQ(ACCESS_CTT.TryFetch(CTT.CTTLLAVE), gadu::Benign);
-    OBR.clear();
-    OBR.CDG_OBR = "OB1";
-    ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+    highlightAssignment("OB1", "900");
   }
 };
 
