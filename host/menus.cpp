@@ -89,20 +89,7 @@ std::vector<Menu> menuPlan(const tevra_module* module) {
   return menus;
 }
 
-std::string shownText(const std::string& text) {
-  std::string shown;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&') {
-      if (i + 1 < text.size() && text[i + 1] == '&') {
-        shown += '&';
-        ++i;
-      }
-      continue;
-    }
-    shown += text[i];
-  }
-  return shown;
-}
+std::string shownText(const std::string& text) { return rt::withoutMnemonic(text); }
 
 char accessLetter(const std::string& text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {

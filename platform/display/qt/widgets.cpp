@@ -37,20 +37,6 @@ void PictureSpin::stepBy(int steps) {
   }
 }
 
-QString withoutMnemonic(const QString& s) {
-  QString out;
-  out.reserve(s.size());
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      if (i + 1 < s.size() && s[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += s[i];
-  }
-  return out;
-}
+QString withoutMnemonic(const QString& s) { return QString::fromStdString(rt::withoutMnemonic(s.toStdString())); }
 
 }  // namespace qtd

@@ -1,6 +1,7 @@
 // Scripts: the names of answers, buttons, icons and control kinds as the
 // transcript and the failures write them, and texts compared as read.
 #include "display/script.h"
+#include "runtime/values.h"
 #include "script_text.h"
 
 namespace display {
@@ -97,7 +98,7 @@ std::string quote(std::string_view text) {
 }
 
 bool sameCaption(std::string_view a, std::string_view b) {
-  return trimmed(detail::withoutMnemonic(a)) == trimmed(detail::withoutMnemonic(b));
+  return trimmed(rt::withoutMnemonic(a)) == trimmed(rt::withoutMnemonic(b));
 }
 
 }  // namespace display

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "display/script.h"
+#include "runtime/values.h"
 #include "script_text.h"
 
 namespace display {
@@ -302,7 +303,7 @@ int ScriptRun::radioOf(const Step& s, const rt::Window& w, const rt::Control& op
 
 std::string ScriptRun::radioValue(const rt::Window& w, int radio) const {
   const rt::Control& r = w.at(radio);
-  return r.def->value.empty() ? detail::withoutMnemonic(r.text) : r.def->value;
+  return r.def->value.empty() ? rt::withoutMnemonic(r.text) : r.def->value;
 }
 
 const rt::Choice& ScriptRun::choiceOf(const Step& s, const rt::Window& w, const rt::Control& list) {

@@ -14,21 +14,4 @@ inline std::string trimmed(std::string_view s) {
   return std::string(s.substr(a, b - a));
 }
 
-// A caption as a person reads it: "&&" is one "&", a single "&" (the
-// mark of the access letter) is not read.
-inline std::string withoutMnemonic(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      if (i + 1 < s.size() && s[i + 1] == '&') {
-        out += '&';
-        ++i;
-      }
-      continue;
-    }
-    out += s[i];
-  }
-  return out;
-}
-
 }  // namespace display::detail

@@ -186,17 +186,7 @@ const Choice* choiceOf(const ControlDef& d, std::string_view value) {
 }
 
 const Choice* choiceShowing(const ControlDef& d, std::string_view text) {
-  auto plain = [](std::string_view s) {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == '&') {  // a mnemonic mark; "&&" is an ampersand
-        if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
-        continue;
-      }
-      out += s[i];
-    }
-    return trim(out);
-  };
+  auto plain = [](std::string_view s) { return trim(withoutMnemonic(s)); };
   std::string want = plain(text);
   for (const auto& ch : d.choices)
     if (plain(ch.text) == want) return &ch;

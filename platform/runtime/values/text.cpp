@@ -138,6 +138,19 @@ std::string upper(std::string_view s) {
   return out;
 }
 
+std::string withoutMnemonic(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
+}
+
 bool sameText(std::string_view a, std::string_view b) {
   // The capital of every letter `upper` changes takes as many bytes as the
   // letter, so texts of different lengths never match.

@@ -55,6 +55,17 @@ TEST(Texts, ClipTrimAndUpper) {
 
 // Labels, field names and table prefixes are matched ignoring case, never
 // accents; the answer agrees with comparing the texts in capitals.
+TEST(Texts, ACaptionReadsWithoutItsAccessMark) {
+  struct Case {
+    const char* caption;
+    const char* reads;
+  } cases[] = {
+      {"&Insertar", "Insertar"}, {"Fin&alizacion", "Finalizacion"}, {"Obras && Contratos", "Obras & Contratos"},
+      {"&&&Año", "&Año"},        {"sin marca", "sin marca"},         {"fin&", "fin"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::withoutMnemonic(c.caption), c.reads) << c.caption;
+}
+
 TEST(Texts, SameTextIgnoresCaseNotAccents) {
   struct Case { std::string_view a, b; bool same; };
   const Case cases[] = {

@@ -39,6 +39,9 @@ std::string trim(std::string_view s);   // leading and trailing blanks removed
 // are different words, and so are labels, field names and table prefixes
 // that differ in one. Bytes that are not UTF-8 match only themselves.
 bool sameText(std::string_view a, std::string_view b);
+// A caption as a person reads it: "&&" is one "&", a single "&" (the mark
+// of the access letter) is not read.
+std::string withoutMnemonic(std::string_view s);
 
 // ---- exact decimals --------------------------------------------------------
 // A fixed-point number with `decimals` places (0 to 18) held as a scaled
