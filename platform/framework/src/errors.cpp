@@ -28,13 +28,17 @@ std::string ERRORCLASS::ProcedureName() const {
 int ERRORCLASS::report(int level, const std::string& what) {
   std::string procedure = ProcedureName();
   {
+    // Procedures on several threads report through one manager, and the
+    // status it was given may be another thread's: both change under the
+    // lock. The history keeps the latest reports only.
     std::lock_guard<std::mutex> lock(mutex_);
+    if (history_.size() >= kHistoryLimit) history_.erase(history_.begin(), history_.begin() + kHistoryLimit / 2);
     history_.push_back(procedure.empty() ? what : procedure + ": " + what);
+    ERRORSTATUSCLASS& status = status_ ? *status_ : ThreadErrorStatus();
+    status.Level = level;
+    status.Message = what;
+    status.Procedure = procedure;
   }
-  ERRORSTATUSCLASS& status = status_ ? *status_ : ThreadErrorStatus();
-  status.Level = level;
-  status.Message = what;
-  status.Procedure = procedure;
   std::fprintf(stderr, "tevra: %s%s%s\n", procedure.c_str(), procedure.empty() ? "" : ": ", what.c_str());
   if (!Silent) {
     rt::Message(what, procedure.empty() ? std::string("Error") : procedure,
@@ -46,4 +50,9 @@ int ERRORCLASS::report(int level, const std::string& what) {
 std::vector<std::string> ERRORCLASS::History() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return history_;
+}
+
+ERRORSTATUSCLASS ERRORCLASS::LastStatus() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return status_ ? *status_ : ThreadErrorStatus();
 }

@@ -106,7 +106,10 @@ void closeWindow(Window* w) {
     mine->closed = true;
     try {
       display().closed(*mine);
+    } catch (const std::exception& e) {
+      logLine("al cerrar la ventana \"" + mine->title + "\": " + e.what());
     } catch (...) {
+      logLine("al cerrar la ventana \"" + mine->title + "\": error desconocido");
     }
     return;
   }
@@ -280,7 +283,10 @@ struct ThreadExit {
       fs.pop_back();
       try {
         f();
+      } catch (const std::exception& e) {
+        logLine(std::string("al terminar un hilo: ") + e.what());
       } catch (...) {
+        logLine("al terminar un hilo: error desconocido");
       }
     }
   }

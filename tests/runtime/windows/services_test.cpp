@@ -110,6 +110,36 @@ TEST_F(StopRoutine, EndingTheProgramThrowsProgramEnd) {
   EXPECT_NE(logText().find("fatal"), std::string::npos);
 }
 
+// A display that fails while a window closes, or a hook that fails as its
+// thread ends, is written to the log: the window still closes and the other
+// hooks still run.
+class FailingCloseDisplay : public StopDisplay {
+ public:
+  void closed(rt::Window&) override { throw std::runtime_error("la pantalla no respondió"); }
+};
+
+TEST_F(StopRoutine, AFailureWhileClosingAWindowOrEndingAThreadIsLogged) {
+  FailingCloseDisplay failing;
+  rt::setDisplay(&failing);
+  rt::WindowDef def;
+  def.title = "Ventana de prueba";
+  rt::Window* w = rt::openWindow(def);
+  const int open = rt::windowCount();
+  EXPECT_NO_THROW(rt::closeWindow(w));
+  EXPECT_EQ(rt::windowCount(), open - 1);
+  rt::setDisplay(&d_);
+  EXPECT_NE(logText().find("Ventana de prueba"), std::string::npos) << logText();
+  EXPECT_NE(logText().find("la pantalla no respondió"), std::string::npos) << logText();
+
+  bool laterHookRan = false;
+  std::thread([&] {
+    rt::atThreadExit([&] { laterHookRan = true; });
+    rt::atThreadExit([] { throw std::runtime_error("hilo sin cierre"); });
+  }).join();
+  EXPECT_TRUE(laterHookRan);
+  EXPECT_NE(logText().find("hilo sin cierre"), std::string::npos) << logText();
+}
+
 TEST(Clipboard, KeepsTheLastTextAndHonoursAHandler) {
   rt::SetClipboard("SELECT 1");
   EXPECT_EQ(rt::Clipboard(), "SELECT 1");

@@ -40,8 +40,12 @@ class ERRORCLASS : public gadu::ErrorSink {
   int report(int level, const std::string& what) override;
   int Throw(const std::string& what, int level = gadu::Notify) { return report(level, what); }
 
-  // Every report made through this manager, for the log and for tests.
+  // The latest reports made through this manager (at most kHistoryLimit),
+  // for the log and for tests.
   std::vector<std::string> History() const;
+  static constexpr std::size_t kHistoryLimit = 1000;
+  // A copy of the status the last report set, read under the manager's lock.
+  ERRORSTATUSCLASS LastStatus() const;
   // When set, reports are logged but no message box is shown.
   bool Silent = false;
 
