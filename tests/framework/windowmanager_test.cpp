@@ -101,4 +101,31 @@ TEST(WindowManagerOk, ChecksEveryEntryThePersonCanReachAndNoOther) {
   }
 }
 
+// A control answers to the same label before its window opens and after: a
+// list bound to its queue has no label of its own, so the queue's name finds
+// no control either way, and the entry after it keeps its number.
+TEST(WindowManagerLabels, ALabelFindsTheSameControlBeforeAndAfterTheWindowOpens) {
+  static const rt::WindowDef def = [] {
+    rt::WindowDef d;
+    d.resource = "TEST$LABELS";
+    d.title = "Etiquetas";
+    rt::ControlDef list = control(rt::Kind::List, {}, {}, "Queue:Browse");
+    list.format = "20L|M~Dpto~@s2@";
+    d.controls = {list, entry("DEP:DPTO"), control(rt::Kind::Button, "?OK", "&Aceptar")};
+    return d;
+  }();
+  struct Probe : WINDOWMANAGER {
+    Probe() { WindowDef = &def; }
+  } probe;
+  const std::vector<std::string> labels = {"?Queue:Browse", "?DEP:DPTO", "?OK"};
+  std::vector<int> before, after;
+  for (const std::string& l : labels) before.push_back(probe.Control(l));
+  probe.Window = rt::openWindow(def);
+  for (const std::string& l : labels) after.push_back(probe.Control(l));
+  rt::closeWindow(probe.Window);
+  probe.Window = nullptr;
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(after, (std::vector<int>{0, 2, 3}));
+}
+
 }  // namespace

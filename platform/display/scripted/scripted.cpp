@@ -6,10 +6,7 @@ namespace display {
 
 namespace {
 
-bool isInput(rt::Kind k) {
-  return k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option ||
-         k == rt::Kind::DropList;
-}
+bool isInput(rt::Kind k) { return rt::isInputKind(k); }
 
 bool reachable(const rt::Window& w, const rt::Control& c) {
   rt::Kind k = c.def->kind;

@@ -4,25 +4,15 @@
 
 namespace {
 
-// The label a control answers to: its own, or "?" and its bound variable.
-std::string labelOf(const rt::ControlDef& c) {
-  if (!c.label.empty()) return c.label;
-  if (!c.use.empty()) return "?" + c.use;
-  return {};
-}
-
 void flatten(const std::vector<rt::ControlDef>& list, int parent, std::vector<FlatControl>& out) {
   for (const auto& c : list) {
-    out.push_back({&c, parent, labelOf(c)});
+    out.push_back({&c, parent, rt::controlLabel(c)});
     int self = static_cast<int>(out.size());
     flatten(c.children, self, out);
   }
 }
 
-bool isInput(rt::Kind k) {
-  return k == rt::Kind::Entry || k == rt::Kind::Spin || k == rt::Kind::Check || k == rt::Kind::Option ||
-         k == rt::Kind::DropList;
-}
+bool isInput(rt::Kind k) { return rt::isInputKind(k); }
 
 }  // namespace
 

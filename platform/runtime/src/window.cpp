@@ -7,17 +7,19 @@
 
 namespace rt {
 
-namespace {
-
-std::string labelOf(const ControlDef& c) {
+std::string controlLabel(const ControlDef& c) {
   if (!c.label.empty()) return c.label;
   if (!c.use.empty() && c.kind != Kind::List) return "?" + c.use;
   return {};
 }
 
-bool isInput(Kind k) {
+bool isInputKind(Kind k) {
   return k == Kind::Entry || k == Kind::Spin || k == Kind::Check || k == Kind::Option || k == Kind::DropList;
 }
+
+namespace {
+
+bool isInput(Kind k) { return isInputKind(k); }
 
 void flatten(const std::vector<ControlDef>& defs, int parent, std::vector<Control>& out) {
   for (const auto& d : defs) {
@@ -25,7 +27,7 @@ void flatten(const std::vector<ControlDef>& defs, int parent, std::vector<Contro
     c.number = static_cast<int>(out.size()) + 1;
     c.def = &d;
     c.parent = parent;
-    c.label = labelOf(d);
+    c.label = controlLabel(d);
     c.text = d.text;
     c.hidden = d.hidden;
     c.disabled = d.disabled;

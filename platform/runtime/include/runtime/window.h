@@ -54,6 +54,14 @@ struct ControlDef {
   bool newColumn = false;
 };
 
+// The label a control answers to: its own, or "?" and its bound variable
+// (a list's variable is its queue, which names no control). The same before
+// and after its window opens.
+std::string controlLabel(const ControlDef& c);
+// Entries, spin boxes, checks, option groups and drop lists: the controls a
+// person types or picks a value in.
+bool isInputKind(Kind k);
+
 // A drop list's entry for a stored value (compared without trailing
 // blanks), null when none stores it.
 const Choice* choiceOf(const ControlDef& dropList, std::string_view value);
