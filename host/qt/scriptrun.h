@@ -3,7 +3,7 @@
 #pragma once
 
 #include "display/script.h"
-#include "host/qt/qthost.h"
+#include "host/qt/screen.h"
 
 namespace qtd {
 class QtDisplay;

@@ -6,7 +6,6 @@
 #include "framework/modules.h"
 #include "gadu/files.h"
 #include "siblings/siblings.h"
-#include "tevra/frame/exports.h"
 
 namespace tevra {
 
