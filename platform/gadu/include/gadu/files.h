@@ -94,11 +94,11 @@ class FileManager {
   int Next();
   int Previous();
 
-  // SQL text sent as the Parts give it ("SELECT * FROM ESE  WHERE ..."):
+  // SQL text a procedure sends as it stands ("SELECT * FROM ESE  WHERE ..."):
   // a SELECT fills the record by column position on each Next(); other
   // statements run at once. Answers Benign, or Fatal with errorText().
   // Driver errors are not reported through the error sink: the caller
-  // decides (the Parts copy the statement and call the stop routine).
+  // decides (procedures copy the statement and call the stop routine).
   int Sql(const std::string& text);
   // The current row of the last Sql() query as texts (NULL as empty), and
   // its column names: the "result buffer" for statements whose columns are
