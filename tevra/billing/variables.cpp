@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kCities = 1;  // BRWCIU
 
-// The table has no key: its one row is the first that reading the table
-// from its start returns, in the order the rows were added.
-constexpr const char* kFirstRow = "SELECT * FROM VSF ORDER BY TV_ID";
-
 class SystemVariablesForm : public billing::BillingForm {
  public:
   using BillingForm::BillingForm;
@@ -34,7 +30,7 @@ class SystemVariablesForm : public billing::BillingForm {
     bool view = REQUEST == ViewRecord || RightsSum == 0;
     gadu::FileManager& vsf = gadu::access("VSF");
     REQUEST = ChangeRecord;
-    if (vsf.Sql(kFirstRow) != Level::Benign) {
+    if (vsf.Sql(kSystemVariablesRow) != Level::Benign) {
       // Whether a row exists is unknown: nothing is saved, so a second row
       // cannot be added over an unreadable one.
       rt::Message(vsf.errorText(), "Atencion", rt::Icon::Exclamation);

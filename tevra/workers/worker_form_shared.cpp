@@ -11,6 +11,7 @@
 #include "roth/roth.h"
 #include "runtime/values.h"
 #include "runtime/window.h"
+#include "tevra/billing/billing.h"
 
 namespace tevra::workers {
 
@@ -40,7 +41,7 @@ void WorkerForm::OpenOtherTables() {
 }
 
 void WorkerForm::LoadVariables() {
-  Statement = "SELECT * FROM VSF";
+  Statement = kSystemVariablesRow;  // the row the system-variables form keeps
   gadu::FileManager& vsf = ACCESS_VSF;
   if (vsf.Sql(rt::clip(Statement)) != gadu::Benign) {
     rt::Stop(std::to_string(static_cast<int>(vsf.errorCode())) + " " + vsf.errorText());
