@@ -161,7 +161,10 @@ bool WorkerForm::RepeatedOnAssignment(int identityEntry) {
 
 int WorkerForm::ValidateNewWorker(int identityEntry) {
   int refused = 0;
-  if (REQUEST == InsertRecord && SBCT.IDF_SBC.clip() != Globals().SavedWorkerId.clip())
+  // An assignment without a work (none chosen yet) is nothing to register
+  // the worker on: the check waits for one, and copies nothing meanwhile
+  // (a contractor typed stays as typed).
+  if (REQUEST == InsertRecord && SBCT.IDF_SBC.clip() != Globals().SavedWorkerId.clip() && !COB.CDG_OBR.blank())
     refused = CallValidateNewWorker();
   if (refused == 1) {
     Globals().SavedWorkerId.clear();

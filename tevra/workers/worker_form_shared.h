@@ -42,9 +42,10 @@ class WorkerForm : public FormFrame {
   // number, the contractor or the work differ from the row as opened.
   bool RepeatedOnAssignment(int identityEntry);
 
-  // On insert, when the identity number is not the one already accepted,
-  // the new-worker check; a refusal blanks the accepted number and puts the
-  // focus on `identityEntry` (answers Notify).
+  // On insert, when the identity number is not the one already accepted and
+  // the assignment in COB has a work, the new-worker check; a refusal blanks
+  // the accepted number and puts the focus on `identityEntry` (answers
+  // Notify). Without a work the check runs on a later acceptance.
   int ValidateNewWorker(int identityEntry);
 
   // The payroll entry and button (NOM:BRWNOM called directly).
