@@ -279,6 +279,8 @@ int WorkerForm::TakeCommonAccepted(int accepted, const CommonControls& c, int an
     return EntryLookup(accepted, SBCT.CDG_CCF, CCFF.CDG_CCF, CCFF.CCFFLLAVE, c.fund);
   } else if (accepted == Control(c.fundButton)) {
     LookupButton(SBCT.CDG_CCF, CCFF.CDG_CCF, c.fund);
+  } else if (accepted == Control("?SBCT:SLR_MNS")) {
+    if (SalaryBelowZero(*this, accepted, SBCT.SLR_MNS, "Salario Mensual")) return Level::Notify;
   } else if (accepted == Control("?SBCT:TP_CL")) {
     return PayrollEntry(accepted);
   } else if (accepted == Control(c.payrollButton)) {
@@ -309,6 +311,13 @@ void WorkerForm::ReadOrClear(gadu::Record& rec, gadu::Field& code, const gadu::F
   rec.clear();
   code = from;
   if (gadu::access(rec.prefix()).TryFetch(key) != gadu::Benign) rec.clear();
+}
+
+bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name) {
+  if (wm.REQUEST == DeleteRecord || salary.dec().sign() >= 0) return false;
+  rt::Message(name + " no puede ser negativo", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+  wm.Select(entry);
+  return true;
 }
 
 int CallValidateNewWorker() {
