@@ -2,6 +2,12 @@
 #pragma once
 
 namespace tevra {
+// The system variables' one row as every reader takes it: the first by row
+// identity (the order the rows were added). The system-variables form shows
+// and changes this row, and the worker forms take their defaults from it, on
+// both engines (an update can move a row within the table's natural order).
+inline constexpr const char* kSystemVariablesRow = "SELECT * FROM VSF ORDER BY TV_ID";
+
 // Concept groupings, process calendars, columnar report definitions.
 void BRWACFF();
 void FRMACFF();

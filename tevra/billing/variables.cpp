@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kCities = 1;  // BRWCIU
 
-// The table has no key: its one row is the first that reading the table
-// from its start returns, in the order the rows were added.
-constexpr const char* kFirstRow = "SELECT * FROM VSF ORDER BY TV_ID";
-
 class SystemVariablesForm : public billing::BillingForm {
  public:
   using BillingForm::BillingForm;
@@ -34,7 +30,7 @@ class SystemVariablesForm : public billing::BillingForm {
     bool view = REQUEST == ViewRecord || RightsSum == 0;
     gadu::FileManager& vsf = gadu::access("VSF");
     REQUEST = ChangeRecord;
-    if (vsf.Sql(kFirstRow) != Level::Benign) {
+    if (vsf.Sql(kSystemVariablesRow) != Level::Benign) {
       // Whether a row exists is unknown: nothing is saved, so a second row
       // cannot be added over an unreadable one.
       rt::Message(vsf.errorText(), "Atencion", rt::Icon::Exclamation);
@@ -69,6 +65,13 @@ class SystemVariablesForm : public billing::BillingForm {
     if (control == Control("?VSF:CIUDAD"))
       return EntryLookup(control, VSF.CIUDAD, CIU.CIUDAD, CIU.CIULLAVE, kCities, true);
     if (control == Control("?CallLookup")) LookupButton(VSF.CIUDAD, CIU.CIUDAD, kCities);
+    if (control == Control("?VSF:SAL_MIN") && VSF.SAL_MIN.dec().sign() < 0) {
+      // The workers' default salary: never below zero.
+      rt::Message("Salario Minimo no puede ser negativo", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK,
+                  rt::BUTTON_OK);
+      Select(control);
+      return Level::Notify;
+    }
     if (control == Control("?VSF:COD_MOTIVO")) {
       VSF.COD_MOTIVO = rt::upper(VSF.COD_MOTIVO.clip());
       if (Window) Window->display(control);

@@ -74,8 +74,9 @@ void setHistoryValues() {
 
 // The salary of the employee's salary date in the history, and the
 // employee's reference to that row. Without `rewrite` (nothing about the
-// salary changed) a row already there for the date, and the reference, stay
-// as they are.
+// salary changed, or a change waits for its confirmation) a row already
+// there for the date, and the reference, stay as they are; a missing row is
+// added all the same.
 void writeSalaryHistory(bool rewrite) {
   HSL.clear();
   HSL.EMPLEADO = EMP.EMPLEADO;
@@ -134,6 +135,14 @@ void setSalaryDate() {
   t.commit();
 }
 
+// The saved salary differs from the one the form opened with, and both are
+// salaries: the change goes to the salary-change confirmation.
+bool salaryChangeToConfirm() {
+  const double salary = SBCT.SLR_MNS.dec().toDouble();
+  const double before = Globals().SavedSalary;
+  return salary != before && salary > 0 && before > 0;
+}
+
 int callConfirmation() {
   SetGlobalRequest(0);
   CallExported("TEVR:RETIRO@F");
@@ -165,8 +174,11 @@ bool syncPayrollEmployee() {
     } else {
       ACCESS_EMP.TryUpdate();  // not reported
     }
+    // A salary change that goes to its confirmation leaves the row of the
+    // salary in force as it is: the new salary gets the confirmation's date
+    // (or, cancelled, that same date) once the confirmation answers.
     const bool salaryChanged = SBCT.SLR_MNS.dec().toDouble() != Globals().SavedSalary;
-    writeSalaryHistory(!present || dateBlank || salaryChanged);
+    writeSalaryHistory(!salaryChangeToConfirm() && (!present || dateBlank || salaryChanged));
     t.commit();
   } catch (const SyncFailure& f) {
     failure = f;
@@ -192,8 +204,7 @@ bool syncPayrollEmployee() {
   }
 
   // A salary change.
-  const double salary = SBCT.SLR_MNS.dec().toDouble();
-  if (salary != g.SavedSalary && salary > 0 && g.SavedSalary > 0) {
+  if (salaryChangeToConfirm()) {
     g.NoveltyType = "C";
     if (callConfirmation() != 1) GLO.FECHA = EMP.FCH_SAL;
     setSalaryDate();

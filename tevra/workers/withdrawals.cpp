@@ -11,6 +11,7 @@
 #include "tevra/frame/exports.h"
 #include "tevra/frame/list.h"
 #include "tevra/resources/workers.h"
+#include "tevra/workers/worker_form_shared.h"
 #include "tevra/workers/workers.h"
 
 namespace tevra {
@@ -159,6 +160,8 @@ class WithdrawalForm : public FormFrame {
         readWorker();
       }
       Reset(true);
+    } else if (accepted == Control("?SMR:SLR_MNS")) {
+      if (workers::SalaryBelowZero(*this, accepted, SMR.SLR_MNS, "Salario Mensual")) return Level::Notify;
     }
     return answer;
   }

@@ -11,6 +11,7 @@
 #include "roth/roth.h"
 #include "runtime/values.h"
 #include "runtime/window.h"
+#include "tevra/billing/billing.h"
 
 namespace tevra::workers {
 
@@ -40,7 +41,7 @@ void WorkerForm::OpenOtherTables() {
 }
 
 void WorkerForm::LoadVariables() {
-  Statement = "SELECT * FROM VSF";
+  Statement = kSystemVariablesRow;  // the row the system-variables form keeps
   gadu::FileManager& vsf = ACCESS_VSF;
   if (vsf.Sql(rt::clip(Statement)) != gadu::Benign) {
     rt::Stop(std::to_string(static_cast<int>(vsf.errorCode())) + " " + vsf.errorText());
@@ -160,7 +161,10 @@ bool WorkerForm::RepeatedOnAssignment(int identityEntry) {
 
 int WorkerForm::ValidateNewWorker(int identityEntry) {
   int refused = 0;
-  if (REQUEST == InsertRecord && SBCT.IDF_SBC.clip() != Globals().SavedWorkerId.clip())
+  // An assignment without a work (none chosen yet) is nothing to register
+  // the worker on: the check waits for one, and copies nothing meanwhile
+  // (a contractor typed stays as typed).
+  if (REQUEST == InsertRecord && SBCT.IDF_SBC.clip() != Globals().SavedWorkerId.clip() && !COB.CDG_OBR.blank())
     refused = CallValidateNewWorker();
   if (refused == 1) {
     Globals().SavedWorkerId.clear();
@@ -275,6 +279,8 @@ int WorkerForm::TakeCommonAccepted(int accepted, const CommonControls& c, int an
     return EntryLookup(accepted, SBCT.CDG_CCF, CCFF.CDG_CCF, CCFF.CCFFLLAVE, c.fund);
   } else if (accepted == Control(c.fundButton)) {
     LookupButton(SBCT.CDG_CCF, CCFF.CDG_CCF, c.fund);
+  } else if (accepted == Control("?SBCT:SLR_MNS")) {
+    if (SalaryBelowZero(*this, accepted, SBCT.SLR_MNS, "Salario Mensual")) return Level::Notify;
   } else if (accepted == Control("?SBCT:TP_CL")) {
     return PayrollEntry(accepted);
   } else if (accepted == Control(c.payrollButton)) {
@@ -305,6 +311,13 @@ void WorkerForm::ReadOrClear(gadu::Record& rec, gadu::Field& code, const gadu::F
   rec.clear();
   code = from;
   if (gadu::access(rec.prefix()).TryFetch(key) != gadu::Benign) rec.clear();
+}
+
+bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name) {
+  if (wm.REQUEST == DeleteRecord || salary.dec().sign() >= 0) return false;
+  rt::Message(name + " no puede ser negativo", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+  wm.Select(entry);
+  return true;
 }
 
 int CallValidateNewWorker() {

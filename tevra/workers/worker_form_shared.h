@@ -42,9 +42,10 @@ class WorkerForm : public FormFrame {
   // number, the contractor or the work differ from the row as opened.
   bool RepeatedOnAssignment(int identityEntry);
 
-  // On insert, when the identity number is not the one already accepted,
-  // the new-worker check; a refusal blanks the accepted number and puts the
-  // focus on `identityEntry` (answers Notify).
+  // On insert, when the identity number is not the one already accepted and
+  // the assignment in COB has a work, the new-worker check; a refusal blanks
+  // the accepted number and puts the focus on `identityEntry` (answers
+  // Notify). Without a work the check runs on a later acceptance.
   int ValidateNewWorker(int identityEntry);
 
   // The payroll entry and button (NOM:BRWNOM called directly).
@@ -99,6 +100,11 @@ class WorkerForm : public FormFrame {
   bool othersOpened_ = false;
   bool variablesRead_ = false;
 };
+
+// A salary below zero accepted in `entry` (bound to `salary`) is refused: the
+// message names the field by `name`, the focus goes back to the entry and
+// the answer is true (the handler answers Notify, so OK saves nothing).
+bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name);
 
 // The new-worker check and the payroll synchronisation, by their exported
 // symbols.

@@ -64,13 +64,20 @@ class WorkerWorkForm : public workers::WorkerForm {
 
   // Only the full name is set here: no update stamp and no withdrawal row
   // (a withdrawal reaches the register through its confirmation). A new
-  // worker needs its identity number, and no person is registered twice on
-  // the assignment.
+  // worker needs its identity number and an assignment, and no person is
+  // registered twice on the assignment.
   int TakeCompleted() override {
     if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return WorkerForm::TakeCompleted();
     const int identity = Control("?SBCT:IDF_SBC");
     if (IdentityMissing(identity)) return Level::Notify;
     if (!AcceptAll()) return Level::Notify;
+    // A new worker is registered on its caller's assignment by the check of
+    // its identity number; without one there it is not saved.
+    if (REQUEST == InsertRecord && SBCT.CDG_OBR.blank()) {
+      rt::Message("Obra no Indicada Revise", "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
+      Select(identity);
+      return Level::Notify;
+    }
     if (RepeatedOnAssignment(identity)) return Level::Notify;
     SBCT.APL_NMB = gadu::workers::workerFullName(SBCT.APELLIDO.clip(), SBCT.NOMBRE.clip());
     if (SaveRecord() != Level::Benign) return Level::Notify;

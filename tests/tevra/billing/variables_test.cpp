@@ -188,6 +188,43 @@ TEST_P(SystemVariables, ChangingNeedsTheChangeRightAndAddingTheAddRight) {
   }
 }
 
+// A minimum salary below zero is refused where it is typed and again on
+// OK; the stored row, or the empty table, stays as it was.
+TEST_P(SystemVariables, AMinimumSalaryBelowZeroIsRefused) {
+  city("05001", "MEDELLIN");
+  for (bool rowThere : {false, true}) {
+    SCOPED_TRACE(rowThere ? "changing the row" : "adding the row");
+    ASSERT_EQ(ACCESS_VSF.Sql("DELETE FROM VSF"), gadu::Benign) << ACCESS_VSF.errorText();
+    if (rowThere) variables("05001", "01");
+    std::string transcript = runScript(R"(
+call TEVR:FRMVSF@F request 0
+window "Registro de Variables"
+type ?VSF:CIUDAD "05001"
+window "Registro de Variables"
+type ?VSF:JORNADA "8"
+type ?VSF:COD_MOTIVO "07"
+answer OK
+type ?VSF:SAL_MIN "-1423500"
+expect message "Salario Minimo no puede ser negativo"
+expect caption "Revise"
+expect focus ?VSF:SAL_MIN
+answer OK
+press ?OK
+expect message "Salario Minimo no puede ser negativo"
+expect focus ?VSF:SAL_MIN
+press ?Cancel
+expect response 2
+)");
+    EXPECT_EQ(rows("VSF"), rowThere ? 1 : 0) << transcript;
+    if (rowThere) {
+      ASSERT_EQ(ACCESS_VSF.Sql("SELECT * FROM VSF"), gadu::Benign);
+      ASSERT_EQ(ACCESS_VSF.Next(), gadu::Benign);
+      EXPECT_EQ(VSF.SAL_MIN.dec().str(), "1000000.00");
+      EXPECT_EQ(VSF.COD_MOTIVO.clip(), "01");
+    }
+  }
+}
+
 TEVRA_DB_TEST_SUITE(SystemVariables);
 
 }  // namespace

@@ -363,6 +363,78 @@ TEST_P(PayrollSync, ASalaryChangeIsConfirmedOrKeptOnTheEntryDate) {
   }
 }
 
+// A change of salary on a worker already synchronised: the history row of
+// the salary in force keeps it; a confirmed change adds one row, dated by
+// the confirmation, and the employee points at it; a cancelled one puts the
+// new salary on the date in force.
+TEST_P(PayrollSync, AConfirmedSalaryChangeAddsItsOwnRowAndLeavesTheFormerOne) {
+  ACCESS_CAT.PrimeRecord();
+  CAT.ANO = "2024";
+  CAT.MES = "07";
+  CAT.TIPO_PLANILLA = "I";
+  ASSERT_EQ(ACCESS_CAT.TryInsert(), gadu::Benign);
+  struct Step {
+    std::int32_t today;
+    long long salary;
+    bool accept;
+    std::int32_t salaryDate;  // the employee's afterwards
+    int rows;                 // history rows afterwards
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    // Each history date and the salary it must hold at the end.
+    std::vector<std::pair<std::int32_t, double>> history;
+  };
+  const Case cases[] = {
+      {"confirmed twice",
+       {{day(2024, 6, 10), 1500000, true, day(2024, 6, 10), 2},
+        {day(2024, 7, 3), 1700000, true, day(2024, 7, 3), 3}},
+       {{day(2024, 1, 15), 1300000.0}, {day(2024, 6, 10), 1500000.0}, {day(2024, 7, 3), 1700000.0}}},
+      {"cancelled", {{day(2024, 6, 10), 1500000, false, day(2024, 1, 15), 1}}, {{day(2024, 1, 15), 1500000.0}}},
+      {"confirmed, then cancelled",
+       {{day(2024, 6, 10), 1500000, true, day(2024, 6, 10), 2},
+        {day(2024, 7, 3), 1700000, false, day(2024, 6, 10), 2}},
+       {{day(2024, 1, 15), 1300000.0}, {day(2024, 6, 10), 1700000.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* t : {"SBCT", "EMP", "HSL"})
+      ASSERT_EQ(ACCESS_SBCT.Sql(std::string("DELETE FROM ") + t), gadu::Benign);
+    rt::setToday(day(2024, 6, 1));
+    saved(1, "71234567", "C1", "71234567", 1300000);
+    tevra::Globals().SavedSalary = 0;
+    sync(1);
+    ASSERT_TRUE(history("71234567", day(2024, 1, 15)));
+    long long before = 1300000;
+    for (const Step& s : c.steps) {
+      rt::setToday(s.today);
+      SBCT.CNSSBCT = 1;
+      ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+      SBCT.SLR_MNS = rt::Decimal(s.salary);
+      ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+      tevra::Globals().SavedSalary = static_cast<double>(before);
+      confirmations.clear();
+      const std::string steps = confirm(s.accept, true);
+      standInDate = s.today;
+      const std::string transcript = sync(2, steps);
+      EXPECT_EQ(confirmationsOf(transcript, "C"), 1) << transcript;
+      ASSERT_TRUE(employee("71234567"));
+      EXPECT_EQ(EMP.FCH_SAL.n(), s.salaryDate);
+      EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), std::to_string(s.rows));
+      // The employee points at the row of its salary date.
+      const std::int64_t current = EMP.CNSHSL.n();
+      ASSERT_TRUE(history("71234567", s.salaryDate));
+      EXPECT_EQ(current, HSL.CNSHSL.n());
+      before = s.salary;
+    }
+    for (const auto& [date, salary] : c.history) {
+      ASSERT_TRUE(history("71234567", date)) << date;
+      EXPECT_EQ(HSL.SALARIO.real(), salary) << date;
+    }
+  }
+}
+
 TEST_P(PayrollSync, ASaveThatChangesNoSalaryLeavesTheSalaryDateAndHistoryAsTheyWere) {
   saved(1, "71234567", "C1", "71234567", 1000000);
   sync(1);

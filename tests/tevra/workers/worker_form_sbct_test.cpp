@@ -140,6 +140,53 @@ expect response 1
   EXPECT_TRUE(withdrawalRows().empty());
 }
 
+// The identity number typed first, then the contractor: the check has no
+// assignment to look at yet and leaves the contractor as typed; it runs
+// when the work is chosen, which registers the worker there (with the alias
+// question for a person registered elsewhere).
+TEST_P(WorkerFormSbct, AContractorTypedAfterTheIdentityNumberStays) {
+  variables();
+  worker({"71000222", "PEREZ", "LUIS", "901", "OB9", "71000222"});
+  struct Case {
+    const char* id;
+    const char* beforeId;    // the answer to what the identity number brings up
+    const char* beforeWork;  // the answer to what choosing the work brings up
+    const char* afterWork;   // what is seen of it
+    const char* employee;
+  };
+  const Case cases[] = {
+      {"71000111", "", "", "", "71000111"},
+      {"71000222", "answer OK\n", "answer Yes\n", "expect caption \"Sera Creado como Alias | Continua : ? \"\n",
+       "71000222_001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    tevra::Globals().SavedWorkerId.clear();
+    std::string t = runScript(std::string("call TEVR:FRMSBCT@F request 1\nwindow \"Registro de Trabajadores\"\n") +
+                              c.beforeId + "type ?SBCT:IDF_SBC \"" + c.id + "\"\n" +
+                              "type ?SBCT:APELLIDO \"GOMEZ\"\n"
+                              "type ?SBCT:SLR_MNS \"1500000\"\n"
+                              "type ?SBCT:IDF_CTR \"900\"\n"
+                              "expect ?SBCT:IDF_CTR \"900\"\n"
+                              "expect ?CTT:APL_NMB \"CONSTRUCCIONES SA\"\n" +
+                              c.beforeWork + "type ?SBCT:CDG_OBR \"OB1\"\n" +
+                              c.afterWork +
+                              "expect ?SBCT:IDF_CTR \"900\"\n"
+                              "expect ?SBCT:CDG_OBR \"OB1\"\n"
+                              "answer OK\n"
+                              "press ?OK\n"
+                              "expect message \"Tipo de nomina no definida\"\n"
+                              "expect response 1\n");
+    auto rows = workersWithId(c.id);
+    ASSERT_FALSE(rows.empty()) << t;
+    const StoredWorker& added = rows.back();  // the registration just saved
+    EXPECT_EQ(added.contractor, "900");
+    EXPECT_EQ(added.work, "OB1");
+    EXPECT_EQ(added.employee, c.employee);
+    EXPECT_EQ(added.salary, "1300001");  // the check's default, as on every acceptance
+  }
+}
+
 TEST_P(WorkerFormSbct, OkWithoutAWorkSavesNothing) {
   runScript(R"(
 call TEVR:FRMSBCT@F request 1

@@ -80,18 +80,19 @@ TEST_P(WorkerFormRefusals, ThePersonTwiceOnTheSameAssignmentIsRefusedWhicheverFi
     const char* steps;
   };
   const Case cases[] = {
-      // The identity number first: the contractor's check runs against no
-      // assignment yet, offers an alias and blanks the contractor; the
-      // contractor and work typed again are not checked until OK.
+      // The identity number first: the contractor has no work yet to check
+      // against and stays; the work chosen is checked and refused, and so
+      // is OK.
       {"identity first",
        "answer OK\n"
        "type ?SBCT:IDF_SBC \"71000111\"\n"
        "expect message \"Trabajador YA existe \"\n"
-       "answer Yes\n"
        "type ?SBCT:IDF_CTR \"900\"\n"
-       "expect caption \"Sera Creado como Alias | Continua : ? \"\n"
-       "type ?SBCT:IDF_CTR \"900\"\n"
-       "type ?SBCT:CDG_OBR \"OB1\"\n"},
+       "expect ?SBCT:IDF_CTR \"900\"\n"
+       "answer OK\n"
+       "type ?SBCT:CDG_OBR \"OB1\"\n"
+       "expect message \"Trabajador YA existe para el contratista 900 obra OB1\"\n"
+       "expect focus ?SBCT:IDF_SBC\n"},
       // The contractor and work first: the check of the pass on OK refuses.
       {"assignment first",
        "type ?SBCT:IDF_CTR \"900\"\n"

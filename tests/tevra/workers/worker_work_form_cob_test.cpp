@@ -81,6 +81,28 @@ expect response 1
   EXPECT_TRUE(withdrawalRows().empty());
 }
 
+// Called with no assignment, the form checks no new worker against it and
+// copies nothing from it: such a worker is not saved.
+TEST_P(WorkerWorkForm, WithoutAnAssignmentANewWorkerIsNotSaved) {
+  COB.clear();
+  CTT.clear();
+  OBR.clear();
+  std::string t = runScript(R"(
+call TEVR:FRMSBCTCOB@F request 1
+window "Registro de Trabajadores por Obra Contratista"
+type ?SBCT:IDF_SBC "71000111"
+type ?SBCT:APELLIDO "GOMEZ"
+type ?SBCT:SLR_MNS "1500000"
+answer OK
+press ?OK
+expect message "Obra no Indicada Revise"
+expect focus ?SBCT:IDF_SBC
+press ?Cancel
+expect response 2
+)");
+  EXPECT_TRUE(workersWithId("71000111").empty()) << t;
+}
+
 TEST_P(WorkerWorkForm, AChangeKeepsTheStampAndWarnsOfANewIdentityNumber) {
   highlight();
   worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
