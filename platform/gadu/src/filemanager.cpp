@@ -425,9 +425,14 @@ bool readById(db::Connection& c, TableSql& s, std::int64_t id, Record& out) {
   return true;
 }
 
-// Carries a parent's changed code into its children (and theirs).
+// Carries a parent's changed code into its children (and theirs). A chain
+// of relations deeper than any the tables define is a loop among them: the
+// change is refused whole rather than carried part of the way.
 void cascade(db::Connection& c, const TableDef& parent, const Record& before, const Record& after, int depth) {
-  if (depth > 16) return;
+  if (depth > 16)
+    throw db::DbError(db::DbError::Kind::Other, 0,
+                      "El cambio de código de " + parent.prefix +
+                          " pasa por más de 16 tablas relacionadas; no se guardó nada");
   const db::Dialect& d = c.dialect();
   for (const RelationDef* rel : relationsOf(parent.prefix)) {
     if (!rt::sameText(rel->parent, parent.prefix)) continue;
