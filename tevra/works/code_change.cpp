@@ -9,7 +9,6 @@
 
 #include "gadu/db.h"
 #include "gadu/files.h"
-#include "roth/roth.h"
 #include "runtime/window.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/module.h"
