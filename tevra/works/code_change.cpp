@@ -2,17 +2,13 @@
 // code of their own and follow no relation: the withdrawal rows SMR, MVR,
 // CTP, the payroll employees' cost centre EMP:CCOSTO and AFC. The progress
 // shows in GLO:RIUDATE, which the works windows show.
-#include <functional>
-#include <map>
-#include <memory>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "gadu/db.h"
 #include "gadu/files.h"
-#include "gadu/tables/workers.h"
-#include "gadu/tables/works.h"
-#include "roth/roth.h"
 #include "runtime/window.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/module.h"
@@ -20,10 +16,11 @@
 
 namespace {
 
+namespace db = gadu::db;
+
 // One table whose code column follows the work's code.
 struct CodeColumn {
   const char* table;     // "SMR"
-  const char* order;     // the key on the code column
   const char* column;    // "CDG_OBR"
   const char* progress;  // "Cambiando smr "
   std::vector<const char*> shown;  // the columns that identify a row in the progress text
@@ -31,24 +28,13 @@ struct CodeColumn {
 
 const std::vector<CodeColumn>& codeColumns() {
   static const std::vector<CodeColumn> columns = {
-      {"SMR", "SMRLLAVE2", "CDG_OBR", "Cambiando smr ", {"CDG_OBR", "IDF_SBC"}},
-      {"MVR", "MVRLLAVE", "CDG_OBR", "Cambiando MVR ", {"CDG_OBR", "IDF_SBC"}},
-      {"CTP", "CTPLLAVE", "CDG_OBR", "Cambiando CTP ", {"CDG_OBR", "IDF_CTR", "IDF_SBC"}},
-      {"EMP", "EMPLLAVE1", "CCOSTO", "Cambiando EMP ", {"CCOSTO", "EMPLEADO", "APELLIDO"}},
-      {"AFC", "AFCLLAVE", "CDG_OBR", "Cambiando AFC ", {"CDG_OBR", "IDF_CTR", "IDF_SBC"}},
+      {"SMR", "CDG_OBR", "Cambiando smr ", {"CDG_OBR", "IDF_SBC"}},
+      {"MVR", "CDG_OBR", "Cambiando MVR ", {"CDG_OBR", "IDF_SBC"}},
+      {"CTP", "CDG_OBR", "Cambiando CTP ", {"CDG_OBR", "IDF_CTR", "IDF_SBC"}},
+      {"EMP", "CCOSTO", "Cambiando EMP ", {"CCOSTO", "EMPLEADO", "APELLIDO"}},
+      {"AFC", "CDG_OBR", "Cambiando AFC ", {"CDG_OBR", "IDF_CTR", "IDF_SBC"}},
   };
   return columns;
-}
-
-// The calling thread's view of a table, over the whole table.
-gadu::View& threadView(const CodeColumn& c) {
-  thread_local std::map<std::string, std::unique_ptr<gadu::View>> views;
-  auto& v = views[c.table];
-  if (!v) {
-    v = std::make_unique<gadu::View>(c.table);
-    v->setOrder(c.order);
-  }
-  return *v;
 }
 
 // The works windows that show the status string are redrawn (the works
@@ -64,75 +50,126 @@ void setProgress(const std::string& text) {
   }
 }
 
-constexpr std::size_t kPage = 50;
+// The statements that carry the code through one table. A row holds the
+// old code when the folding its case-ignoring key orders by (the index on
+// the code column) gives the folded old code, trailing blanks aside: each
+// count of blanks is one sought value of that index. The rows of one value
+// go by pages in the order of their identity, each page one UPDATE.
+struct TableStatements {
+  std::string page;      // the identities of a page: value, after identity
+  std::string progress;  // the columns of the progress text of one row
+  std::string update;    // new code; value, first and last identity of the page
+};
+
+TableStatements statementsFor(const db::Dialect& d, const CodeColumn& c) {
+  const std::string table = d.ident(c.table), column = d.ident(c.column), folded = d.foldExpr(column);
+  TableStatements s;
+  s.page = "SELECT TV_ID FROM " + table + " WHERE " + folded + " = ? AND TV_ID > ? ORDER BY TV_ID LIMIT " +
+           std::to_string(tevra::kWorkCodePage);
+  s.progress = "SELECT ";
+  for (std::size_t i = 0; i < c.shown.size(); ++i) s.progress += (i ? ", " : "") + d.ident(c.shown[i]);
+  s.progress += " FROM " + table + " WHERE TV_ID = ?";
+  s.update = "UPDATE " + table + " SET " + column + " = ?, TV_VERSION = TV_VERSION + 1 WHERE " + folded +
+             " = ? AND TV_ID >= ? AND TV_ID <= ?";
+  return s;
+}
+
+void showProgress(db::Connection& c, const TableStatements& s, const CodeColumn& col, std::int64_t id) {
+  db::Statement& st = c.prepare(s.progress);
+  db::Run run(st);
+  st.bindInt(0, id);
+  std::string text = col.progress;
+  if (st.step())
+    for (int i = 0; i < st.columnCount(); ++i)
+      if (!st.isNull(i)) text += rt::clip(std::string(st.getText(i)));
+  setProgress(text);
+}
+
+// Rewrites the code column of the table's rows of the old code.
+void carryTable(db::Connection& c, const CodeColumn& col, std::size_t width, const std::string& newCode,
+                const std::string& oldFolded) {
+  const TableStatements s = statementsFor(c.dialect(), col);
+  const std::size_t length = rt::u8len(oldFolded);
+  // Without blanks first: a code that differs only in case puts the rows
+  // with blanks there, and they are not written twice.
+  for (std::size_t blanks = 0; blanks == 0 || length + blanks <= width; ++blanks) {
+    const std::string value = oldFolded + std::string(blanks, ' ');
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+      std::vector<std::int64_t> ids;
+      {
+        db::Statement& st = c.prepare(s.page);
+        db::Run run(st);
+        st.bindText(0, value);
+        st.bindInt(1, after);
+        while (st.step()) ids.push_back(st.getInt(0));
+      }
+      if (ids.empty()) break;
+      showProgress(c, s, col, ids.front());
+      {
+        db::Statement& st = c.prepare(s.update);
+        db::Run run(st);
+        st.bindText(0, newCode);
+        st.bindText(1, value);
+        st.bindInt(2, ids.front());
+        st.bindInt(3, ids.back());
+        st.step();
+      }
+      if (ids.size() < tevra::kWorkCodePage) break;
+      after = ids.back();
+    }
+  }
+}
 
 }  // namespace
 
 namespace tevra {
 
 // Runs in the caller's transaction when there is one (the works form's
-// save), else in its own: every row or none. A read or a write that fails
-// ends the walk and answers why; nothing is committed then.
+// save), else in its own: every row or none. A write that fails ends the
+// walk and answers why; nothing is committed then.
 std::string CarryWorkCode(const std::string& newCode, const std::string& oldCode) {
   const std::string oldClipped = rt::clip(oldCode);  // IN:OBRANT
   const std::string newClipped = rt::clip(newCode);
-  const std::string oldFolded = gadu::fold(oldClipped);
   setProgress("");
   // A blank old code would take along every row that names no work.
   if (oldClipped.empty()) return {};
+  const std::string oldFolded = gadu::fold(oldClipped);
 
   std::vector<gadu::FileManager*> opened;
-  auto closeAll = [&] {
-    for (gadu::FileManager* f : opened) f->Close();
-  };
   std::string failure;
   try {
     gadu::Transaction tx;
-    for (const CodeColumn& c : codeColumns()) {
-      gadu::FileManager& file = gadu::access(c.table);
-      file.Open();
-      opened.push_back(&file);
-      gadu::Record& rec = file.record();
-      gadu::Field& code = *rec.field(c.column);
-      gadu::View& view = threadView(c);
-      view.setSqlFilter(std::string("UPPER(RTRIM(A.") + c.column + ")) = UPPER(" + FNSQLFMT(oldClipped) + ")");
-      std::string from;
-      bool more = true;
-      while (more && failure.empty()) {
-        std::vector<gadu::ViewRow> rows = view.page(from, true, kPage);
-        if (rows.empty()) {
-          // the end; a read that failed would leave rows behind
-          if (!view.errorText().empty()) failure = std::string(c.table) + ": " + view.errorText();
-          break;
-        }
-        more = rows.size() == kPage;
-        from = rows.back().position;
-        for (const gadu::ViewRow& row : rows) {
-          gadu::View::load(row);
-          if (gadu::fold(code.clip()) != oldFolded) {
-            more = false;
-            break;
-          }
-          std::string text = c.progress;
-          for (const char* shown : c.shown) text += rec.field(shown)->clip();
-          setProgress(text);
-          code = newClipped;
-          if (file.TryUpdate() != gadu::Benign) {
-            failure = std::string(c.table) + ": " + file.errorText();
-            break;
-          }
-        }
+    db::Connection& c = db::connection();
+    for (const CodeColumn& col : codeColumns()) {
+      gadu::FileManager& file = gadu::access(col.table);
+      if (file.Open() != gadu::Benign) {
+        failure = std::string(col.table) + ": " + file.errorText();
+        break;
       }
-      view.setSqlFilter({});
-      if (!failure.empty()) break;
+      opened.push_back(&file);
+      // the new code as the column takes it: too long a code is refused
+      gadu::Record fits(*file.def());
+      gadu::Field& code = *fits.field(col.column);
+      code = newClipped;
+      if (!rt::storableText(newClipped)) {
+        failure = std::string(col.table) + ": " + rt::kUnstorableText;
+        break;
+      }
+      try {
+        carryTable(c, col, static_cast<std::size_t>(code.def().capacity()), newClipped, oldFolded);
+      } catch (const db::DbError& e) {
+        failure = std::string(col.table) + ": " + db::writeRefusal(e);
+        break;
+      }
     }
     if (failure.empty()) tx.commit();
-  } catch (const gadu::db::DbError& e) {
-    failure = gadu::db::writeRefusal(e);
+  } catch (const db::DbError& e) {
+    failure = db::writeRefusal(e);
   } catch (const std::exception& e) {
     failure = e.what();
   }
-  closeAll();
+  for (gadu::FileManager* f : opened) f->Close();
   setProgress("");
   return failure;
 }

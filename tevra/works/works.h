@@ -1,6 +1,7 @@
 // The procedures of works and contractors.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,8 +23,10 @@ void FRMCTTM();
 
 // Carries a changed work code into the tables that keep a work code of
 // their own (SMR, MVR, CTP, EMP's cost centre, AFC): every row holding the
-// old code (letter case and trailing blanks ignored) gets the new one, all
-// in one transaction; the progress shows in GLO:RIUDATE. Exported as
+// old code (letter case and trailing blanks ignored, letters folded as the
+// case-ignoring keys fold them: "obra-ñ" is "OBRA-Ñ") gets the new one and
+// a new row version, all in one transaction; the progress shows in
+// GLO:RIUDATE. Exported as
 // "ORIUDATEOBR@Fsbsb". A blank old code rewrites nothing.
 void ORIUDATEOBR(const std::string& newCode, const std::string& oldCode);
 
@@ -33,6 +36,9 @@ namespace tevra {
 // answers why it failed, empty when every row was carried. The caller
 // rolls back on a failure; nothing is reported here.
 std::string CarryWorkCode(const std::string& newCode, const std::string& oldCode);
+// The rows the carrying writes with one statement; GLO:RIUDATE shows the
+// first row of each such page.
+inline constexpr std::size_t kWorkCodePage = 1000;
 }  // namespace tevra
 
 // Finishing the contract of the assignment in COB:RECORD into the register

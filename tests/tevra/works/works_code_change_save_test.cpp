@@ -27,6 +27,7 @@
 #include "support/session.h"
 #include "tevra/frame/module.h"
 #include "tevra/script_support.h"
+#include "tevra/works/works.h"
 
 extern char** environ;
 
@@ -241,7 +242,7 @@ TEST_P(WorksCodeChangeSave, TheFormSavesAfterAnotherUserWroteWhileItWasOpen) {
 
 // The child: the same test program started again with these variables; it
 // saves the work under the new code through the form and tells the parent
-// of every dependent row it rewrites by a byte on a pipe.
+// of every page of dependent rows it rewrites by a byte on a pipe.
 constexpr const char* kChildDatabase = "TEVRA_CAMBIO_HIJO_BASE";
 constexpr const char* kChildPipe = "TEVRA_CAMBIO_HIJO_TUBO";
 constexpr const char* kChildCodes = "TEVRA_CAMBIO_HIJO_CODIGOS";  // "OLD NEW"
@@ -336,7 +337,12 @@ TEST_P(WorksCodeChangeSave, KilledAtAnyMomentTheChangeIsAllOrNothing) {
   const std::map<std::string, int> n = {{"OBR", 1}, {"COB", 200},  {"SMR", 10000}, {"MVR", 3000},
                                         {"CTP", 2000}, {"EMP", 4000}, {"AFC", 3000}};
   seed(n);
-  const long long dependent = 10000 + 3000 + 2000 + 4000 + 3000;  // rows that report progress
+  // the progress advances once per page of each table's rows
+  const auto pages = [](long long rows) {
+    const long long page = static_cast<long long>(tevra::kWorkCodePage);
+    return (rows + page - 1) / page;
+  };
+  const long long dependent = pages(10000) + pages(3000) + pages(2000) + pages(4000) + pages(3000);
   const long long totalRows = [] {
     long long t = 0;
     for (const auto& [table, column] : kCodeColumns) t += scalar("SELECT COUNT(*) FROM " + table);
@@ -346,14 +352,14 @@ TEST_P(WorksCodeChangeSave, KilledAtAnyMomentTheChangeIsAllOrNothing) {
 
   std::string current = "OB-1";
   int killed = 0, untouched = 0, committed = 0;
-  // at the first row, in the withdrawal rows, in the payroll employees and
-  // at the last row, just before the commit
-  const long long moments[] = {1, 9000, 16000, dependent - 1};
+  // at the first page, in the withdrawal rows, in the payroll employees and
+  // at the last page, just before the commit
+  const long long moments[] = {1, pages(9000), pages(10000) + pages(3000) + pages(2000) + 1, dependent - 1};
   for (long long moment : moments) {
     const std::string next = "OB-K" + std::to_string(moment);
     Child c = startChild(uri(), current, next);
     const long long seen = readProgress(c.progress, moment);
-    ASSERT_GE(seen, moment) << "the child stopped before " << moment << " rows";
+    ASSERT_GE(seen, moment) << "the child stopped before " << moment << " pages";
     ::kill(c.pid, SIGKILL);
     int status = 0;
     ::waitpid(c.pid, &status, 0);
@@ -363,17 +369,17 @@ TEST_P(WorksCodeChangeSave, KilledAtAnyMomentTheChangeIsAllOrNothing) {
     // all or nothing, and nothing else moved
     const std::string before = rowsWith(current), after = rowsWith(next);
     if (before == expectedRows(n)) {
-      EXPECT_EQ(after, expectedRows({})) << "killed after " << moment << " rows";
+      EXPECT_EQ(after, expectedRows({})) << "killed after " << moment << " pages";
       ++untouched;
     } else {
-      EXPECT_EQ(after, expectedRows(n)) << "killed after " << moment << " rows: " << before;
+      EXPECT_EQ(after, expectedRows(n)) << "killed after " << moment << " pages: " << before;
       EXPECT_EQ(before, expectedRows({}));
       current = next;
       ++committed;
     }
     long long rows = 0;
     for (const auto& [table, column] : kCodeColumns) rows += scalar("SELECT COUNT(*) FROM " + table);
-    EXPECT_EQ(rows, totalRows) << "killed after " << moment << " rows";
+    EXPECT_EQ(rows, totalRows) << "killed after " << moment << " pages";
     if (!postgres()) {
       auto st = gadu::db::connection().prepareNew("PRAGMA integrity_check");
       ASSERT_TRUE(st->step());
@@ -394,7 +400,7 @@ TEST_P(WorksCodeChangeSave, KilledAtAnyMomentTheChangeIsAllOrNothing) {
   EXPECT_EQ(rowsWith("OB-2"), expectedRows({{"OBR", 1}, {"COB", 1}, {"SMR", 1}, {"MVR", 1},
                                             {"CTP", 1}, {"EMP", 1}, {"AFC", 1}}));
   std::cout << "[ cortes " << (postgres() ? "PostgreSQL" : "SQLite") << " ] " << killed << " procesos muertos con "
-            << dependent << " filas dependientes: " << untouched << " sin cambio alguno, " << committed
+            << dependent << " páginas de filas dependientes: " << untouched << " sin cambio alguno, " << committed
             << " con el cambio entero; ninguno a medias" << std::endl;
 }
 

@@ -2,9 +2,11 @@
 // engines.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "gadu/db.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
@@ -93,6 +95,84 @@ TEST_P(WorksCodeChange, ACodeThatDiffersOnlyInCaseIsWrittenAsPassed) {
   for (const Column& c : kColumns) EXPECT_EQ(codes(c), "1=ob-1,2=ob-1,3=OB-10,4=OB-2") << c.table;
 }
 
+// The rows of the old code are those the case-ignoring keys take for it:
+// the accented letters fold with their capitals, accents are never dropped.
+struct AccentCase {
+  const char* oldCode;
+  std::vector<const char*> carried;  // stored codes that get the new one
+  std::vector<const char*> kept;     // stored codes that stay
+};
+const std::vector<AccentCase> kAccentCases = {
+    {"OBRA-Ñ", {"OBRA-Ñ", "obra-ñ", "obra-Ñ", "Obra-ñ "}, {"OBRA-N", "OBRA-ÑA"}},
+    {"obra-ñ", {"OBRA-Ñ", "obra-ñ"}, {"obra-n"}},
+    {"café", {"CAFÉ", "café", "Café"}, {"CAFE", "cafe"}},
+    {"GÜEMES", {"güemes", "GüEMES", "Güemes"}, {"GUEMES"}},
+    {"área-1", {"ÁREA-1", "Área-1"}, {"AREA-1", "ÁREA-10"}},
+    {"ÇÀÈÌÒÙÂÊÎÔÛ", {"çàèìòùâêîôû"}, {"CAEIOUAEIOU"}},
+};
+
+TEST_P(WorksCodeChange, AccentedLettersInAnyCaseAreTheSameCode) {
+  for (const AccentCase& k : kAccentCases) {
+    SCOPED_TRACE(k.oldCode);
+    std::string expected;
+    int id = 0;
+    for (const Column& c : kColumns) {
+      gadu::FileManager& f = gadu::access(c.table);
+      f.Open();
+      ASSERT_EQ(f.Sql(std::string("DELETE FROM ") + c.table), gadu::Benign) << f.errorText();
+      f.Close();
+      id = 0;
+      expected.clear();
+      for (const char* code : k.carried) {
+        row(c, code, std::to_string(++id));
+        expected += (expected.empty() ? "" : ",") + std::to_string(id) + "=NUEVA";
+      }
+      for (const char* code : k.kept) {
+        row(c, code, std::to_string(++id));
+        expected += "," + std::to_string(id) + "=" + rt::clip(code);
+      }
+    }
+    ORIUDATEOBR("NUEVA", k.oldCode);
+    for (const Column& c : kColumns) EXPECT_EQ(codes(c), expected) << c.table;
+  }
+}
+
+// A row read before the change and written after it would put the old code
+// back: the rows the change writes get a new version, the others keep theirs.
+TEST_P(WorksCodeChange, ARowReadBeforeTheChangeIsNotWrittenOverIt) {
+  fill();
+  // per table: row 2 (ob-1, carried) and row 3 (OB-10, kept) as read now
+  std::vector<std::unique_ptr<gadu::Record>> before;
+  for (const Column& c : kColumns) {
+    gadu::FileManager& f = gadu::access(c.table);
+    f.Open();
+    for (const char* id : {"2", "3"}) {
+      ASSERT_EQ(f.Sql(std::string("SELECT * FROM ") + c.table + " WHERE " + c.other + " = '" + id + "'"),
+                gadu::Benign);
+      ASSERT_EQ(f.Next(), gadu::Benign);
+      before.push_back(std::make_unique<gadu::Record>(*f.def()));
+      *before.back() = f.record();
+    }
+    f.Close();
+  }
+
+  ORIUDATEOBR("NUEVA", "OB-1");
+
+  for (std::size_t t = 0; t < kColumns.size(); ++t) {
+    const Column& c = kColumns[t];
+    SCOPED_TRACE(c.table);
+    gadu::FileManager& f = gadu::access(c.table);
+    f.Open();
+    f.record() = *before[2 * t];
+    EXPECT_NE(f.TryUpdate(), gadu::Benign);
+    EXPECT_EQ(f.errorCode(), gadu::Err::Conflict);
+    f.record() = *before[2 * t + 1];
+    EXPECT_EQ(f.TryUpdate(), gadu::Benign) << f.errorText();
+    f.Close();
+    EXPECT_EQ(codes(c), "1=NUEVA,2=NUEVA,3=OB-10,4=OB-2");
+  }
+}
+
 TEST_P(WorksCodeChange, ABlankOldCodeChangesNothing) {
   for (const Column& c : kColumns) {
     row(c, "", "1");
@@ -147,6 +227,36 @@ TEST_P(WorksCodeChange, ManyRowsAreAllCarried) {
   for (std::size_t at = all.find("=OB-9"); at != std::string::npos; at = all.find("=OB-9", at + 1)) ++carried;
   EXPECT_EQ(carried, 130u);
   EXPECT_NE(all.find("2000=OB-2"), std::string::npos);
+}
+
+long long scalar(const std::string& sql) {
+  auto st = gadu::db::connection().prepareNew(sql);
+  return st->step() ? st->getInt(0) : -1;
+}
+
+// Rows over several pages, in three spellings of the code, and a change of
+// letter case only (the rows still match after their write): each row is
+// written once, and again once by the next change.
+TEST_P(WorksCodeChange, RowsOverSeveralPagesAreEachWrittenOnce) {
+  const long long n = 2 * static_cast<long long>(tevra::kWorkCodePage) + 7;
+  gadu::FileManager& f = ACCESS_SMR;
+  f.Open();
+  ASSERT_EQ(f.Sql("INSERT INTO SMR (CDG_OBR, IDF_SBC) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < " +
+                  std::to_string(n) +
+                  ") SELECT CASE i % 3 WHEN 0 THEN 'OB-1' WHEN 1 THEN 'ob-1' ELSE 'Ob-1 ' END, "
+                  "'R' || CAST(i AS VARCHAR(12)) FROM n"),
+            gadu::Benign)
+      << f.errorText();
+  f.Close();
+  row(kColumns[0], "OB-2", "OTRA");
+
+  ORIUDATEOBR("ob-1", "OB-1");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'ob-1' AND TV_VERSION = 2"), n);
+  ORIUDATEOBR("OB-9", "Ob-1");
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-9' AND TV_VERSION = 3"), n);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-2' AND TV_VERSION = 1"), 1);
+  EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR"), n + 1);
 }
 
 TEVRA_DB_TEST_SUITE(WorksCodeChange);
