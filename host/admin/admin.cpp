@@ -84,6 +84,14 @@ kajto::Rights parseRights(const std::vector<std::string>& args) {
   return kajto::Rights{*seen["run"], *seen["add"], *seen["change"], *seen["delete"], *seen["view"]};
 }
 
+// A value of the command line with a control character is refused
+// without being repeated.
+void refuseControlCharacters(const std::string& value) {
+  if (rt::hasControlCharacter(value))
+    throw kajto::Refused(
+        "Un nombre de la orden tiene un carácter de control (tabulador, salto de línea u otro); no se guardó nada.");
+}
+
 // The module's procedure of that key, or a refusal naming the key.
 const ProcedureControls& procedureOf(const std::string& key) {
   const ProcedureControls* p = findProcedure(key);
@@ -166,9 +174,11 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     if (w[1] == "set") parseRights({w.begin() + 4, w.end()});
     database = cmd.database ? *cmd.database : defaultDatabase;
     if (database.empty()) throw Usage{"Indique la base de datos con --database URI"};
-    if (std::string file = sqliteFile(database); !file.empty() && !std::filesystem::exists(file)) {
-      err << "tevra: " << missingDatabase(database, file) << "\n";
-      return 1;
+    if (std::string file = sqliteFile(database); !file.empty()) {
+      if (std::string problem = databaseFileProblem(database, file, false); !problem.empty()) {
+        err << "tevra: " << problem << "\n";
+        return 1;
+      }
     }
     if (gadu::database() != database) {
       gadu::setDatabase(database);
@@ -187,6 +197,10 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     return 1;
   }
   try {
+    // Names, groups, keys and labels are printed back in lists and
+    // messages: one with a control character could forge a line there.
+    for (std::size_t i = 2; i < w.size(); ++i) refuseControlCharacters(w[i]);
+    if (cmd.user) refuseControlCharacters(*cmd.user);
     std::string actor;
     if (gadu::db::connection().dialect().userIsSessionRole()) {
       if (cmd.user) {
