@@ -244,6 +244,31 @@ expect response 2
   ACCESS_DEP.Close();
 }
 
+// The rights hot key whose own right cannot be read says so and opens no
+// editor; the window stays as it was.
+TEST_P(ControlRules, AHotKeyWhoseRightCannotBeReadSaysSoAndOpensNoEditor) {
+  struct EditorUnreadable : RuleStore {
+    bool rights(std::string_view group, std::string_view key, kajto::Rights& out) override {
+      if (key == "KAJ045") throw std::runtime_error("no such table: KDER");
+      return RuleStore::rights(group, key, out);
+    }
+  } store;
+  Scope scope(&store);
+  std::string t = tevra::test::runScript(R"(
+call TEVR:FRMDEP@F request 1
+key Alt+F12
+answer Yes
+answer OK
+window "Registro de Departamentos"
+expect visible ?OK
+press ?Cancel
+expect response 2
+)");
+  EXPECT_NE(t.find("No se pueden leer los derechos del editor de derechos. no such table: KDER"), std::string::npos)
+      << t;
+  EXPECT_EQ(t.find("Seguridad de los Controles"), std::string::npos) << t;
+}
+
 TEVRA_DB_TEST_SUITE(ControlRules);
 
 }  // namespace
