@@ -279,27 +279,28 @@ std::string databaseFileProblem(const std::string& database, const std::string& 
   fs::path folder = fs::path(file).parent_path();
   if (folder.empty()) folder = ".";
   const std::string shown = shownDatabase(database);
+  const std::string opening = "no se puede abrir la base de datos " + file + ": ";
+  auto lastError = [] { return systemReason(std::error_code(errno, std::generic_category())); };
   std::error_code ec;
   const fs::file_status folderStatus = fs::status(folder, ec);
   if (ec && ec.value() != ENOENT)  // a folder above it cannot be looked into
     return "no se puede leer la carpeta " + folder.string() + ": " + systemReason(ec);
-  if (!fs::exists(folderStatus))
-    return "no se puede abrir la base de datos " + file + ": la carpeta " + folder.string() + " no existe";
-  if (!fs::is_directory(folderStatus)) return "no se puede abrir la base de datos " + file + ": " + folder.string() + " no es una carpeta";
-  if (::access(folder.c_str(), X_OK) != 0)
-    return "no se puede leer la carpeta " + folder.string() + ": " + systemReason(std::error_code(errno, std::generic_category()));
+  if (!fs::exists(folderStatus)) return opening + "la carpeta " + folder.string() + " no existe";
+  if (!fs::is_directory(folderStatus)) return opening + folder.string() + " no es una carpeta";
+  if (::access(folder.c_str(), X_OK) != 0) return "no se puede leer la carpeta " + folder.string() + ": " + lastError();
   const fs::file_status fileStatus = fs::status(file, ec);
   if (ec && ec.value() != ENOENT) return "no se puede leer la base de datos " + file + ": " + systemReason(ec);
   if (!fs::exists(fileStatus)) {
     if (create) return {};
     return "la base de datos " + file + " no existe; para crearla use tevra --create --database " + shown;
   }
-  if (fs::is_directory(fileStatus))
-    return "no se puede abrir la base de datos " + file + ": " + file + " es una carpeta, no un archivo";
-  if (::access(file.c_str(), R_OK) != 0)
-    return "no se puede leer la base de datos " + file + ": " + systemReason(std::error_code(errno, std::generic_category()));
+  if (fs::is_directory(fileStatus)) return opening + file + " es una carpeta, no un archivo";
+  if (::access(file.c_str(), R_OK) != 0) return "no se puede leer la base de datos " + file + ": " + lastError();
   if (!create && fs::is_regular_file(fileStatus) && fs::file_size(file, ec) == 0 && !ec)
-    return "el archivo " + file + " está vacío y no es una base de datos; no se abre ni se cambia (para crear en él una base nueva use tevra --create --database " + shown + ")";
+    return "el archivo " + file +
+           " está vacío y no es una base de datos; no se abre ni se cambia (para crear en él una base nueva use "
+           "tevra --create --database " +
+           shown + ")";
   return {};
 }
 
