@@ -109,26 +109,44 @@ std::string controlOf(const ProcedureControls& p, const std::string& label) {
                        (known.empty() ? std::string(" (no tiene controles con reglas)") : " (sus controles: " + known + ")"));
 }
 
+// A stored value as listed: a control character (a row written before
+// they were refused, or by other means) shows as "?", so that each row is
+// one line.
+std::string shown(const std::string& v) {
+  std::string out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    if (c == 0xC2 && i + 1 < v.size() && rt::hasControlCharacter(v.substr(i, 2))) {
+      out += '?';
+      ++i;
+    } else {
+      out += (c < 0x20 || c == 0x7F) ? '?' : v[i];
+    }
+  }
+  return out;
+}
+
 void listUsers(kajto::Database& db, std::ostream& out) {
   out << std::left << std::setw(31) << "Usuario" << "Grupo\n";
   for (const auto& u : db.users())
-    out << std::left << std::setw(31) << u.user << std::setw(5) << u.group << (u.administrator ? "administrador" : "")
-        << "\n";
+    out << std::left << std::setw(31) << shown(u.user) << std::setw(5) << shown(u.group)
+        << (u.administrator ? "administrador" : "") << "\n";
 }
 
 void list(kajto::Database& db, std::ostream& out) {
   out << "Usuarios\n";
   for (const auto& u : db.users())
-    out << "  " << std::left << std::setw(31) << u.user << std::setw(5) << u.group
+    out << "  " << std::left << std::setw(31) << shown(u.user) << std::setw(5) << shown(u.group)
         << (u.administrator ? "administrador" : "") << "\n";
   out << "Derechos de la aplicación " << db.application() << " (run add change delete view)\n";
   for (const auto& r : db.allRights())
-    out << "  " << std::left << std::setw(5) << r.group << std::setw(26) << r.procedureKey << r.rights.run << " "
+    out << "  " << std::left << std::setw(5) << shown(r.group) << std::setw(26) << shown(r.procedureKey)
+        << r.rights.run << " "
         << r.rights.add << " " << r.rights.change << " " << r.rights.erase << " " << r.rights.viewOnly << "\n";
   out << "Reglas de los controles\n";
   for (const auto& r : db.rules())
-    out << "  " << std::left << std::setw(5) << r.group << std::setw(26) << r.procedureKey << std::setw(42) << r.label
-        << "'" << r.rule << "'\n";
+    out << "  " << std::left << std::setw(5) << shown(r.group) << std::setw(26) << shown(r.procedureKey)
+        << std::setw(42) << shown(r.label) << "'" << shown(r.rule) << "'\n";
 }
 
 }  // namespace

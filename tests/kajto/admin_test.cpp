@@ -19,6 +19,7 @@
 #include "host/admin/procedures.h"
 #include "host/module.h"
 #include "kajto/kajto.h"
+#include "kajto/tables.h"
 #include "runtime/window.h"
 #include "support/dbtest.h"
 #include "tevra/frame/exports.h"
@@ -227,6 +228,24 @@ TEST_P(AdminCommands, NamesWithControlCharactersAreRefusedInOneLine) {
   }
   EXPECT_EQ(listing(), rights);
   EXPECT_EQ(tevra({"users", "list"}).out, users);
+
+  // A name stored with a line break before (or by other means) lists on
+  // one line of its own.
+  ACCESS_KUSR.Open();
+  ACCESS_KUSR.PrimeRecord();
+  KUSR.USUARIO = "pedro\n" + me() + "  ADMI";
+  KUSR.GRUPO = "VENT";
+  ASSERT_EQ(ACCESS_KUSR.TryInsert(), gadu::Benign) << ACCESS_KUSR.errorText();
+  ACCESS_KUSR.Close();
+  for (const char* command : {"users", "rights"}) {
+    Result r = tevra({command, "list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("pedro?" + me() + "  ADMI"), std::string::npos) << r.out;
+    std::istringstream lines(r.out);
+    int mine = 0;
+    for (std::string line; std::getline(lines, line);) mine += line.find(me()) != std::string::npos;
+    EXPECT_EQ(mine, 2) << r.out;  // the account itself, and pedro's one line
+  }
 }
 
 TEST_P(AdminCommands, OnTheServerTheUserIsTheAuthenticatedRole) {
