@@ -117,8 +117,10 @@ std::string sqliteFileProblem(const std::string& path) {
   fs::path file(path);
   fs::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
-  if (!fs::exists(folder, ec)) return "la carpeta " + folder.string() + " no existe";
-  if (!fs::is_directory(folder, ec)) return folder.string() + " no es una carpeta";
+  const fs::file_status folderStatus = fs::status(folder, ec);
+  if (ec && ec.value() != ENOENT) return "no se puede leer la carpeta " + folder.string() + ": " + systemReason(ec);
+  if (!fs::exists(folderStatus)) return "la carpeta " + folder.string() + " no existe";
+  if (!fs::is_directory(folderStatus)) return folder.string() + " no es una carpeta";
   if (fs::is_directory(file, ec)) return path + " es una carpeta, no un archivo";
   if (fs::exists(file, ec)) {
     if (::access(path.c_str(), R_OK | W_OK) != 0) return "sin permiso para leer y escribir el archivo " + path;
@@ -272,12 +274,34 @@ std::string modulePath(const Settings& s, const char* argv0) {
 #endif
 }
 
-std::string missingDatabase(const std::string& database, const std::string& file) {
+std::string databaseFileProblem(const std::string& database, const std::string& file, bool create) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::path(file).parent_path();
+  if (folder.empty()) folder = ".";
+  const std::string shown = shownDatabase(database);
+  const std::string opening = "no se puede abrir la base de datos " + file + ": ";
+  auto lastError = [] { return systemReason(std::error_code(errno, std::generic_category())); };
   std::error_code ec;
-  std::filesystem::path folder = std::filesystem::path(file).parent_path();
-  if (!folder.empty() && !std::filesystem::exists(folder, ec))
-    return "no se puede abrir la base de datos " + file + ": la carpeta " + folder.string() + " no existe";
-  return "la base de datos " + file + " no existe; para crearla use tevra --create --database " + database;
+  const fs::file_status folderStatus = fs::status(folder, ec);
+  if (ec && ec.value() != ENOENT)  // a folder above it cannot be looked into
+    return "no se puede leer la carpeta " + folder.string() + ": " + systemReason(ec);
+  if (!fs::exists(folderStatus)) return opening + "la carpeta " + folder.string() + " no existe";
+  if (!fs::is_directory(folderStatus)) return opening + folder.string() + " no es una carpeta";
+  if (::access(folder.c_str(), X_OK) != 0) return "no se puede leer la carpeta " + folder.string() + ": " + lastError();
+  const fs::file_status fileStatus = fs::status(file, ec);
+  if (ec && ec.value() != ENOENT) return "no se puede leer la base de datos " + file + ": " + systemReason(ec);
+  if (!fs::exists(fileStatus)) {
+    if (create) return {};
+    return "la base de datos " + file + " no existe; para crearla use tevra --create --database " + shown;
+  }
+  if (fs::is_directory(fileStatus)) return opening + file + " es una carpeta, no un archivo";
+  if (::access(file.c_str(), R_OK) != 0) return "no se puede leer la base de datos " + file + ": " + lastError();
+  if (!create && fs::is_regular_file(fileStatus) && fs::file_size(file, ec) == 0 && !ec)
+    return "el archivo " + file +
+           " está vacío y no es una base de datos; no se abre ni se cambia (para crear en él una base nueva use "
+           "tevra --create --database " +
+           shown + ")";
+  return {};
 }
 
 }  // namespace host

@@ -56,9 +56,12 @@ std::string shownDatabase(const std::string& database);
 // without permission, a file that is no database, else the driver's
 // message on one line).
 std::string databaseError(const std::string& database, const std::string& driverMessage);
-// Why a named SQLite file that is not there is not opened, in one line:
-// its folder is missing, or the file is, with the way to make it.
-std::string missingDatabase(const std::string& database, const std::string& file);
+// Why a named SQLite file is not opened, in one line; empty when it may
+// be. A folder or file that cannot be read is said to be unreadable (not
+// missing); a file that is not there is refused with the way to make it,
+// and a file of no bytes (emptied by a failed copy, say) is no database
+// and is left as it is; with `create` both are made into a new database.
+std::string databaseFileProblem(const std::string& database, const std::string& file, bool create);
 // A system error in Spanish words ("permiso denegado").
 std::string systemReason(const std::error_code& ec);
 

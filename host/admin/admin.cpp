@@ -84,6 +84,14 @@ kajto::Rights parseRights(const std::vector<std::string>& args) {
   return kajto::Rights{*seen["run"], *seen["add"], *seen["change"], *seen["delete"], *seen["view"]};
 }
 
+// A value of the command line with a control character is refused
+// without being repeated.
+void refuseControlCharacters(const std::string& value) {
+  if (rt::hasControlCharacter(value))
+    throw kajto::Refused(
+        "Un nombre de la orden tiene un carácter de control (tabulador, salto de línea u otro); no se guardó nada.");
+}
+
 // The module's procedure of that key, or a refusal naming the key.
 const ProcedureControls& procedureOf(const std::string& key) {
   const ProcedureControls* p = findProcedure(key);
@@ -101,26 +109,44 @@ std::string controlOf(const ProcedureControls& p, const std::string& label) {
                        (known.empty() ? std::string(" (no tiene controles con reglas)") : " (sus controles: " + known + ")"));
 }
 
+// A stored value as listed: a control character (a row written before
+// they were refused, or by other means) shows as "?", so that each row is
+// one line.
+std::string shown(const std::string& v) {
+  std::string out;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const auto c = static_cast<unsigned char>(v[i]);
+    if (c == 0xC2 && i + 1 < v.size() && rt::hasControlCharacter(v.substr(i, 2))) {
+      out += '?';
+      ++i;
+    } else {
+      out += (c < 0x20 || c == 0x7F) ? '?' : v[i];
+    }
+  }
+  return out;
+}
+
 void listUsers(kajto::Database& db, std::ostream& out) {
   out << std::left << std::setw(31) << "Usuario" << "Grupo\n";
   for (const auto& u : db.users())
-    out << std::left << std::setw(31) << u.user << std::setw(5) << u.group << (u.administrator ? "administrador" : "")
-        << "\n";
+    out << std::left << std::setw(31) << shown(u.user) << std::setw(5) << shown(u.group)
+        << (u.administrator ? "administrador" : "") << "\n";
 }
 
 void list(kajto::Database& db, std::ostream& out) {
   out << "Usuarios\n";
   for (const auto& u : db.users())
-    out << "  " << std::left << std::setw(31) << u.user << std::setw(5) << u.group
+    out << "  " << std::left << std::setw(31) << shown(u.user) << std::setw(5) << shown(u.group)
         << (u.administrator ? "administrador" : "") << "\n";
   out << "Derechos de la aplicación " << db.application() << " (run add change delete view)\n";
   for (const auto& r : db.allRights())
-    out << "  " << std::left << std::setw(5) << r.group << std::setw(26) << r.procedureKey << r.rights.run << " "
+    out << "  " << std::left << std::setw(5) << shown(r.group) << std::setw(26) << shown(r.procedureKey)
+        << r.rights.run << " "
         << r.rights.add << " " << r.rights.change << " " << r.rights.erase << " " << r.rights.viewOnly << "\n";
   out << "Reglas de los controles\n";
   for (const auto& r : db.rules())
-    out << "  " << std::left << std::setw(5) << r.group << std::setw(26) << r.procedureKey << std::setw(42) << r.label
-        << "'" << r.rule << "'\n";
+    out << "  " << std::left << std::setw(5) << shown(r.group) << std::setw(26) << shown(r.procedureKey)
+        << std::setw(42) << shown(r.label) << "'" << shown(r.rule) << "'\n";
 }
 
 }  // namespace
@@ -166,9 +192,11 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     if (w[1] == "set") parseRights({w.begin() + 4, w.end()});
     database = cmd.database ? *cmd.database : defaultDatabase;
     if (database.empty()) throw Usage{"Indique la base de datos con --database URI"};
-    if (std::string file = sqliteFile(database); !file.empty() && !std::filesystem::exists(file)) {
-      err << "tevra: " << missingDatabase(database, file) << "\n";
-      return 1;
+    if (std::string file = sqliteFile(database); !file.empty()) {
+      if (std::string problem = databaseFileProblem(database, file, false); !problem.empty()) {
+        err << "tevra: " << problem << "\n";
+        return 1;
+      }
     }
     if (gadu::database() != database) {
       gadu::setDatabase(database);
@@ -187,6 +215,10 @@ int adminMain(int argc, char** argv, std::ostream& out, std::ostream& err, const
     return 1;
   }
   try {
+    // Names, groups, keys and labels are printed back in lists and
+    // messages: one with a control character could forge a line there.
+    for (std::size_t i = 2; i < w.size(); ++i) refuseControlCharacters(w[i]);
+    if (cmd.user) refuseControlCharacters(*cmd.user);
     std::string actor;
     if (gadu::db::connection().dialect().userIsSessionRole()) {
       if (cmd.user) {

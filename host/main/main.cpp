@@ -49,7 +49,8 @@ std::string tablesWithoutPrivileges() {
 
 // The database of the settings; on the default file's first run, with the
 // demo rows. A database named in the settings is not made by accident: a
-// file that is not there is refused unless --create asks for it.
+// file that is not there, or has no bytes, is refused unless --create asks
+// for it; one that cannot be read is said to be unreadable.
 bool openDatabase(const host::Settings& s) {
   namespace fs = std::filesystem;
   bool firstRun = false;
@@ -64,11 +65,15 @@ bool openDatabase(const host::Settings& s) {
                 << host::systemReason(ec) << "\n";
       return false;
     }
-    firstRun = !fs::exists(s.database);
-  } else if (std::string file = host::sqliteFile(s.database); !file.empty() && !s.create) {
-    std::error_code ec;
-    if (!fs::exists(file, ec)) {
-      std::cerr << "tevra: " << host::missingDatabase(s.database, file) << "\n";
+    firstRun = !fs::exists(s.database, ec);
+    if (std::string problem = host::databaseFileProblem(s.database, s.database, firstRun || s.create);
+        !problem.empty()) {
+      std::cerr << "tevra: " << problem << "\n";
+      return false;
+    }
+  } else if (std::string file = host::sqliteFile(s.database); !file.empty()) {
+    if (std::string problem = host::databaseFileProblem(s.database, file, s.create); !problem.empty()) {
+      std::cerr << "tevra: " << problem << "\n";
       return false;
     }
   }

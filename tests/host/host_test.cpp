@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "host/module.h"
 #include "host/scriptrun.h"
 #include "host/settings.h"
+#include "runtime/values.h"
 #include "runtime/window.h"
 #include "support/dbtest.h"
 
@@ -251,9 +253,25 @@ TEST(HostEntry, TextThatCannotBeStoredIsRefusedAtTheEntry) {
     }
     EXPECT_EQ(rt::clip(name), "ANA");
   }
+  // No entry takes a control character: none shows, and a line break
+  // would forge a line wherever the value is printed.
+  for (const std::string& bad : {std::string("LU\tIS"), std::string("\x01LUIS"), std::string("LU\aIS"),
+                                 std::string("\x1b[2J"), std::string("LU\nIS"), std::string("LUIS\r"),
+                                 std::string("LU\x7fIS"), std::string("LU\xc2\x85IS")}) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    w->at(1).value = bad;
+    try {
+      w->update(1);
+      ADD_FAILURE() << "accepted";
+    } catch (const rt::ValueError& e) {
+      EXPECT_EQ(std::string(e.what()), rt::kControlCharacterText);
+    }
+    EXPECT_EQ(rt::clip(name), "ANA");
+  }
   w->at(1).value = "JOSÉ ÑUÑEZ";
   w->update(1);
   EXPECT_EQ(rt::clip(name), "JOSÉ ÑUÑEZ");
+  EXPECT_FALSE(rt::hasControlCharacter("JOSÉ ÑUÑEZ ¡Ç€ 100%"));
 }
 
 // ---- the program ----------------------------------------------------------------------
@@ -264,12 +282,13 @@ struct Result {
 };
 
 // Runs the built program with `args` in a scratch folder; standard error
-// goes with standard output.
-Result tevra(const std::string& args, const std::string& env = {}) {
+// goes with standard output. `runner` goes before the program (another
+// account's, say).
+Result tevra(const std::string& args, const std::string& env = {}, const std::string& runner = {}) {
   fs::path program = fs::path(TEVRA_MODULE_DIR).parent_path() / "host" / "tevra";
   EXPECT_TRUE(fs::exists(program)) << program;
-  std::string cmd = "cd " + fs::temp_directory_path().string() + " && env " + env + " " + program.string() + " " +
-                    args + " 2>&1";
+  std::string cmd = "cd " + fs::temp_directory_path().string() + " && env " + env + " " + runner + " " +
+                    program.string() + " " + args + " 2>&1";
   Result r{-1, {}};
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -410,6 +429,83 @@ TEST_F(Program, ANamedDatabaseThatIsNotThereIsNotMadeByAccident) {
 
   ASSERT_EQ(tevra("--create --database " + db()).code, 0);
   EXPECT_EQ(tevra("--database " + db() + " --script " + script).code, 0);
+}
+
+// A file of no bytes (a copy that failed, say) is no database: the start
+// and the administrator's commands refuse it in one line and leave it as
+// it is; --create makes a database of it.
+TEST_F(Program, AFileOfNoBytesIsNoDatabaseUnlessCreateMakesOne) {
+  std::string script = write("a.script", "expect nowindow\n");
+  const std::string empty = write("empty.db", "");
+  for (const std::string& args : {"--database " + empty + " --script " + script, "users list --database " + empty,
+                                  "users add ana VENT --database " + empty}) {
+    SCOPED_TRACE(args);
+    Result r = tevra(args);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find("tevra: el archivo " + empty + " está vacío y no es una base de datos"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("--create --database " + empty), std::string::npos) << r.out;
+    EXPECT_EQ(fs::file_size(empty), 0u);
+  }
+  // The default file emptied the same way is not taken for a first run.
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home / "tevra");
+  std::ofstream(home / "tevra" / "tevra.db").flush();
+  Result r = tevra("--script " + script, "-u TEVRA_DATABASE XDG_DATA_HOME=" + home.string());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("está vacío"), std::string::npos) << r.out;
+  EXPECT_EQ(fs::file_size(home / "tevra" / "tevra.db"), 0u);
+
+  ASSERT_EQ(tevra("--create --database " + empty).code, 0);
+  EXPECT_GT(fs::file_size(empty), 0u);
+  r = tevra("--database " + empty + " --script " + script);
+  EXPECT_EQ(r.code, 0) << r.out;
+}
+
+// A folder or file the account may not read is said to be unreadable, not
+// missing (nor offered to be made). Run as an ordinary account: the
+// superuser reads everything.
+TEST_F(Program, AnUnreadableFolderOrFileIsSaidToBeUnreadable) {
+  std::string runner;
+  if (::geteuid() == 0) runner = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  const fs::path home = dir_ / "home";
+  fs::create_directories(home);
+  fs::permissions(dir_, fs::perms::all, fs::perm_options::replace);
+  fs::permissions(home, fs::perms::all, fs::perm_options::replace);
+  std::string script = write("a.script", "expect nowindow\n");
+  fs::permissions(script, fs::perms::all, fs::perm_options::replace);
+  const fs::path closedFolder = dir_ / "cerrada";
+  fs::create_directories(closedFolder);
+  const std::string inClosed = (closedFolder / "t.db").string();
+  ASSERT_EQ(tevra("--create --database " + inClosed).code, 0);
+  const std::string closedFile = (dir_ / "cerrado.db").string();
+  ASSERT_EQ(tevra("--create --database " + closedFile).code, 0);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(closedFolder.c_str(), 0, 0), 0);
+    ASSERT_EQ(::chown(closedFile.c_str(), 0, 0), 0);
+  }
+  fs::permissions(closedFolder, fs::perms::owner_all, fs::perm_options::replace);
+  fs::permissions(closedFile, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  const std::string env = "-u TEVRA_DATABASE XDG_DATA_HOME=" + home.string();
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {"--database " + inClosed + " --script " + script, "no se puede leer la carpeta " + closedFolder.string()},
+      {"users list --database " + inClosed, "no se puede leer la carpeta " + closedFolder.string()},
+      {"--database " + closedFile + " --script " + script, "no se puede leer la base de datos " + closedFile},
+      {"users list --database " + closedFile, "no se puede leer la base de datos " + closedFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    Result r = tevra(c.args, env, runner);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("permiso denegado"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("no existe"), std::string::npos) << r.out;
+  }
+  fs::permissions(closedFolder, fs::perms::owner_all, fs::perm_options::replace);
 }
 
 TEST_F(Program, TheDefaultDataFolderAndItsDatabaseAreTheOwnersAlone) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -17,6 +19,7 @@
 #include "host/admin/procedures.h"
 #include "host/module.h"
 #include "kajto/kajto.h"
+#include "kajto/tables.h"
 #include "runtime/window.h"
 #include "support/dbtest.h"
 #include "tevra/frame/exports.h"
@@ -200,6 +203,51 @@ TEST_P(AdminCommands, RightsAreGivenOnlyForTheModulesProceduresAndTheirControls)
   EXPECT_TRUE(stored);
 }
 
+// A name with a control character is refused without being repeated: a
+// line break in it would print a line of its own in "users list".
+TEST_P(AdminCommands, NamesWithControlCharactersAreRefusedInOneLine) {
+  ASSERT_EQ(tevra({"users", "add", "luis", "VENT"}).status, 0);
+  const std::string rights = listing(), users = tevra({"users", "list"}).out;
+  const std::vector<std::vector<std::string>> refused = {
+      {"users", "add", "pedro\n" + me() + "  ADMI administrador", "VENT"},
+      {"users", "add", "pe\tdro", "VENT"},
+      {"users", "add", "pedro", "V\x1bNT"},
+      {"users", "add", "luis", "AD\aI"},
+      {"rights", "set", "VENT", "Tevr:FrmDEP\r", "run=1", "add=1", "change=1", "delete=1", "view=0"},
+      {"rights", "control", "VENT", "Tevr:FrmDEP", "?OK\x01", "1D"},
+      {"rights", "control", "VENT", "Tevr:FrmDEP", "?OK", "1\n"},
+      {"users", "list", "--user", "ana\nADMI"},
+  };
+  for (const auto& cmd : refused) {
+    SCOPED_TRACE(testing::PrintToString(cmd));
+    Result r = tevra(cmd);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("carácter de control"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(listing(), rights);
+  EXPECT_EQ(tevra({"users", "list"}).out, users);
+
+  // A name stored with a line break before (or by other means) lists on
+  // one line of its own.
+  ACCESS_KUSR.Open();
+  ACCESS_KUSR.PrimeRecord();
+  KUSR.USUARIO = "pedro\n" + me() + "  ADMI";
+  KUSR.GRUPO = "VENT";
+  ASSERT_EQ(ACCESS_KUSR.TryInsert(), gadu::Benign) << ACCESS_KUSR.errorText();
+  ACCESS_KUSR.Close();
+  for (const char* command : {"users", "rights"}) {
+    Result r = tevra({command, "list"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("pedro?" + me() + "  ADMI"), std::string::npos) << r.out;
+    std::istringstream lines(r.out);
+    int mine = 0;
+    for (std::string line; std::getline(lines, line);) mine += line.find(me()) != std::string::npos;
+    EXPECT_EQ(mine, 2) << r.out;  // the account itself, and pedro's one line
+  }
+}
+
 TEST_P(AdminCommands, OnTheServerTheUserIsTheAuthenticatedRole) {
   Result r = tevra({"users", "add", "luis", "VENT", "--user", "otro"});
   if (postgres()) {
@@ -223,6 +271,27 @@ TEST(AdminCommandLine, ADatabaseThatCannotBeOpenedIsSaidInOneLine) {
   EXPECT_EQ(err.str(), "tevra: no se puede abrir la base de datos " + missing + ": la carpeta " +
                            std::filesystem::path(missing).parent_path().string() + " no existe\n");
   EXPECT_EQ(out.str(), "");
+}
+
+// A file of no bytes is no database: refused in one line and left empty.
+TEST(AdminCommandLine, AFileOfNoBytesIsRefusedAndLeftAsItIs) {
+  const std::filesystem::path empty =
+      std::filesystem::temp_directory_path() / ("tevra-admin-empty-" + std::to_string(::getpid()) + ".db");
+  std::ofstream(empty).flush();
+  for (std::vector<std::string> args : {std::vector<std::string>{"tevra", "users", "list", "--database", empty.string()},
+                                        {"tevra", "users", "add", "ana", "VENT", "--database", empty.string()}}) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    std::ostringstream out, err;
+    EXPECT_EQ(host::adminMain(static_cast<int>(argv.size()), argv.data(), out, err), 1);
+    const std::string said = err.str();
+    EXPECT_EQ(said.rfind("tevra: el archivo " + empty.string() + " está vacío y no es una base de datos", 0), 0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(std::filesystem::file_size(empty), 0u);
+  }
+  std::filesystem::remove(empty);
 }
 
 TEST(AdminCommandLine, OtherArgumentsAreNotAdministration) {

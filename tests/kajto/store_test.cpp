@@ -4,6 +4,8 @@
 
 #include "gadu/tables/globals.h"
 #include "kajto/kajto.h"
+#include "kajto/tables.h"
+#include "runtime/values.h"
 #include "support/dbtest.h"
 
 namespace {
@@ -123,6 +125,51 @@ TEST_P(RightsStore, WithoutAStoreEveryoneRunsEverything) {
   EXPECT_EQ(LEERSPR("Tevr:FrmDEP", "TEVRA"), "0");
 }
 
+// A rights table the database cannot read (here: gone) grants nothing and
+// drops no rule: the gate closes, every control is hidden, and the
+// database's message is there to be shown, once.
+TEST_P(RightsStore, RightsThatCannotBeReadAreClosedAndSaySo) {
+  db->addUser("ana", "luis", "VENT");
+  db->setRights("ana", "VENT", "Tevr:FrmDEP", Rights{true, true, true, true, false});
+  db->setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK", "2X");
+  struct Case {
+    const char* table;
+    const char* user;
+  } cases[] = {{"KUSR", "luis"}, {"KDER", "luis"}, {"KDER", "ana"}, {"KGRP", "ana"}, {"KCTL", "luis"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.user);
+    kajto::TakeFault();
+    const bool gateRead = std::string(c.table) == "KCTL";
+    // The read before the table goes answers as stored.
+    EXPECT_EQ(O_VERIFI("Tevr:FrmDEP", "TEVRA", c.user), 1);
+    EXPECT_EQ(kajto::TakeFault(), "");
+    gadu::FileManager& f = gadu::access(c.table);
+    f.Open();
+    ASSERT_EQ(f.Sql(std::string("ALTER TABLE ") + c.table + " RENAME TO " + c.table + "_GONE"), gadu::Benign)
+        << f.errorText();
+    f.Close();
+    if (gateRead) {
+      EXPECT_EQ(O_VERIFI("Tevr:FrmDEP", "TEVRA", c.user), 1);
+      EXPECT_EQ(kajto::TakeFault(), "");
+      EXPECT_EQ(LEERSPR("Tevr:FrmDEP", "TEVRA"), "1");
+      std::string fault = kajto::TakeFault();
+      EXPECT_NE(rt::upper(fault).find("KCTL"), std::string::npos) << fault;
+      EXPECT_EQ(LEERSCC("VENT", "?Cancel", "Tevr:FrmDEP", "TEVRA"), "1 ");
+      EXPECT_NE(kajto::TakeFault(), "");
+    } else {
+      EXPECT_EQ(O_VERIFI("Tevr:FrmDEP", "TEVRA", c.user), 0);
+      EXPECT_EQ(KAJ.A_ADI.n() + KAJ.A_MOD.n() + KAJ.A_BOR.n() + KAJ.A_VERONLY.n(), 0);
+      std::string fault = kajto::TakeFault();
+      EXPECT_NE(rt::upper(fault).find(c.table), std::string::npos) << fault;
+      EXPECT_EQ(kajto::TakeFault(), "");  // taken once
+    }
+    f.Open();
+    ASSERT_EQ(f.Sql(std::string("ALTER TABLE ") + c.table + "_GONE RENAME TO " + c.table), gadu::Benign)
+        << f.errorText();
+    f.Close();
+  }
+}
+
 TEST_P(RightsStore, OnlyAnAdministratorChangesAnything) {
   db->addUser("ana", "luis", "VENT");
   db->setRights("ana", "VENT", "Tevr:FrmDEP", Rights{true, true, true, true, false});
@@ -144,6 +191,22 @@ TEST_P(RightsStore, BadValuesAreRefusedAndNothingIsWritten) {
   EXPECT_THROW(db->setRights("ana", "VENT", std::string(26, 'k'), Rights{}), kajto::Refused);
   EXPECT_THROW(db->setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK", "1"), kajto::Refused);
   EXPECT_THROW(db->setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK", "1DX"), kajto::Refused);
+  // A control character would print as a line of its own in the lists.
+  for (const std::string& bad : {std::string("luis\nana  ADMI"), std::string("lu\tis"), std::string("lu\x1bis"),
+                                 std::string("lu\x7fis"), std::string("lu\xc2\x85is")}) {
+    SCOPED_TRACE(bad);
+    try {
+      db->addUser("ana", bad, "VENT");
+      ADD_FAILURE() << "accepted";
+    } catch (const kajto::Refused& e) {
+      EXPECT_NE(std::string(e.what()).find("carácter de control"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(db->addUser("ana", "luis", "V\aT"), kajto::Refused);
+  EXPECT_THROW(db->setRights("ana", "VENT", "Tevr:Frm\nDEP", Rights{}), kajto::Refused);
+  EXPECT_THROW(db->setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK\r", "1D"), kajto::Refused);
+  EXPECT_THROW(db->setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK", "1\t"), kajto::Refused);
   // Several rules go in together or not at all.
   EXPECT_THROW(db->setControlRules("ana", {{"VENT", "Tevr:FrmDEP", "?OK", "1D"},
                                            {"VENT", "Tevr:FrmDEP", std::string(42, 'c'), "1D"}}),

@@ -38,9 +38,9 @@ class SystemVariablesForm : public billing::BillingForm {
     } else if (vsf.Next() != Level::Benign) {
       REQUEST = InsertRecord;
     }
-    // Changing the row takes the change right, adding it the add right
-    // (the rights bytes are still this form's: nothing else has run).
-    if ((REQUEST == ChangeRecord && KAJ.A_MOD.n() == 0) || (REQUEST == InsertRecord && KAJ.A_ADI.n() == 0))
+    // Changing the row takes the change right, adding it the add right,
+    // as this form's gate read them.
+    if ((REQUEST == ChangeRecord && !GateRights.change) || (REQUEST == InsertRecord && !GateRights.add))
       view = true;
     if (view) {
       REQUEST = ViewRecord;

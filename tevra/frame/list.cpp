@@ -7,11 +7,6 @@ namespace tevra {
 
 namespace {
 
-bool right(const char* name) {
-  gadu::Field* f = gadu::findField(name);
-  return f && f->n() != 0;
-}
-
 gadu::Field& fieldNamed(const std::string& name) {
   gadu::Field* f = gadu::findField(name);
   if (!f) throw std::logic_error("campo desconocido: " + name);
@@ -148,7 +143,7 @@ int ListFrame::Init() {
     if (Window) Window->alert(5);
   }
   // 8.
-  ControlRightsLoop();
+  if (!ControlRightsLoop()) return Level::Fatal;
   // 9.
   for (std::size_t i = 0; i < Lists.size(); ++i) {
     List& b = *Lists[i];
@@ -272,7 +267,7 @@ std::vector<std::unique_ptr<gadu::Record>> ListFrame::CallersRows() {
 
 void ListFrame::ShowUpdateButtons() {
   if (!Window || RightsSum <= 0) return;
-  const bool rights[3] = {right("KAJ:A_ADI"), right("KAJ:A_MOD"), right("KAJ:A_BOR")};
+  const bool rights[3] = {GateRights.add, GateRights.change, GateRights.erase};
   for (const auto& spec : S.lists) {
     const std::string* labels[3] = {&spec.insert, &spec.change, &spec.remove};
     for (int k = 0; k < 3; ++k) {
@@ -285,7 +280,7 @@ void ListFrame::ShowUpdateButtons() {
 
 void ListFrame::BrowseRightsEpilogue() {
   if (!Window) return;
-  const bool add = right("KAJ:A_ADI"), mod = right("KAJ:A_MOD"), del = right("KAJ:A_BOR");
+  const bool add = GateRights.add, mod = GateRights.change, del = GateRights.erase;
   auto hidden = [&](const std::string& label) {
     if (label.empty()) return false;
     rt::Control* c = Window->control(label);

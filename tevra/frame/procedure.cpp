@@ -70,23 +70,48 @@ int Frame::StartInit(int& frameworkAnswer) {
   return Level::Benign;
 }
 
+namespace {
+// Rights that could not be read: the database's message, once per window.
+void RightsUnreadable(const std::string& procedureKey, const std::string& fault) {
+  rt::Message("No se pueden leer los derechos de " + procedureKey + "; la ventana no se abre. " + fault, "Atencion",
+              rt::Icon::Exclamation);
+}
+}  // namespace
+
 bool Frame::RightsGate() {
   KAJ.PROCESO = ProcedureKey;
-  if (!O_VERIFI(ProcedureKey, KAJ.APLICACION.str(), KAJ.USUARIO.str())) return false;
+  kajto::TakeFault();
+  const int run = O_VERIFI(ProcedureKey, KAJ.APLICACION.str(), KAJ.USUARIO.str());
+  if (std::string fault = kajto::TakeFault(); !fault.empty()) {
+    RightsUnreadable(ProcedureKey, fault);
+    return false;
+  }
+  if (!run) return false;
+  GateRights = kajto::Rights{true, KAJ.A_ADI.n() != 0, KAJ.A_MOD.n() != 0, KAJ.A_BOR.n() != 0,
+                             KAJ.A_VERONLY.n() != 0};
   RightsSum = static_cast<int>(KAJ.A_ADI.n() + KAJ.A_MOD.n() + KAJ.A_BOR.n() + KAJ.A_VERONLY.n());
   return true;
 }
 
-void Frame::ControlRightsLoop() {
+bool Frame::ControlRightsLoop() {
   KAJQUEUECTL.Free();
   ruleDisabled_.clear();
   ruleHidden_.clear();
+  kajto::TakeFault();
   std::string rules = LEERSPR(ProcedureKey, KAJ.APLICACION.str());
+  if (std::string fault = kajto::TakeFault(); !fault.empty()) {
+    RightsUnreadable(ProcedureKey, fault);
+    return false;
+  }
   bool haveRules = !rules.empty() && rules[0] == '1';
   for (const std::string& label : RightsList) {
     KAJQUEUECTL.Add(label);
     if (!haveRules) continue;
     std::string rule = rt::pad(LEERSCC(KAJ.GRUPO.str(), label, ProcedureKey, KAJ.APLICACION.str()), 2);
+    if (std::string fault = kajto::TakeFault(); !fault.empty()) {
+      RightsUnreadable(ProcedureKey, fault);
+      return false;
+    }
     SCCNOEJEC = rule.substr(0, 1);
     SCCVER = rule.substr(1, 1);
     int n = Control(label);
@@ -107,6 +132,7 @@ void Frame::ControlRightsLoop() {
       }
     }
   }
+  return true;
 }
 
 void Frame::EnableControl(int control, bool on) {
@@ -119,10 +145,6 @@ void Frame::ShowControl(int control, bool on) {
   Window->at(control).hidden = !on || RuleHidden(control);
 }
 
-namespace {
-bool hasRight(const gadu::Field& f) { return f.n() != 0; }
-}  // namespace
-
 int Frame::ActionRequest(std::string_view label, int request) const {
   if (REQUEST == ViewRecord) return 0;
   const int n = Control(label);
@@ -130,8 +152,7 @@ int Frame::ActionRequest(std::string_view label, int request) const {
   if (RightsSum == 0) return ViewRecord;
   for (const RightsAction& a : RightsActions) {
     if (!SameLabel(a.label, label)) continue;
-    if ((a.add && !hasRight(KAJ.A_ADI)) || (a.change && !hasRight(KAJ.A_MOD)) || (a.erase && !hasRight(KAJ.A_BOR)))
-      return 0;
+    if ((a.add && !GateRights.add) || (a.change && !GateRights.change) || (a.erase && !GateRights.erase)) return 0;
   }
   return request;
 }
@@ -139,8 +160,8 @@ int Frame::ActionRequest(std::string_view label, int request) const {
 void Frame::ShowActionButtons() {
   if (!Window || RightsSum <= 0) return;
   for (const RightsAction& a : RightsActions) {
-    const bool allowed = (!a.add || hasRight(KAJ.A_ADI)) && (!a.change || hasRight(KAJ.A_MOD)) &&
-                         (!a.erase || hasRight(KAJ.A_BOR));
+    const bool allowed =
+        (!a.add || GateRights.add) && (!a.change || GateRights.change) && (!a.erase || GateRights.erase);
     if (int n = Control(a.label)) Window->at(n).hidden = !allowed;
   }
 }
@@ -197,7 +218,13 @@ int Frame::TakeWindowEvent() {
                            rt::BUTTON_YES | rt::BUTTON_CANCEL, rt::BUTTON_CANCEL, 2);
   if (button != rt::BUTTON_YES) return Level::Notify;
   KAJ.PROCESO = ProcedureKey;
-  if (!O_VERIFI("KAJ045", KAJ.APLICACION.str(), KAJ.USUARIO.str())) return Level::Notify;
+  kajto::TakeFault();
+  const int editor = O_VERIFI("KAJ045", KAJ.APLICACION.str(), KAJ.USUARIO.str());
+  if (std::string fault = kajto::TakeFault(); !fault.empty()) {
+    rt::Message("No se pueden leer los derechos del editor de derechos. " + fault, "Atencion", rt::Icon::Exclamation);
+    return Level::Notify;
+  }
+  if (!editor) return Level::Notify;
   KAJ045(KAJQUEUECTL, KAJQUEUECMP);
   return answer;
 }
@@ -245,7 +272,7 @@ int FormFrame::Init() {
   OpeningCode();                                                        // step 12
   if (Window) Window->display();  // what the opening code set is what shows
   Window->alert(rt::KeyAltF12);                                         // step 13
-  ControlRightsLoop();                                                  // step 14
+  if (!ControlRightsLoop()) return Level::Fatal;                        // step 14
   InitResizer();                                                        // step 15
   if (S.history) {                                                      // step 16
     FormToolbar.HelpButton = Control("?Help");

@@ -56,6 +56,11 @@ class Frame : public WINDOWMANAGER {
   const std::string ProcedureKey;
   const std::vector<std::string> RightsList;
   int RightsSum = 0;
+  // The rights the gate read for this window. KAJ:A_ADI and the other
+  // rights bytes are the process's: the next window's gate and the rights
+  // hot key write them again, so everything this window does after its
+  // gate asks these.
+  kajto::Rights GateRights{false, false, false, false, false};
   KAJQUEUECTL_t KAJQUEUECTL;
   KAJQUEUECMP_t KAJQUEUECMP;
   std::string SCCNOEJEC = " ", SCCVER = " ";
@@ -101,8 +106,12 @@ class Frame : public WINDOWMANAGER {
   // framework's Init, first field, clears the request and the response and
   // runs the rights gate. Answers non-zero to stop Init with that answer.
   int StartInit(int& frameworkAnswer);
-  bool RightsGate();  // false: the user may not run the procedure
-  void ControlRightsLoop();
+  // False: the user may not run the procedure, or the rights could not be
+  // read (the database's message was shown).
+  bool RightsGate();
+  // False when the control rules could not be read: the database's message
+  // was shown once and the window must not open (Init answers Fatal).
+  bool ControlRightsLoop();
   void InitResizer();
   // Calls procedure `number` (GLOBALREQUEST already set); answers false
   // when the number is unknown.

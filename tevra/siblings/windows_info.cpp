@@ -24,7 +24,7 @@ class InfoWindow : public Frame {
       Window->display();
       Window->alert(rt::KeyAltF12);
     }
-    ControlRightsLoop();
+    if (!ControlRightsLoop()) return Level::Fatal;
     InitResizer();
     SetAlerts();
     return answer;

@@ -57,7 +57,7 @@ class DateDialog : public Frame {
       Window->display();
       Window->alert(rt::KeyAltF12);
     }
-    ControlRightsLoop();
+    if (!ControlRightsLoop()) return Level::Fatal;
     InitResizer();
     SetAlerts();
     return answer;

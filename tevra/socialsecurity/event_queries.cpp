@@ -183,7 +183,7 @@ class QueryWindow : public Frame {
     Primary = Relation;
     Open();
     if (Window) Window->alert(rt::KeyAltF12);
-    ControlRightsLoop();
+    if (!ControlRightsLoop()) return Level::Fatal;
     SetAlerts();
     return answer;
   }

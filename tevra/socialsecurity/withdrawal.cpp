@@ -64,7 +64,7 @@ class WithdrawalConfirmation : public Frame {
     gin.TIPO_PLANILLA = ss::kPlanillaNormales;
     Open();
     if (Window) Window->alert(rt::KeyAltF12);
-    ControlRightsLoop();
+    if (!ControlRightsLoop()) return Level::Fatal;
     InitResizer();
     SetAlerts();
     return answer;

@@ -120,8 +120,8 @@ void ConfirmFinishByKey(WINDOWMANAGER& wm, int finishButton, std::int32_t& Activ
   if (confirmed(wm, finishButton)) FinishContractByKey(ActiveWorkerCount);
 }
 
-bool MayFinishContracts(const WINDOWMANAGER& window) {
-  return window.REQUEST != ViewRecord && KAJ.A_MOD.n() != 0;
+bool MayFinishContracts(const Frame& window) {
+  return window.REQUEST != ViewRecord && window.GateRights.change;
 }
 
 }  // namespace tevra

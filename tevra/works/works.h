@@ -8,6 +8,7 @@
 class WINDOWMANAGER;
 
 namespace tevra {
+class Frame;
 void FRMOBR();     // works form
 void BRWOBR();     // works browse
 void FRMCTT();     // contractor form
@@ -54,8 +55,7 @@ void FinishContractByKey(std::int32_t& ActiveWorkerCount);
 void ConfirmFinishBySql(WINDOWMANAGER& wm, int finishButton, std::string& FinishSqlText,
                         std::int32_t& ActiveWorkerCount);
 void ConfirmFinishByKey(WINDOWMANAGER& wm, int finishButton, std::int32_t& ActiveWorkerCount);
-// Whether the window opening now may finish contracts, as its lists may
-// change rows: not opened to view, and with the user's change right for
-// it. Asked while the window opens (the rights bytes are then its own).
-bool MayFinishContracts(const WINDOWMANAGER& window);
+// Whether the window may finish contracts, as its lists may change rows:
+// not opened to view, and with the change right its own gate read.
+bool MayFinishContracts(const Frame& window);
 }  // namespace tevra

@@ -11,9 +11,20 @@ namespace {
 
 bool sameFolded(std::string_view a, std::string_view b) { return gadu::fold(rt::clip(a)) == gadu::fold(rt::clip(b)); }
 
+// A value with a control character (a line break would print as a line
+// of its own in the lists) or that cannot be stored is refused without
+// being repeated: `what` names it ("El nombre de usuario").
+void refuseControlCharacters(std::string_view v, const std::string& what) {
+  if (!rt::storableText(v))
+    throw Refused(what + " tiene un carácter nulo o bytes que no son UTF-8 válidos; no se guardó nada.");
+  if (rt::hasControlCharacter(v))
+    throw Refused(what + " tiene un carácter de control (tabulador, salto de línea u otro); no se guardó nada.");
+}
+
 // Values as the tables keep them; each refuses what does not fit with a
 // message for the administrator.
 std::string groupCode(std::string_view g) {
+  refuseControlCharacters(g, "El grupo");
   std::string s = rt::upper(rt::trim(g));
   if (s.empty()) throw Refused("Falta el grupo");
   if (rt::u8len(s) > 4) throw Refused("El grupo '" + s + "' tiene más de 4 caracteres");
@@ -21,24 +32,28 @@ std::string groupCode(std::string_view g) {
   return s;
 }
 std::string userName(std::string_view u) {
+  refuseControlCharacters(u, "El nombre de usuario");
   std::string s = rt::trim(u);
   if (s.empty()) throw Refused("Falta el nombre del usuario");
   if (rt::u8len(s) > 30) throw Refused("El nombre de usuario '" + s + "' tiene más de 30 caracteres");
   return s;
 }
 std::string procedureKeyOf(std::string_view k) {
+  refuseControlCharacters(k, "La clave del procedimiento");
   std::string s = rt::trim(k);
   if (s.empty()) throw Refused("Falta la clave del procedimiento");
   if (rt::u8len(s) > 25) throw Refused("La clave de procedimiento '" + s + "' tiene más de 25 caracteres");
   return s;
 }
 std::string controlLabel(std::string_view l) {
+  refuseControlCharacters(l, "El nombre del control");
   std::string s = rt::trim(l);
   if (s.empty()) throw Refused("Falta el nombre del control");
   if (rt::u8len(s) > 41) throw Refused("El control '" + s + "' tiene más de 41 caracteres");
   return s;
 }
 std::string ruleOf(std::string_view r) {
+  refuseControlCharacters(r, "La regla");
   if (rt::u8len(r) != 2) throw Refused("La regla '" + std::string(r) + "' debe tener exactamente 2 caracteres");
   return std::string(r);
 }
@@ -67,6 +82,15 @@ class Opened {
   gadu::FileManager& f_;
 };
 
+// Whether a read found its row; a read the database refused (not a row
+// that is not there) throws with the database's message, so that no
+// answer is made from a read that did not happen.
+bool found(gadu::FileManager& f, int answer) {
+  if (answer == gadu::Benign) return true;
+  if (f.errorCode() == gadu::Err::NotFound) return false;
+  throw std::runtime_error(f.errorText().empty() ? "la tabla " + f.prefix() + " no se pudo leer" : f.errorText());
+}
+
 void check(gadu::FileManager& f, int answer) {
   if (answer != gadu::Benign) throw Refused(f.errorText());
 }
@@ -84,7 +108,7 @@ std::string Database::groupOf(std::string_view user) {
   Opened o(ACCESS_KUSR);
   KUSR.clear();
   if (!put(KUSR.USUARIO, rt::trim(user))) return {};
-  if (ACCESS_KUSR.TryFetch(KUSR.KUSRLLAVE) != gadu::Benign) return {};
+  if (!found(ACCESS_KUSR, ACCESS_KUSR.TryFetch(KUSR.KUSRLLAVE))) return {};
   return KUSR.GRUPO.clip();
 }
 
@@ -94,7 +118,7 @@ bool Database::isAdministrator(std::string_view user) {
   Opened o(ACCESS_KGRP);
   KGRP.clear();
   KGRP.GRUPO = group;
-  return ACCESS_KGRP.TryFetch(KGRP.KGRPLLAVE) == gadu::Benign && KGRP.ADMIN.n() != 0;
+  return found(ACCESS_KGRP, ACCESS_KGRP.TryFetch(KGRP.KGRPLLAVE)) && KGRP.ADMIN.n() != 0;
 }
 
 bool Database::rights(std::string_view group, std::string_view procedureKey, Rights& out) {
@@ -102,7 +126,7 @@ bool Database::rights(std::string_view group, std::string_view procedureKey, Rig
     Opened o(ACCESS_KDER);
     KDER.clear();
     if (put(KDER.APLICACION, application_) && put(KDER.GRUPO, rt::upper(rt::trim(group))) &&
-        put(KDER.PROCESO, rt::trim(procedureKey)) && ACCESS_KDER.TryFetch(KDER.KDERLLAVE) == gadu::Benign) {
+        put(KDER.PROCESO, rt::trim(procedureKey)) && found(ACCESS_KDER, ACCESS_KDER.TryFetch(KDER.KDERLLAVE))) {
       out.run = KDER.EJECUTAR.n() != 0;
       out.add = KDER.A_ADI.n() != 0;
       out.change = KDER.A_MOD.n() != 0;
@@ -115,7 +139,7 @@ bool Database::rights(std::string_view group, std::string_view procedureKey, Rig
   Opened o(ACCESS_KGRP);
   KGRP.clear();
   if (!put(KGRP.GRUPO, rt::upper(rt::trim(group)))) return false;
-  if (ACCESS_KGRP.TryFetch(KGRP.KGRPLLAVE) != gadu::Benign || KGRP.ADMIN.n() == 0) return false;
+  if (!found(ACCESS_KGRP, ACCESS_KGRP.TryFetch(KGRP.KGRPLLAVE)) || KGRP.ADMIN.n() == 0) return false;
   out = Rights{};
   return true;
 }
@@ -127,7 +151,7 @@ bool Database::hasControlRules(std::string_view group, std::string_view procedur
   std::string g = rt::upper(rt::trim(group));
   if (!put(KCTL.GRUPO, g)) return false;
   ACCESS_KCTL.Set(g.empty() ? KCTL.KCTLLLAVE1 : KCTL.KCTLLLAVE);
-  if (ACCESS_KCTL.Next() != gadu::Benign) return false;
+  if (!found(ACCESS_KCTL, ACCESS_KCTL.Next())) return false;
   return sameFolded(KCTL.APLICACION.str(), application_) && sameFolded(KCTL.PROCESO.str(), procedureKey) &&
          (g.empty() || sameFolded(KCTL.GRUPO.str(), g));
 }
@@ -138,7 +162,7 @@ std::string Database::controlRule(std::string_view group, std::string_view proce
   if (!put(KCTL.APLICACION, application_) || !put(KCTL.PROCESO, rt::trim(procedureKey)) ||
       !put(KCTL.GRUPO, rt::upper(rt::trim(group))) || !put(KCTL.CONTROL, rt::trim(label)))
     return "  ";
-  if (ACCESS_KCTL.TryFetch(KCTL.KCTLLLAVE) != gadu::Benign) return "  ";
+  if (!found(ACCESS_KCTL, ACCESS_KCTL.TryFetch(KCTL.KCTLLLAVE))) return "  ";
   return firstChar(KCTL.SCCNOEJEC) + firstChar(KCTL.SCCVER);
 }
 

@@ -299,6 +299,7 @@ void Window::update(int n) {
   }
   if (c.value == shownNow) return;
   if (!storableText(c.value)) throw ValueError(kUnstorableText);
+  if (hasControlCharacter(c.value)) throw ValueError(kControlCharacterText);
   v.set(readTyped(c, c.value));
 }
 

@@ -52,6 +52,21 @@ char32_t upperOf(char32_t c) {
 const char* const kUnstorableText =
     "El texto tiene un carácter nulo o bytes que no son UTF-8 válidos y no se puede guardar; corríjalo.";
 
+const char* const kControlCharacterText =
+    "El texto tiene un carácter de control (tabulador, salto de línea u otro) y no se puede guardar; corríjalo.";
+
+bool hasControlCharacter(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c >= 0x01 && c < 0x20) || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < s.size()) {
+      const auto d = static_cast<unsigned char>(s[i + 1]);
+      if (d >= 0x80 && d <= 0x9F) return true;
+    }
+  }
+  return false;
+}
+
 bool storableText(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();

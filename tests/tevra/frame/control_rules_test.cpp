@@ -11,6 +11,8 @@
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/globals.h"
 #include "kajto/kajto.h"
+#include "kajto/tables.h"
+#include "runtime/values.h"
 #include "support/dbtest.h"
 #include "tevra/frame/procedure.h"
 #include "tevra/resources/controls.h"
@@ -143,6 +145,128 @@ TEST_P(ControlRules, AnActionRunsWithTheRightsItNeeds) {
     Probe p;
     EXPECT_EQ(p.probe(c.windowRequest), c.answer) << c.add << c.erase << " request " << c.windowRequest;
   }
+}
+
+// Each window acts on the rights its own gate read: the rights bytes that
+// the next window's gate (or the rights hot key) writes again change
+// nothing in a window that is open already, either way.
+TEST_P(ControlRules, AnActionUsesTheRightsOfItsOwnGate) {
+  // The rights of one procedure key, and others for every other key.
+  struct KeyStore : RuleStore {
+    kajto::Rights own, others;
+    bool rights(std::string_view, std::string_view key, kajto::Rights& out) override {
+      out = key == "Test:FrmRULES" ? own : others;
+      return true;
+    }
+  };
+  struct Probe : tevra::Frame {
+    Probe() : Frame("Test:FrmRULES", rulesWindow(), {"?Extra"}, {0, 1, 0}) {
+      RightsActions = {{.label = "?Extra", .change = true}};
+    }
+    using Frame::RightsGate;
+  };
+  const kajto::Rights full{}, viewOnly{true, false, false, false, true};
+  const struct {
+    const char* name;
+    kajto::Rights own, others;
+    int answer;
+  } cases[] = {
+      {"full rights, a view-only window opened later", full, viewOnly, ChangeRecord},
+      {"view only, a window with full rights opened later", viewOnly, full, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyStore store;
+    store.own = c.own;
+    store.others = c.others;
+    Scope scope(&store);
+    Probe p;
+    p.REQUEST = ChangeRecord;
+    ASSERT_TRUE(p.RightsGate());
+    const int before = p.ActionRequest("?Extra", ChangeRecord);
+    EXPECT_EQ(before, c.answer);
+    // Another window's gate, and the rights editor's, write the bytes again.
+    O_VERIFI("Test:BrwOTHER", "TEVRA", "ana");
+    EXPECT_EQ(p.ActionRequest("?Extra", ChangeRecord), c.answer);
+    O_VERIFI("KAJ045", "TEVRA", "ana");
+    EXPECT_EQ(p.ActionRequest("?Extra", ChangeRecord), c.answer);
+    EXPECT_EQ(p.GateRights.change, c.own.change);
+  }
+}
+
+// Rights that cannot be read (the rights table is gone) keep the window
+// shut: the database's message once, no window, no form run, nothing
+// saved; a list the same.
+TEST_P(ControlRules, RightsThatCannotBeReadShowTheMessageOnceAndOpenNothing) {
+  kajto::Database db("TEVRA");
+  ASSERT_TRUE(db.bootstrap("ana"));
+  db.addUser("ana", "luis", "VENT");
+  db.setRights("ana", "VENT", "Tevr:FrmDEP", kajto::Rights{});
+  db.setRights("ana", "VENT", "Tevr:BrwCIU", kajto::Rights{});
+  db.setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK", "2X");
+  db.setControlRule("ana", "VENT", "Tevr:BrwCIU", "?Close", "2X");
+  KAJ.USUARIO = "luis";
+  KAJ.APLICACION = "TEVRA";
+  Scope scope(&db);
+  for (const char* table : {"KCTL", "KDER"}) {
+    for (const char* call : {"TEVR:FRMDEP@F request 1", "TEVR:BRWCIU@F request 0"}) {
+      SCOPED_TRACE(std::string(table) + " " + call);
+      gadu::FileManager& f = gadu::access(table);
+      f.Open();
+      ASSERT_EQ(f.Sql(std::string("ALTER TABLE ") + table + " RENAME TO " + table + "_GONE"), gadu::Benign)
+          << f.errorText();
+      f.Close();
+      std::string t = tevra::test::runScript(std::string("call ") + call + R"(
+answer OK
+expect nowindow
+)");
+      std::size_t first = t.find("No se pueden leer los derechos de ");
+      EXPECT_NE(first, std::string::npos) << t;
+      EXPECT_EQ(t.find("No se pueden leer los derechos", first + 1), std::string::npos) << t;  // once
+      EXPECT_NE(rt::upper(t).find(table), std::string::npos) << t;  // the database's message names it
+      EXPECT_NE(tevra::GlobalResponse(), RequestCompleted);
+      f.Open();
+      ASSERT_EQ(f.Sql(std::string("ALTER TABLE ") + table + "_GONE RENAME TO " + table), gadu::Benign)
+          << f.errorText();
+      f.Close();
+    }
+  }
+  // With the tables back the same windows open.
+  tevra::test::runScript(R"(
+call TEVR:FRMDEP@F request 1
+window "Registro de Departamentos"
+press ?Cancel
+expect response 2
+)");
+  ACCESS_DEP.Open();
+  ACCESS_DEP.Set(DEP.DEPLLAVE, false);
+  EXPECT_NE(ACCESS_DEP.Next(), gadu::Benign);  // nothing was saved
+  ACCESS_DEP.Close();
+}
+
+// The rights hot key whose own right cannot be read says so and opens no
+// editor; the window stays as it was.
+TEST_P(ControlRules, AHotKeyWhoseRightCannotBeReadSaysSoAndOpensNoEditor) {
+  struct EditorUnreadable : RuleStore {
+    bool rights(std::string_view group, std::string_view key, kajto::Rights& out) override {
+      if (key == "KAJ045") throw std::runtime_error("no such table: KDER");
+      return RuleStore::rights(group, key, out);
+    }
+  } store;
+  Scope scope(&store);
+  std::string t = tevra::test::runScript(R"(
+call TEVR:FRMDEP@F request 1
+key Alt+F12
+answer Yes
+answer OK
+window "Registro de Departamentos"
+expect visible ?OK
+press ?Cancel
+expect response 2
+)");
+  EXPECT_NE(t.find("No se pueden leer los derechos del editor de derechos. no such table: KDER"), std::string::npos)
+      << t;
+  EXPECT_EQ(t.find("Seguridad de los Controles"), std::string::npos) << t;
 }
 
 TEVRA_DB_TEST_SUITE(ControlRules);

@@ -10,6 +10,7 @@
 #include "gadu/tables/globals.h"
 #include "kajto/kajto.h"
 #include "support/catalog_rows.h"
+#include "runtime/values.h"
 #include "support/dbtest.h"
 #include "tevra/catalogs/catalogs.h"
 #include "tevra/frame/list.h"
@@ -98,6 +99,31 @@ expect response 1
   DEP.DPTO = "05";
   ASSERT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), gadu::Benign);
   EXPECT_EQ(DEP.NOMBRE.clip(), "ANTIOQUIA");
+}
+
+// A typed code with a control character (TAB, 0x01, BEL, ESC; line breaks
+// in the host's entry test) is refused at its entry with the reason, and
+// nothing of it is stored; the same text without it saves.
+TEST_P(Form, TypedControlCharactersAreRefusedAndNothingIsStored) {
+  for (const char* bad : {"0\t5", "\x01" "05", "0\a5", "\x1b" "05"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(bad)));
+    std::string t = runScript(std::string("call TEVR:FRMDEP@F request 1\nanswer OK\ntype ?DEP:DPTO \"") + bad +
+                              "\"\nexpect message \"" + rt::kControlCharacterText + "\"\npress ?Cancel\n" +
+                              "expect response 2\n");
+    ACCESS_DEP.Open();
+    ACCESS_DEP.Set(DEP.DEPLLAVE, false);
+    EXPECT_NE(ACCESS_DEP.Next(), gadu::Benign) << "a department was stored\n" << t;
+    ACCESS_DEP.Close();
+  }
+  runScript(R"(
+call TEVR:FRMDEP@F request 1
+type ?DEP:DPTO "05"
+type ?DEP:NOMBRE "ANTIOQUIA"
+press ?OK
+expect response 1
+)");
+  DEP.DPTO = "05";
+  EXPECT_EQ(ACCESS_DEP.TryFetch(DEP.DEPLLAVE), gadu::Benign);
 }
 
 TEST_P(Form, AUserWithoutTheRunRightGetsNoWindowAndNoMessage) {

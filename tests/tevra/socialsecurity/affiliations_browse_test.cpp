@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tevra/script_support.h"
+#include "tevra/socialsecurity/rights_rules_store.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
 
 namespace {
@@ -304,6 +305,53 @@ press ?Close
   ASSERT_EQ(ACCESS_CAT.TryFetch(CAT.CATLLAVE), gadu::Benign);
   EXPECT_EQ(tevra::Globals().CurrentCalendarId, CAT.CNSCAT.n());
   EXPECT_EQ(GLO.MES.clip(), "12");
+}
+
+// The browse's own buttons act on the browse's rights, whatever the
+// calendar list chosen from it could do: a calendar the user may only view
+// leaves Cambiar and Insertar working, and a browse the user may only view
+// keeps them away after a calendar with every right.
+TEST_P(AffiliationsBrowsePeriod, ItsButtonsKeepTheBrowsesRightsAfterTheCalendarList) {
+  affiliation("EP", "S", 1000000);
+  const kajto::Rights viewOnly{true, false, false, false, true};
+  struct Case {
+    const char* name;
+    const char* limitedKey;
+    bool browseMayChange;
+  } cases[] = {{"calendar view only", "Tevr:BrwCAT", true}, {"browse view only", "tevr:BrwESE", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tevra::test::RulesStore store(c.limitedKey, "", viewOnly);
+    tevra::test::StoreScope scope(&store);
+    loadEmployee();
+    GLO.ANO = "";
+    GLO.MES = "";
+    std::string script = R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?CallLookup
+window "Calendario de Autoliquidación"
+select ?BROWSE:1 1
+press ?Select:2
+window "Empleado por Entidad Administradora"
+expect ?GLO:MES "03"
+)";
+    if (c.browseMayChange)
+      script += R"(press ?Button11
+window "Registro de Empleados en Seguridad Social sin Novedades"
+press ?Cancel
+window "Empleado por Entidad Administradora"
+press ?Button12
+window "Registro de Empleados en Seguridad Social sin Novedades"
+press ?Cancel
+window "Empleado por Entidad Administradora"
+)";
+    else
+      script += "expect ?Button11 hidden\nexpect ?Button12 hidden\nexpect ?Button7 hidden\nexpect ?Button8 hidden\n";
+    script += "press ?Close\n";
+    runScript(script);
+  }
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
 }
 
 TEST_P(AffiliationsBrowsePeriod, AYearOfAKnownPeriodIsTakenWithoutTheList) {

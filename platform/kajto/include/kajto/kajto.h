@@ -69,6 +69,14 @@ class Store {
 void setStore(Store* store);
 Store* store();
 
+// Why a rights answer of this thread could not be read: the database's
+// message for the first read of O_VERIFI, LEERSPR or LEERSCC the store
+// could not make (a refused statement, a missing table) since the last
+// TakeFault; empty when every read was made. A service that could not
+// read answers closed: O_VERIFI 0 with no rights, LEERSPR "1" and LEERSCC
+// "1 " (the control hidden). TakeFault answers the message and forgets it.
+std::string TakeFault();
+
 // The group of administrators. Administrators may run every procedure for
 // which their group has no rights stored, and only they change rights.
 inline constexpr const char* AdminGroup = "ADMI";

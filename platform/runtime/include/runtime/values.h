@@ -29,6 +29,12 @@ std::string u8cut(std::string_view s, std::size_t chars);    // first `chars` ch
 bool storableText(std::string_view s);
 // Why storableText refused a text, as the entry tells the person.
 extern const char* const kUnstorableText;
+// Whether a text holds a control character (TAB, a line break, BEL, ESC
+// and the other characters of U+0001..U+001F, DEL and U+0080..U+009F):
+// no entry takes one, as none shows it.
+bool hasControlCharacter(std::string_view s);
+// Why an entry refused such a text.
+extern const char* const kControlCharacterText;
 std::string clip(std::string_view s);                        // trailing blanks removed
 std::string pad(std::string_view s, std::size_t chars);      // blank-padded / cut to `chars`
 std::string upper(std::string_view s);  // ASCII and the accented Latin letters (á→Á, ñ→Ñ)
