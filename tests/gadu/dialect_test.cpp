@@ -60,7 +60,7 @@ TEST_P(DialectTest, KnowsTheSessionsUser) {
   if (!postgres()) {
     EXPECT_EQ(d.databaseOwner(c), user);
   }
-  EXPECT_EQ(d.tablesWithoutPrivileges(c, {"DEP", "CIU"}), "");
+  EXPECT_TRUE(d.missingPrivileges(c, {{"DEP", true}, {"CIU", true}}).empty());
 }
 
 TEVRA_DB_TEST_SUITE(DialectTest);
