@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <latch>
 #include <memory>
@@ -265,6 +266,125 @@ TEST_P(Sessions, APostgreSQLSessionThatWasCutReconnectsAtTheNextStatement) {
   } catch (const gadu::db::DbError& e) {
     EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
     EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Connection);
+  }
+}
+
+// The server cuts this thread's session; answers when its process is gone.
+void cutThisSession() {
+  const long long pid = [] {
+    auto st = gadu::db::connection().prepareNew("SELECT pg_backend_pid()");
+    st->step();
+    return static_cast<long long>(st->getInt(0));
+  }();
+  Session admin;
+  admin.run([pid] {
+    auto st = gadu::db::connection().prepareNew("SELECT pg_terminate_backend(" + std::to_string(pid) + ", 10000)");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "t");
+  });
+}
+
+// A lost session runs no change twice: a change that may have run is
+// reported as failed and not sent again, the input stays, and the next
+// save finds by the row's version what happened; reads run again on the
+// new session.
+TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion) {
+  ACCESS_CDS.Open();
+  ACCESS_CDS.PrimeRecord();
+  CDS.CDG_CDS = "01";
+  CDS.DSC_CDS = "RENUNCIA";
+  ASSERT_EQ(ACCESS_CDS.TryInsert(), Benign) << ACCESS_CDS.errorText();
+  auto stored = [] {
+    std::string name;
+    Session other;
+    other.run([&] {
+      ACCESS_CDS.Open();
+      CDS.clear();
+      CDS.CDG_CDS = "01";
+      ASSERT_EQ(ACCESS_CDS.TryFetch(CDS.CDSLLAVE), Benign) << ACCESS_CDS.errorText();
+      name = CDS.DSC_CDS.clip() + " v" + std::to_string(CDS.rowVersion);
+    });
+    return name;
+  };
+
+  CDS.DSC_CDS = "RENUNCIA.";
+  ASSERT_EQ(ACCESS_CDS.TryUpdate(), Benign) << ACCESS_CDS.errorText();  // its statement is prepared
+
+  // The change reaches a session the server already cut: a statement
+  // prepared again is sent once; one that was sent may have run.
+  CDS.DSC_CDS = "RENUNCIA VOLUNTARIA";
+  if (postgres()) {
+    cutThisSession();
+    EXPECT_NE(ACCESS_CDS.TryUpdate(), Benign);
+    EXPECT_TRUE(has(ACCESS_CDS.errorText(), "se perdió la conexión con el servidor")) << ACCESS_CDS.errorText();
+    EXPECT_EQ(CDS.DSC_CDS.clip(), "RENUNCIA VOLUNTARIA");
+    EXPECT_EQ(stored(), "RENUNCIA. v2");
+  }
+  // The next save: the row's version says it did not run.
+  ASSERT_EQ(ACCESS_CDS.TryUpdate(), Benign) << ACCESS_CDS.errorText();
+  EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+
+  // A read after a cut runs again on the new session.
+  if (postgres()) cutThisSession();
+  CDS.clear();
+  CDS.CDG_CDS = "01";
+  ASSERT_EQ(ACCESS_CDS.TryFetch(CDS.CDSLLAVE), Benign) << ACCESS_CDS.errorText();
+  EXPECT_EQ(CDS.rowVersion, 3);
+  if (!postgres()) return;
+
+  // A transaction whose session was cut before its COMMIT is reported as
+  // failed, never committed "again" on a new session that holds nothing.
+  {
+    gadu::Transaction tx;
+    CDS.DSC_CDS = "EN UNA TRANSACCION";
+    ASSERT_EQ(ACCESS_CDS.TryUpdate(), Benign) << ACCESS_CDS.errorText();
+    cutThisSession();
+    try {
+      tx.commit();
+      ADD_FAILURE() << "a commit on a cut session was taken for done";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_TRUE(has(e.what(), "se perdió la conexión con el servidor")) << e.what();
+    }
+  }
+  EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+
+  // Changes that ran before the server cut the session, their reply lost
+  // with it: by a text of statements, and by a kept statement. Each runs
+  // once, and is reported.
+  gadu::db::Connection& c = gadu::db::connection();
+  c.exec("CREATE TABLE tv_cuenta (n INTEGER)");
+  c.exec("INSERT INTO tv_cuenta VALUES (0)");
+  c.exec(
+      "CREATE PROCEDURE tv_cuenta_mas() LANGUAGE plpgsql AS $$BEGIN UPDATE tv_cuenta SET n = n + 1; COMMIT; "
+      "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM 1; END$$");
+  auto count = [&] {
+    auto st = c.prepareNew("SELECT n FROM tv_cuenta");
+    return st->step() ? st->getInt(0) : -1;
+  };
+  const struct {
+    const char* how;
+    std::function<void()> run;
+  } changes[] = {
+      {"text", [&] { c.exec("UPDATE tv_cuenta SET n = n + 1; COMMIT; SELECT pg_terminate_backend(pg_backend_pid())"); }},
+      {"kept statement",
+       [&] {
+         gadu::db::Statement& st = c.prepare("CALL tv_cuenta_mas()");
+         gadu::db::Run run(st);
+         st.step();
+       }},
+  };
+  std::int64_t expected = 0;
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.how);
+    try {
+      change.run();
+      ADD_FAILURE() << "the cut was not reported";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Connection);
+      EXPECT_TRUE(has(e.what(), "se perdió la conexión con el servidor")) << e.what();
+      EXPECT_TRUE(has(e.what(), "No se sabe si el cambio se guardó")) << e.what();
+    }
+    EXPECT_EQ(count(), ++expected);
   }
 }
 
