@@ -388,6 +388,98 @@ TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion)
   }
 }
 
+// What the database says reaches the person in Spanish, with its cause
+// and the engine's own words after it (their first line: no statement
+// text), whichever way the statement went.
+TEST_P(Sessions, RefusalsAreSaidInSpanishWithTheirCause) {
+  addDepartment("05", "ANTIOQUIA");
+  auto said = [](const std::string& text, const char* says, const char* cause) {
+    EXPECT_TRUE(has(text, says)) << text;
+    EXPECT_TRUE(has(text, cause)) << text;
+    EXPECT_FALSE(has(text, "\n")) << text;
+    EXPECT_FALSE(has(text, "LINE ")) << text;
+  };
+
+  // A lock another session holds, waited for longer than the busy timeout.
+  {
+    Session other;
+    std::unique_ptr<gadu::Transaction> tx;
+    other.run([&] {
+      tx = std::make_unique<gadu::Transaction>();
+      ACCESS_DEP.Open();
+      ASSERT_EQ(ACCESS_DEP.Sql("UPDATE DEP SET NOMBRE = 'OTRA SESION' WHERE DPTO = '05'"), Benign)
+          << ACCESS_DEP.errorText();
+    });
+    EXPECT_NE(ACCESS_DEP.Sql("UPDATE DEP SET NOMBRE = 'MIA' WHERE DPTO = '05'"), Benign);
+    said(ACCESS_DEP.errorText(), "está ocupada por otra sesión: se agotó la espera de un bloqueo",
+         postgres() ? "(canceling statement due to lock timeout)" : "(database is locked)");
+    other.run([&] { tx.reset(); });
+  }
+
+  // A full disk: the server's own error, or a file that may grow no more.
+  if (postgres()) {
+    EXPECT_NE(ACCESS_DEP.Sql("DO $$BEGIN RAISE EXCEPTION 'could not extend file: No space left on device' "
+                             "USING ERRCODE = 'disk_full'; END$$"),
+              Benign);
+    said(ACCESS_DEP.errorText(), "No queda espacio en el disco de la base de datos; no se guardó nada",
+         "(could not extend file: No space left on device)");
+  } else {
+    auto pages = gadu::db::connection().prepareNew("PRAGMA page_count");
+    ASSERT_TRUE(pages->step());
+    gadu::db::connection().exec("PRAGMA max_page_count = " + std::to_string(pages->getInt(0) + 1));
+    EXPECT_NE(ACCESS_DEP.Sql("INSERT INTO DEP (DPTO, NOMBRE) WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL "
+                             "SELECT i + 1 FROM n WHERE i < 5000) SELECT i, hex(randomblob(100)) FROM n"),
+              Benign);
+    said(ACCESS_DEP.errorText(), "No queda espacio en el disco de la base de datos; no se guardó nada",
+         "(database or disk is full)");
+    gadu::resetThread();
+  }
+  EXPECT_EQ(gadu_test::count("DEP"), 1);
+
+  // A privilege the role lacks (the server's roles; a file has none).
+  if (postgres()) {
+    gadu::db::connection().exec(
+        "DO $$BEGIN CREATE ROLE tevra_sin_permiso LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+    std::string theirs = uri();
+    theirs.replace(theirs.find("postgres@"), 9, "tevra_sin_permiso@");
+    try {
+      gadu::db::open(theirs)->prepareNew("SELECT * FROM DEP")->step();
+      ADD_FAILURE() << "a role without privileges read the table";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Permission);
+      said(e.what(), "El rol tevra_sin_permiso no tiene permiso para esta operación en la base de datos",
+           "(permission denied for table dep); pida al administrador que se lo conceda");
+    }
+  }
+
+  // A database that may only be read.
+  std::string file;
+  if (postgres()) {
+    gadu::db::connection().exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+  } else {
+    file = uri().substr(uri().find(':') + 1);
+    gadu::resetThread();
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  }
+  EXPECT_NE(ACCESS_DEP.Sql("UPDATE DEP SET NOMBRE = 'MIA' WHERE DPTO = '05'"), Benign);
+  said(ACCESS_DEP.errorText(), "La base de datos es de solo lectura; no se guardó nada",
+       postgres() ? "(cannot execute UPDATE in a read-only transaction)" : "(attempt to write a readonly database)");
+  if (!file.empty()) {
+    gadu::resetThread();
+    ::chmod(file.c_str(), 0600);
+  }
+
+  // A server that is not there.
+  if (postgres()) {
+    try {
+      gadu::db::open("postgresql://tevra@127.0.0.1:1/nada?connect_timeout=2");
+      ADD_FAILURE() << "a server on port 1";
+    } catch (const gadu::db::DbError& e) {
+      said(e.what(), "No se pudo conectar con la base de datos: ", "127.0.0.1");
+    }
+  }
+}
+
 TEST_P(Sessions, NewDatabaseFilesAreTheOwnersAloneAndUnknownKindsAreRefused) {
   if (!postgres()) {
     const fs::path dir = fs::path(uri().substr(uri().find(':') + 1)).parent_path() / "privado";
