@@ -57,6 +57,8 @@ class Postgres {
       for (const std::string& name : made_) {
         try {
           admin_->exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+          // the roles the schema made for the database's users go with it
+          admin_->exec("DROP ROLE IF EXISTS " + name + "_administradores, " + name + "_usuarios");
         } catch (const std::exception&) {
           // left for PgServer.Stop, which removes the whole server
         }
