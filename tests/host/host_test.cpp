@@ -552,6 +552,20 @@ TEST_F(Program, OnTheServerOnlyAdministratorsWriteTheRights) {
   // The group changed by an administrator: the role follows, both ways.
   ASSERT_EQ(tevra("users add tevra_ana ADMI --database '" + owner + "'").code, 0);
   EXPECT_EQ(asAna("UPDATE kgrp SET nombre = nombre"), "ran");
+  // An administrator that is no superuser gives the roles in turn.
+  gadu::db::open(owner)->exec(
+      "DO $$BEGIN CREATE ROLE tevra_beto LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$");
+  r = tevra("users add tevra_beto ADMI --database '" + ana + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  r = tevra("users add tevra_beto VENT --database '" + ana + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  {
+    auto st = asOwner->prepareNew("SELECT pg_has_role('tevra_beto', '" + admins + "', 'MEMBER'), pg_has_role('tevra_beto', '" +
+                                  admins.substr(0, admins.size() - 16) + "_usuarios', 'MEMBER')");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "f");
+    EXPECT_EQ(st->getText(1), "t");
+  }
   ASSERT_EQ(tevra("users add tevra_ana VENT --database '" + owner + "'").code, 0);
   EXPECT_NE(asAna("UPDATE kgrp SET nombre = nombre").find("no tiene permiso"), std::string::npos);
   // No role of that name on the server: nothing is written.
