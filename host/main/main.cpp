@@ -2,6 +2,7 @@
 // database, finds the user, loads the module, calls TEVRA:INIT, runs a
 // script through the scripted display or hands over to the Qt screen, and
 // calls TEVRA:KILL.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,16 +36,34 @@ void buildSchema() {
   }
 }
 
-// On PostgreSQL, the module's tables that exist and that the role may not
-// read and write, as "a, b, c" (empty when there are none).
-std::string tablesWithoutPrivileges() {
-  std::vector<std::string> tables;
+// On PostgreSQL, what the role lacks to use the module: on each table that
+// exists, every privilege it lacks, asked one by one (read and write on the
+// module's tables, read on the rights tables, which only administrators
+// write, and on the data module's layout). Grouped by what is missing, as
+// "SELECT, INSERT, UPDATE y DELETE en aob, ago; UPDATE en obr"; empty when
+// nothing is.
+std::string missingPrivileges() {
+  std::vector<gadu::db::Dialect::TableUse> tables;
   for (const auto& name : gadu::tableNames()) {
     const gadu::TableEntry* t = gadu::findTable(name);
-    if (t && t->def && !t->def->group) tables.push_back(t->def->prefix);
+    if (t && t->def && !t->def->group) tables.push_back({t->def->prefix, !t->def->administered});
   }
+  tables.push_back({"TV_SCHEMA", false});  // every start reads the layout
   gadu::db::Connection& c = gadu::db::connection();
-  return c.dialect().tablesWithoutPrivileges(c, tables);
+  std::vector<std::pair<std::string, std::string>> groups;  // what is missing, on which tables
+  for (const auto& m : c.dialect().missingPrivileges(c, tables)) {
+    std::string what;
+    for (std::size_t i = 0; i < m.privileges.size(); ++i)
+      what += (i == 0 ? "" : i + 1 == m.privileges.size() ? " y " : ", ") + m.privileges[i];
+    auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& p) { return p.first == what; });
+    if (g == groups.end())
+      groups.emplace_back(what, m.table);
+    else
+      g->second += ", " + m.table;
+  }
+  std::string said;
+  for (const auto& [what, on] : groups) said += (said.empty() ? "" : "; ") + what + " en " + on;
+  return said;
 }
 
 // The database of the settings; on the default file's first run, with the
@@ -81,10 +100,10 @@ bool openDatabase(const host::Settings& s) {
   try {
     gadu::db::connection();
     if (s.create || firstRun) buildSchema();
-    if (std::string refused = tablesWithoutPrivileges(); !refused.empty()) {
-      std::cerr << "tevra: el rol " << kajto::currentUser()
-                << " no tiene permiso para leer y escribir las tablas " << refused
-                << " de la base de datos; pida al administrador que se lo conceda\n";
+    if (std::string missing = missingPrivileges(); !missing.empty()) {
+      const std::string role = kajto::currentUser();
+      std::cerr << "tevra: el rol " << role << " no tiene permiso para usar la base de datos; le falta: " << missing
+                << "; pida al administrador que lo añada a un grupo (tevra users add " << role << " GRUPO)\n";
       return false;
     }
     if (firstRun && !s.create) {  // --create makes the schema only

@@ -3,6 +3,7 @@
 // instead of testing the engine.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,56 @@ TEST_P(DialectTest, KnowsTheSessionsUser) {
   if (!postgres()) {
     EXPECT_EQ(d.databaseOwner(c), user);
   }
-  EXPECT_EQ(d.tablesWithoutPrivileges(c, {"DEP", "CIU"}), "");
+  EXPECT_TRUE(d.missingPrivileges(c, {{"DEP", true}, {"CIU", true}}).empty());
+}
+
+// What a session lacks is asked privilege by privilege, table by table:
+// holding one privilege of a table is not holding them all. A table that
+// is not there lacks nothing; a file has no privileges.
+TEST_P(DialectTest, NamesEachPrivilegeTheSessionLacks) {
+  for (const char* table : {"DEP", "CIU", "OBR"}) ASSERT_EQ(gadu::access(table).Open(), gadu::Benign) << table;
+  using Use = gadu::db::Dialect::TableUse;
+  std::unique_ptr<gadu::db::Connection> theirs;
+  gadu::db::Connection* c = &gadu::db::connection();
+  if (postgres()) {
+    c->exec("DO $$BEGIN CREATE ROLE tevra_parcial LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN "
+            "NULL; END$$");
+    c->exec("GRANT SELECT, INSERT ON dep TO tevra_parcial; GRANT SELECT ON ciu TO tevra_parcial");
+    std::string u = uri();
+    u.replace(u.find("postgres@"), 9, "tevra_parcial@");
+    theirs = gadu::db::open(u);
+    c = theirs.get();
+  }
+  const std::vector<std::string> none;
+  const struct {
+    Use use;
+    std::vector<std::string> lacks;  // on the server
+  } cases[] = {
+      {{"DEP", true}, {"UPDATE", "DELETE", "UPDATE de la secuencia"}},
+      {{"DEP", false}, none},
+      {{"CIU", true}, {"INSERT", "UPDATE", "DELETE", "UPDATE de la secuencia"}},
+      {{"CIU", false}, none},
+      {{"OBR", false}, {"SELECT"}},
+      {{"OBR", true}, {"SELECT", "INSERT", "UPDATE", "DELETE", "UPDATE de la secuencia"}},
+      {{"NOHAY", true}, none},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.use.table + (k.use.write ? " read and written" : " read"));
+    const auto missing = c->dialect().missingPrivileges(*c, {k.use});
+    if (!postgres() || k.lacks.empty()) {
+      EXPECT_TRUE(missing.empty());
+      continue;
+    }
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(upper(missing[0].table), k.use.table);
+    EXPECT_EQ(missing[0].privileges, k.lacks);
+  }
+  // All at once: one entry per table that lacks something, in name order.
+  const auto all = c->dialect().missingPrivileges(*c, {{"OBR", false}, {"DEP", true}, {"CIU", false}});
+  std::vector<std::string> tables;
+  for (const auto& m : all) tables.push_back(upper(m.table));
+  const std::vector<std::string> expected = postgres() ? std::vector<std::string>{"DEP", "OBR"} : none;
+  EXPECT_EQ(tables, expected);
 }
 
 TEVRA_DB_TEST_SUITE(DialectTest);

@@ -93,6 +93,17 @@ class Layouts : public tevra::test::DbTest {
     EXPECT_FALSE(st->step()) << "one row";
     return v;
   }
+  // What the users' role of the database may do on the dumped tables and
+  // the layout (PostgreSQL; a file has no roles).
+  std::string usersGrants() {
+    if (!postgres()) return {};
+    auto st = gadu::db::connection().prepareNew(
+        "SELECT string_agg(t || ' ' || p, ', ' ORDER BY t, p) FROM unnest(ARRAY['dep', 'tio', 'cttm', 'tv_schema']) t, "
+        "unnest(ARRAY['SELECT', 'INSERT', 'UPDATE', 'DELETE']) p "
+        "WHERE has_table_privilege(current_database() || '_usuarios', t, p)");
+    EXPECT_TRUE(st->step());
+    return std::string(st->getText(0));
+  }
   void openTables() {
     for (const char* prefix : kTables) ASSERT_EQ(gadu::access(prefix).Open(), Benign) << gadu::access(prefix).errorText();
   }
@@ -105,6 +116,12 @@ TEST_P(Layouts, AnEarlierLayoutOpensAsANewDatabaseWithItsRows) {
   const long long layout = layoutRow();
   const std::vector<std::string> newIndexes = indexes();
   ASSERT_GE(newIndexes.size(), 5u);  // the five keys (and the primary keys on PostgreSQL)
+  const std::string newGrants = usersGrants();
+  if (postgres()) {
+    EXPECT_NE(newGrants.find("dep DELETE"), std::string::npos) << newGrants;
+    EXPECT_NE(newGrants.find("tv_schema SELECT"), std::string::npos) << newGrants;
+    EXPECT_EQ(newGrants.find("tv_schema UPDATE"), std::string::npos) << newGrants;
+  }
 
   for (const char* dump : kLayouts) {
     SCOPED_TRACE(dump);
@@ -112,6 +129,7 @@ TEST_P(Layouts, AnEarlierLayoutOpensAsANewDatabaseWithItsRows) {
     openTables();
     EXPECT_EQ(layoutRow(), layout);
     EXPECT_EQ(indexes(), newIndexes);
+    EXPECT_EQ(usersGrants(), newGrants);
     EXPECT_EQ(tvFoldUsers(), 0);
 
     // The rows, in the order of a key that ignores case, accents too.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <latch>
 #include <memory>
@@ -265,6 +266,217 @@ TEST_P(Sessions, APostgreSQLSessionThatWasCutReconnectsAtTheNextStatement) {
   } catch (const gadu::db::DbError& e) {
     EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
     EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Connection);
+  }
+}
+
+// The server cuts this thread's session; answers when its process is gone.
+void cutThisSession() {
+  const long long pid = [] {
+    auto st = gadu::db::connection().prepareNew("SELECT pg_backend_pid()");
+    st->step();
+    return static_cast<long long>(st->getInt(0));
+  }();
+  Session admin;
+  admin.run([pid] {
+    auto st = gadu::db::connection().prepareNew("SELECT pg_terminate_backend(" + std::to_string(pid) + ", 10000)");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "t");
+  });
+}
+
+// A lost session runs no change twice: a change that may have run is
+// reported as failed and not sent again, the input stays, and the next
+// save finds by the row's version what happened; reads run again on the
+// new session.
+TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion) {
+  ACCESS_CDS.Open();
+  ACCESS_CDS.PrimeRecord();
+  CDS.CDG_CDS = "01";
+  CDS.DSC_CDS = "RENUNCIA";
+  ASSERT_EQ(ACCESS_CDS.TryInsert(), Benign) << ACCESS_CDS.errorText();
+  auto stored = [] {
+    std::string name;
+    Session other;
+    other.run([&] {
+      ACCESS_CDS.Open();
+      CDS.clear();
+      CDS.CDG_CDS = "01";
+      ASSERT_EQ(ACCESS_CDS.TryFetch(CDS.CDSLLAVE), Benign) << ACCESS_CDS.errorText();
+      name = CDS.DSC_CDS.clip() + " v" + std::to_string(CDS.rowVersion);
+    });
+    return name;
+  };
+
+  CDS.DSC_CDS = "RENUNCIA.";
+  ASSERT_EQ(ACCESS_CDS.TryUpdate(), Benign) << ACCESS_CDS.errorText();  // its statement is prepared
+
+  // The change reaches a session the server already cut: a statement
+  // prepared again is sent once; one that was sent may have run.
+  CDS.DSC_CDS = "RENUNCIA VOLUNTARIA";
+  if (postgres()) {
+    cutThisSession();
+    EXPECT_NE(ACCESS_CDS.TryUpdate(), Benign);
+    EXPECT_TRUE(has(ACCESS_CDS.errorText(), "se perdió la conexión con el servidor")) << ACCESS_CDS.errorText();
+    EXPECT_EQ(CDS.DSC_CDS.clip(), "RENUNCIA VOLUNTARIA");
+    EXPECT_EQ(stored(), "RENUNCIA. v2");
+  }
+  // The next save: the row's version says it did not run.
+  ASSERT_EQ(ACCESS_CDS.TryUpdate(), Benign) << ACCESS_CDS.errorText();
+  EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+
+  // A read after a cut runs again on the new session.
+  if (postgres()) cutThisSession();
+  CDS.clear();
+  CDS.CDG_CDS = "01";
+  ASSERT_EQ(ACCESS_CDS.TryFetch(CDS.CDSLLAVE), Benign) << ACCESS_CDS.errorText();
+  EXPECT_EQ(CDS.rowVersion, 3);
+  if (!postgres()) return;
+
+  // A transaction whose session was cut before its COMMIT is reported as
+  // failed, never committed "again" on a new session that holds nothing.
+  {
+    gadu::Transaction tx;
+    CDS.DSC_CDS = "EN UNA TRANSACCION";
+    ASSERT_EQ(ACCESS_CDS.TryUpdate(), Benign) << ACCESS_CDS.errorText();
+    cutThisSession();
+    try {
+      tx.commit();
+      ADD_FAILURE() << "a commit on a cut session was taken for done";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_TRUE(has(e.what(), "se perdió la conexión con el servidor")) << e.what();
+    }
+  }
+  EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+
+  // Changes that ran before the server cut the session, their reply lost
+  // with it: by a text of statements, and by a kept statement. Each runs
+  // once, and is reported.
+  gadu::db::Connection& c = gadu::db::connection();
+  c.exec("CREATE TABLE tv_cuenta (n INTEGER)");
+  c.exec("INSERT INTO tv_cuenta VALUES (0)");
+  c.exec(
+      "CREATE PROCEDURE tv_cuenta_mas() LANGUAGE plpgsql AS $$BEGIN UPDATE tv_cuenta SET n = n + 1; COMMIT; "
+      "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM 1; END$$");
+  auto count = [&] {
+    auto st = c.prepareNew("SELECT n FROM tv_cuenta");
+    return st->step() ? st->getInt(0) : -1;
+  };
+  const struct {
+    const char* how;
+    std::function<void()> run;
+  } changes[] = {
+      {"text", [&] { c.exec("UPDATE tv_cuenta SET n = n + 1; COMMIT; SELECT pg_terminate_backend(pg_backend_pid())"); }},
+      {"kept statement",
+       [&] {
+         gadu::db::Statement& st = c.prepare("CALL tv_cuenta_mas()");
+         gadu::db::Run run(st);
+         st.step();
+       }},
+  };
+  std::int64_t expected = 0;
+  for (const auto& change : changes) {
+    SCOPED_TRACE(change.how);
+    try {
+      change.run();
+      ADD_FAILURE() << "the cut was not reported";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Connection);
+      EXPECT_TRUE(has(e.what(), "se perdió la conexión con el servidor")) << e.what();
+      EXPECT_TRUE(has(e.what(), "No se sabe si el cambio se guardó")) << e.what();
+    }
+    EXPECT_EQ(count(), ++expected);
+  }
+}
+
+// What the database says reaches the person in Spanish, with its cause
+// and the engine's own words after it (their first line: no statement
+// text), whichever way the statement went.
+TEST_P(Sessions, RefusalsAreSaidInSpanishWithTheirCause) {
+  addDepartment("05", "ANTIOQUIA");
+  auto said = [](const std::string& text, const char* says, const char* cause) {
+    EXPECT_TRUE(has(text, says)) << text;
+    EXPECT_TRUE(has(text, cause)) << text;
+    EXPECT_FALSE(has(text, "\n")) << text;
+    EXPECT_FALSE(has(text, "LINE ")) << text;
+  };
+
+  // A lock another session holds, waited for longer than the busy timeout.
+  {
+    Session other;
+    std::unique_ptr<gadu::Transaction> tx;
+    other.run([&] {
+      tx = std::make_unique<gadu::Transaction>();
+      ACCESS_DEP.Open();
+      ASSERT_EQ(ACCESS_DEP.Sql("UPDATE DEP SET NOMBRE = 'OTRA SESION' WHERE DPTO = '05'"), Benign)
+          << ACCESS_DEP.errorText();
+    });
+    EXPECT_NE(ACCESS_DEP.Sql("UPDATE DEP SET NOMBRE = 'MIA' WHERE DPTO = '05'"), Benign);
+    said(ACCESS_DEP.errorText(), "está ocupada por otra sesión: se agotó la espera de un bloqueo",
+         postgres() ? "(canceling statement due to lock timeout)" : "(database is locked)");
+    other.run([&] { tx.reset(); });
+  }
+
+  // A full disk: the server's own error, or a file that may grow no more.
+  if (postgres()) {
+    EXPECT_NE(ACCESS_DEP.Sql("DO $$BEGIN RAISE EXCEPTION 'could not extend file: No space left on device' "
+                             "USING ERRCODE = 'disk_full'; END$$"),
+              Benign);
+    said(ACCESS_DEP.errorText(), "No queda espacio en el disco de la base de datos; no se guardó nada",
+         "(could not extend file: No space left on device)");
+  } else {
+    auto pages = gadu::db::connection().prepareNew("PRAGMA page_count");
+    ASSERT_TRUE(pages->step());
+    gadu::db::connection().exec("PRAGMA max_page_count = " + std::to_string(pages->getInt(0) + 1));
+    EXPECT_NE(ACCESS_DEP.Sql("INSERT INTO DEP (DPTO, NOMBRE) WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL "
+                             "SELECT i + 1 FROM n WHERE i < 5000) SELECT i, hex(randomblob(100)) FROM n"),
+              Benign);
+    said(ACCESS_DEP.errorText(), "No queda espacio en el disco de la base de datos; no se guardó nada",
+         "(database or disk is full)");
+    gadu::resetThread();
+  }
+  EXPECT_EQ(gadu_test::count("DEP"), 1);
+
+  // A privilege the role lacks (the server's roles; a file has none).
+  if (postgres()) {
+    gadu::db::connection().exec(
+        "DO $$BEGIN CREATE ROLE tevra_sin_permiso LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+    std::string theirs = uri();
+    theirs.replace(theirs.find("postgres@"), 9, "tevra_sin_permiso@");
+    try {
+      gadu::db::open(theirs)->prepareNew("SELECT * FROM DEP")->step();
+      ADD_FAILURE() << "a role without privileges read the table";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Permission);
+      said(e.what(), "El rol tevra_sin_permiso no tiene permiso para esta operación en la base de datos",
+           "(permission denied for table dep); pida al administrador que se lo conceda");
+    }
+  }
+
+  // A database that may only be read.
+  std::string file;
+  if (postgres()) {
+    gadu::db::connection().exec("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+  } else {
+    file = uri().substr(uri().find(':') + 1);
+    gadu::resetThread();
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+  }
+  EXPECT_NE(ACCESS_DEP.Sql("UPDATE DEP SET NOMBRE = 'MIA' WHERE DPTO = '05'"), Benign);
+  said(ACCESS_DEP.errorText(), "La base de datos es de solo lectura; no se guardó nada",
+       postgres() ? "(cannot execute UPDATE in a read-only transaction)" : "(attempt to write a readonly database)");
+  if (!file.empty()) {
+    gadu::resetThread();
+    ::chmod(file.c_str(), 0600);
+  }
+
+  // A server that is not there.
+  if (postgres()) {
+    try {
+      gadu::db::open("postgresql://tevra@127.0.0.1:1/nada?connect_timeout=2");
+      ADD_FAILURE() << "a server on port 1";
+    } catch (const gadu::db::DbError& e) {
+      said(e.what(), "No se pudo conectar con la base de datos: ", "127.0.0.1");
+    }
   }
 }
 

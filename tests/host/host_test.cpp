@@ -546,6 +546,130 @@ TEST_F(Program, ARoleWithoutPrivilegesOnTheTablesIsToldAtTheStart) {
   EXPECT_NE(r.out.find("el rol tevra_nadie no tiene permiso"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("obr"), std::string::npos) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_NE(r.out.find("SELECT, INSERT, UPDATE, DELETE y UPDATE de la secuencia en "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; SELECT en "), std::string::npos) << r.out;  // the rights tables: read only
+
+  // Each privilege is asked on its own: a role that holds some of them on
+  // a table is told the ones it lacks, table by table.
+  gadu::db::open(owner)->exec(
+      "DO $$BEGIN CREATE ROLE tevra_casi LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+  ASSERT_EQ(tevra("users add tevra_casi VENT --database '" + owner + "'").code, 0);
+  std::string almost = owner;
+  almost.replace(almost.find("://") + 3, almost.find('@') - almost.find("://") - 3, "tevra_casi");
+  ASSERT_EQ(tevra("--database '" + almost + "' --script " + script).code, 0);
+  const std::string users = owner.substr(owner.rfind('/') + 1) + "_usuarios";
+  gadu::db::open(owner)->exec("REVOKE DELETE ON obr FROM " + users + "; REVOKE INSERT, UPDATE ON ciu FROM " + users +
+                              "; REVOKE SELECT ON kder FROM " + users);
+  r = tevra("--database '" + almost + "' --script " + script);
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("el rol tevra_casi no tiene permiso para usar la base de datos; le falta: INSERT y UPDATE en "
+                       "ciu; SELECT en kder; DELETE en obr; pida al administrador"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+// On the server the rights tables are the administrators' alone, and the
+// server enforces it: a role that `users add` made a user starts and works
+// in the module's windows, but its own SQL cannot change its group or
+// anybody's rights, nor can it give itself the administrators' role; the
+// administrator's commands refuse it. Changing its group changes its role.
+TEST_F(Program, OnTheServerOnlyAdministratorsWriteTheRights) {
+  std::string owner;
+  try {
+    owner = tevra::test::freshDatabase(tevra::test::Engine::PostgreSQL);
+  } catch (const std::exception& e) {
+    FAIL() << "No hay base de datos para la prueba: " << e.what();
+  }
+  ASSERT_EQ(tevra("--create --database '" + owner + "'").code, 0);
+  gadu::db::open(owner)->exec(
+      "DO $$BEGIN CREATE ROLE tevra_ana LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+  for (const char* command : {"users add tevra_ana VENT", "rights set VENT Tevr:BrwCIU run=1 add=1 change=1 delete=1 view=0",
+                              "rights set VENT Tevr:FrmDEP run=1 add=1 change=1 delete=1 view=0"}) {
+    Result r = tevra(std::string(command) + " --database '" + owner + "'");
+    ASSERT_EQ(r.code, 0) << command << "\n" << r.out;
+  }
+  std::string ana = owner;
+  ana.replace(ana.find("://") + 3, ana.find('@') - ana.find("://") - 3, "tevra_ana");
+
+  // The program as tevra_ana: a department added through the windows.
+  std::string script = write("ana.script",
+                             "call TEVR:BRWCIU@F\n"
+                             "window \"Ciudades\"\n"
+                             "press ?Insert:3\n"
+                             "window \"Registro de Departamentos\"\n"
+                             "type ?DEP:DPTO \"91\"\n"
+                             "type ?DEP:NOMBRE \"AMAZONAS\"\n"
+                             "press ?OK\n"
+                             "window \"Ciudades\"\n"
+                             "close\n");
+  Result r = tevra("--database '" + ana + "' --script " + script);
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto asOwner = gadu::db::open(owner);
+  {
+    auto st = asOwner->prepareNew("SELECT nombre FROM dep WHERE dpto = '91'");
+    ASSERT_TRUE(st->step()) << r.out;
+    EXPECT_EQ(st->getText(0), "AMAZONAS");
+  }
+
+  // Its own SQL on the rights tables, and on its role: refused by the server.
+  const std::string admins = owner.substr(owner.rfind('/') + 1) + "_administradores";
+  const std::vector<std::string> own = {
+      "UPDATE kusr SET grupo = 'ADMI' WHERE usuario = 'tevra_ana'",
+      "INSERT INTO kusr (usuario, grupo) VALUES ('tevra_ana2', 'ADMI')",
+      "UPDATE kgrp SET admin = 1 WHERE grupo = 'VENT'",
+      "DELETE FROM kder",
+      "INSERT INTO kctl (aplicacion, proceso, grupo, control, sccnoejec, sccver) VALUES ('TEVRA', 'Tevr:FrmDEP', "
+      "'VENT', '?OK', '1', ' ')",
+      "GRANT " + admins + " TO tevra_ana",
+  };
+  auto asAna = [&](const std::string& sql) {
+    try {
+      gadu::db::open(ana)->exec(sql);
+      return std::string("ran");
+    } catch (const gadu::db::DbError& e) {
+      return std::string(e.what());
+    }
+  };
+  for (const std::string& sql : own) {
+    SCOPED_TRACE(sql);
+    const std::string said = asAna(sql);
+    EXPECT_NE(said.find("no tiene permiso"), std::string::npos) << said;
+  }
+  {
+    auto st = asOwner->prepareNew("SELECT grupo FROM kusr WHERE usuario = 'tevra_ana'");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "VENT");
+  }
+  r = tevra("users add tevra_ana ADMI --database '" + ana + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("no es administrador"), std::string::npos) << r.out;
+
+  // The group changed by an administrator: the role follows, both ways.
+  ASSERT_EQ(tevra("users add tevra_ana ADMI --database '" + owner + "'").code, 0);
+  EXPECT_EQ(asAna("UPDATE kgrp SET nombre = nombre"), "ran");
+  // An administrator that is no superuser gives the roles in turn.
+  gadu::db::open(owner)->exec(
+      "DO $$BEGIN CREATE ROLE tevra_beto LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$");
+  r = tevra("users add tevra_beto ADMI --database '" + ana + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  r = tevra("users add tevra_beto VENT --database '" + ana + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  {
+    auto st = asOwner->prepareNew("SELECT pg_has_role('tevra_beto', '" + admins + "', 'MEMBER'), pg_has_role('tevra_beto', '" +
+                                  admins.substr(0, admins.size() - 16) + "_usuarios', 'MEMBER')");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "f");
+    EXPECT_EQ(st->getText(1), "t");
+  }
+  ASSERT_EQ(tevra("users add tevra_ana VENT --database '" + owner + "'").code, 0);
+  EXPECT_NE(asAna("UPDATE kgrp SET nombre = nombre").find("no tiene permiso"), std::string::npos);
+  // No role of that name on the server: nothing is written.
+  r = tevra("users add tevra_nadie_en_el_servidor VENT --database '" + owner + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("no tiene ningún rol 'tevra_nadie_en_el_servidor'"), std::string::npos) << r.out;
+  r = tevra("users list --database '" + owner + "'");
+  EXPECT_EQ(r.out.find("tevra_nadie_en_el_servidor"), std::string::npos) << r.out;
 }
 
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {

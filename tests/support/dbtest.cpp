@@ -44,7 +44,15 @@ class Postgres {
     PgServer& s = server();
     // The process id keeps the names of parallel test processes apart.
     std::string name = "tevra_t" + std::to_string(getpid()) + "_" + std::to_string(n);
-    if (!admin_) admin_ = gadu::db::openPostgres(s.uri("postgres"));
+    if (!admin_) {
+      admin_ = gadu::db::openPostgres(s.uri("postgres"));
+      // On a server a user of the module is a role that logs in: the names
+      // the tests give their users are such roles (made once per server;
+      // parallel processes may race to make them).
+      for (const char* user : {"luis", "ana", "rosa", "pedro", "otro", "admin"})
+        admin_->exec(std::string("DO $$BEGIN CREATE ROLE ") + user +
+                     " LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$");
+    }
     admin_->exec("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'");
     made_.push_back(name);
     return s.uri(name);
@@ -57,6 +65,8 @@ class Postgres {
       for (const std::string& name : made_) {
         try {
           admin_->exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+          // the roles the schema made for the database's users go with it
+          admin_->exec("DROP ROLE IF EXISTS " + name + "_administradores, " + name + "_usuarios");
         } catch (const std::exception&) {
           // left for PgServer.Stop, which removes the whole server
         }

@@ -26,6 +26,9 @@
 // test process made are dropped when it ends. A test program run by itself
 // starts a server of its own on first need, and stops it when it ends.
 // Database names carry the process id, so parallel processes never meet.
+// The user names the tests give (luis, ana, rosa, pedro, otro, admin) are
+// login roles on the server, as `users add` needs there; the two roles a
+// database's schema makes for its users go when the database is dropped.
 // When there is no server, every PostgreSQL test FAILS with the reason:
 // they are never skipped.
 //

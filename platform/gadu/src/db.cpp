@@ -204,6 +204,28 @@ std::string writeRefusal(const DbError& e) {
   }
 }
 
+std::string explained(DbError::Kind kind, const std::string& driver, const std::string& role) {
+  std::string said = driver.substr(0, driver.find('\n'));
+  while (!said.empty() && (said.back() == ' ' || said.back() == '\r')) said.pop_back();
+  const std::string cause = said.empty() ? std::string() : " (" + said + ")";
+  switch (kind) {
+    case DbError::Kind::Full:
+      return "No queda espacio en el disco de la base de datos; no se guardó nada" + cause;
+    case DbError::Kind::Busy:
+      return "La base de datos está ocupada por otra sesión: se agotó la espera de un bloqueo que otra sesión "
+             "mantiene; no se guardó nada, vuelva a intentarlo en unos momentos" +
+             cause;
+    case DbError::Kind::Permission:
+      return (role.empty() ? std::string("Su usuario") : "El rol " + role) +
+             " no tiene permiso para esta operación en la base de datos" + cause +
+             "; pida al administrador que se lo conceda";
+    case DbError::Kind::ReadOnly:
+      return "La base de datos es de solo lectura; no se guardó nada" + cause;
+    default:
+      return driver;
+  }
+}
+
 std::unique_ptr<Connection> open(const std::string& uri) {
   if (startsWith(uri, "postgresql://") || startsWith(uri, "postgres://")) return openPostgres(uri);
   if (uri == "sqlite::memory:" || uri == ":memory:") return openSqlite(":memory:");

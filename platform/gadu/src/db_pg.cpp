@@ -4,6 +4,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "gadu/db.h"
@@ -141,17 +142,159 @@ class PgDialect final : public Dialect {
                "SELECT CAST(pg_catalog.pg_get_userbyid(datdba) AS TEXT) FROM pg_catalog.pg_database "
                "WHERE datname = current_database()");
   }
-  std::string tablesWithoutPrivileges(Connection& c, const std::vector<std::string>& tables) const override {
-    std::string names;
-    for (const std::string& t : tables) names += (names.empty() ? "'" : ", '") + lower(t) + "'";
-    if (names.empty()) return {};
-    return one(c,
-               "SELECT COALESCE(string_agg(c.relname, ', ' ORDER BY c.relname), '') FROM pg_catalog.pg_class c "
-               "WHERE c.relkind = 'r' AND c.relnamespace = CAST(current_schema() AS regnamespace) AND c.relname IN (" +
-                   names + ") AND NOT has_table_privilege(c.oid, 'SELECT, INSERT, UPDATE, DELETE')");
+  // Each privilege asked on its own: has_table_privilege with a list
+  // answers whether any one of them is held.
+  std::vector<Missing> missingPrivileges(Connection& c, const std::vector<TableUse>& tables) const override {
+    std::string read, write;
+    for (const TableUse& t : tables) (t.write ? write : read) += (t.write ? write : read).empty() ? lower(t.table) : "," + lower(t.table);
+    std::vector<Missing> out;
+    if (read.empty() && write.empty()) return out;
+    Statement& st = c.prepare(
+        "SELECT c.relname, c.relname = ANY (string_to_array(?, ',')), has_table_privilege(c.oid, 'SELECT'), "
+        "has_table_privilege(c.oid, 'INSERT'), has_table_privilege(c.oid, 'UPDATE'), "
+        "has_table_privilege(c.oid, 'DELETE'), "
+        "COALESCE((SELECT bool_and(has_sequence_privilege(s.oid, 'UPDATE')) FROM pg_catalog.pg_depend d "
+        "JOIN pg_catalog.pg_class s ON s.oid = d.objid AND s.relkind = 'S' WHERE d.refobjid = c.oid "
+        "AND d.classid = 'pg_catalog.pg_class'::regclass AND d.refclassid = 'pg_catalog.pg_class'::regclass), true) "
+        "FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND c.relnamespace = CAST(current_schema() AS regnamespace) "
+        "AND (c.relname = ANY (string_to_array(?, ',')) OR c.relname = ANY (string_to_array(?, ','))) "
+        "ORDER BY c.relname");
+    Run run(st);
+    st.bindText(0, write);
+    st.bindText(1, write);
+    st.bindText(2, read);
+    while (st.step()) {
+      const bool writes = st.getText(1) == "t";
+      Missing m{std::string(st.getText(0)), {}};
+      if (st.getText(2) != "t") m.privileges.emplace_back("SELECT");
+      if (writes) {
+        if (st.getText(3) != "t") m.privileges.emplace_back("INSERT");
+        if (st.getText(4) != "t") m.privileges.emplace_back("UPDATE");
+        if (st.getText(5) != "t") m.privileges.emplace_back("DELETE");
+        if (st.getText(6) != "t") m.privileges.emplace_back("UPDATE de la secuencia");
+      }
+      if (!m.privileges.empty()) out.push_back(std::move(m));
+    }
+    return out;
+  }
+
+  // The roles are named after the database, so that the databases of one
+  // server keep their users apart: "<database>_usuarios" and
+  // "<database>_administradores" (a long name is cut and told apart by a
+  // hash of the whole).
+  std::pair<std::string, std::string> roleNames(Connection& c) const override {
+    const std::string db = one(c, "SELECT CAST(current_database() AS TEXT)");
+    return {roleName(db, "_usuarios"), roleName(db, "_administradores")};
+  }
+
+  void grantTable(Connection& c, const std::string& table, Writers writers) const override {
+    const auto [users, admins] = ensureRoles(c);
+    const std::string t = ident(table);
+    const char* const all = "SELECT, INSERT, UPDATE, DELETE";
+    const std::string writer = writers == Writers::Users ? users : writers == Writers::Administrators ? admins : "";
+    c.exec(std::string("GRANT ") + (writers == Writers::Users ? all : "SELECT") + " ON " + t + " TO " + quoted(users));
+    if (writers == Writers::Administrators) c.exec(std::string("GRANT ") + all + " ON " + t + " TO " + quoted(admins));
+    if (writer.empty()) return;
+    // The sequences of its identity columns: new rows take their numbers.
+    Statement& st = c.prepare(
+        "SELECT CAST(CAST(s.oid AS regclass) AS TEXT) FROM pg_catalog.pg_depend d JOIN pg_catalog.pg_class s "
+        "ON s.oid = d.objid AND s.relkind = 'S' WHERE d.refobjid = to_regclass(?) "
+        "AND d.classid = 'pg_catalog.pg_class'::regclass AND d.refclassid = 'pg_catalog.pg_class'::regclass");
+    std::vector<std::string> sequences;
+    {
+      Run run(st);
+      st.bindText(0, t);
+      while (st.step()) sequences.emplace_back(st.getText(0));
+    }
+    for (const std::string& seq : sequences) c.exec("GRANT USAGE, SELECT, UPDATE ON SEQUENCE " + seq + " TO " + quoted(writer));
+  }
+
+  void grantUser(Connection& c, const std::string& user, bool administrator, bool anyRole) const override {
+    {
+      Statement& st = c.prepare("SELECT CASE WHEN rolcanlogin THEN 1 ELSE 0 END FROM pg_catalog.pg_roles WHERE rolname = ?");
+      Run run(st);
+      st.bindText(0, user);
+      if (!st.step())
+        throw DbError(DbError::Kind::Other, 0,
+                      "El servidor no tiene ningún rol '" + user +
+                          "': créelo antes (CREATE ROLE \"" + user + "\" LOGIN PASSWORD '...') y vuelva a añadirlo");
+      if (!anyRole && st.getInt(0) == 0)
+        throw DbError(DbError::Kind::Other, 0,
+                      "El rol '" + user + "' del servidor no puede iniciar sesión: déle LOGIN (ALTER ROLE \"" + user +
+                          "\" LOGIN) y vuelva a añadirlo");
+    }
+    const auto [users, admins] = ensureRoles(c);
+    c.exec("GRANT " + quoted(users) + " TO " + quoted(user));
+    if (administrator) {
+      c.exec("GRANT " + quoted(admins) + " TO " + quoted(user) + " WITH ADMIN OPTION");
+      return;
+    }
+    Statement& st = c.prepare(
+        "SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.roleid = CAST(CAST(? AS TEXT) AS regrole) "
+        "AND m.member = CAST(CAST(? AS TEXT) AS regrole)");
+    bool member = false;
+    {
+      Run run(st);
+      st.bindText(0, quoted(admins));
+      st.bindText(1, quoted(user));
+      member = st.step();
+    }
+    if (member) c.exec("REVOKE " + quoted(admins) + " FROM " + quoted(user));
   }
 
  private:
+  // A role name as SQL writes it: quoted, its quotes doubled.
+  static std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char ch : name) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+    return out + "\"";
+  }
+  static std::string roleName(const std::string& db, const std::string& suffix) {
+    constexpr std::size_t kLongest = 63;  // the server's longest name, in bytes
+    if (db.size() + suffix.size() <= kLongest) return db + suffix;
+    std::uint32_t h = 2166136261u;
+    for (unsigned char ch : db) h = (h ^ ch) * 16777619u;
+    char hex[10];
+    std::snprintf(hex, sizeof hex, "_%08x", h);
+    std::size_t keep = kLongest - suffix.size() - 9;
+    while (keep > 0 && (static_cast<unsigned char>(db[keep]) & 0xC0) == 0x80) --keep;  // a whole character
+    return db.substr(0, keep) + hex + suffix;
+  }
+  // The two roles, made when missing: group roles (no login), the
+  // administrators' a member of the users' one, with the right to give it.
+  std::pair<std::string, std::string> ensureRoles(Connection& c) const {
+    auto names = roleNames(c);
+    bool made = false;
+    for (const std::string* role : {&names.first, &names.second}) {
+      Statement& st = c.prepare(
+          "SELECT CASE WHEN rolcanlogin OR rolsuper THEN 1 ELSE 0 END FROM pg_catalog.pg_roles WHERE rolname = ?");
+      bool there = false, person = false;
+      {
+        Run run(st);
+        st.bindText(0, *role);
+        there = st.step();
+        person = there && st.getInt(0) == 1;
+      }
+      if (person)
+        throw DbError(DbError::Kind::Other, 0,
+                      "El servidor ya tiene un rol '" + *role +
+                          "' que inicia sesión: no puede ser el grupo de los usuarios de esta base de datos");
+      if (there) continue;
+      made = true;
+      try {
+        c.exec("CREATE ROLE " + quoted(*role) + " NOLOGIN");
+      } catch (const DbError& e) {
+        if (e.kind != DbError::Kind::Permission) throw;
+        throw DbError(DbError::Kind::Permission, e.code,
+                      "Para crear el esquema en el servidor, el rol " + sessionUser(c) +
+                          " debe poder crear roles (CREATEROLE), o deben existir ya los roles " + names.first + " y " +
+                          names.second + ": " + e.what(),
+                      e.sql);
+      }
+    }
+    if (made) c.exec("GRANT " + quoted(names.first) + " TO " + quoted(names.second) + " WITH ADMIN OPTION");
+    return names;
+  }
   static std::string one(Connection& c, const std::string& sql) {
     Statement& st = c.prepare(sql);
     Run run(st);
@@ -181,12 +324,55 @@ DbError errorOf(PGconn* conn, const PGresult* res, const std::string& sql) {
       kind = DbError::Kind::Connection;
     else if (std::strcmp(state, "25006") == 0)
       kind = DbError::Kind::ReadOnly;
+    else if (std::strcmp(state, "53100") == 0)
+      kind = DbError::Kind::Full;
+    else if (std::strcmp(state, "42501") == 0)
+      kind = DbError::Kind::Permission;
   } else if (PQstatus(conn) != CONNECTION_OK) {
     kind = DbError::Kind::Connection;
   }
-  if (kind == DbError::Kind::Connection)
+  if (kind == DbError::Kind::Connection) {
     msg = "Se perdió la conexión con el servidor de la base de datos: " + firstLine(msg);
+  } else if (kind != DbError::Kind::Other && kind != DbError::Kind::Unique) {
+    // The server's own words without its "ERROR:" and the statement's text.
+    const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    const char* role = PQuser(conn);
+    msg = explained(kind, primary ? std::string(primary) : firstLine(msg), role ? role : "");
+  }
   return DbError(kind, code, msg, sql);
+}
+
+// Whether running a statement again can change nothing that the first run
+// may have changed: reads, and the statements that open, end without
+// effect or set up a session. A statement whose reply the lost connection
+// took is run again only then; any other may have run.
+bool changesNothing(const std::string& sql) {
+  std::size_t i = 0;
+  while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t' || sql[i] == '\r' || sql[i] == '(')) ++i;
+  std::size_t e = i;
+  while (e < sql.size() && ((sql[e] >= 'A' && sql[e] <= 'Z') || (sql[e] >= 'a' && sql[e] <= 'z'))) ++e;
+  const std::string first = lower(sql.substr(i, e - i));
+  if (first == "begin" || first == "rollback" || first == "show") return true;
+  if (first != "select" && first != "values") return false;
+  // A read that takes numbers, locks rows or makes a table changes something.
+  const std::string text = lower(sql);
+  for (const char* effect : {"nextval(", "setval(", " for update", " for share", " into ", "pg_advisory_lock"})
+    if (text.find(effect) != std::string::npos) return false;
+  return true;
+}
+
+// What a write whose reply the lost connection took is reported as: it may
+// have run. The caller keeps its input; its next save finds by the row's
+// version whether it did.
+DbError lostWrite(const DbError& lost) {
+  std::string said = lost.what();
+  const std::string head = "Se perdió la conexión con el servidor de la base de datos: ";
+  if (said.rfind(head, 0) == 0) said = said.substr(head.size());
+  return DbError(DbError::Kind::Connection, lost.code,
+                 "No se sabe si el cambio se guardó: se perdió la conexión con el servidor de la base de datos" +
+                     (said.empty() ? std::string() : " (" + said + ")") +
+                     ". Lo escrito se conserva; al guardar de nuevo se comprueba si el registro cambió",
+                 lost.sql);
 }
 
 // "?" placeholders outside quotes and comments become $1, $2...
@@ -235,6 +421,24 @@ class PgLink {
   // Counts the sessions opened: prepared statements belong to one.
   virtual unsigned session() const = 0;
 };
+
+// After the connection was lost under `lost.sql`: opens a new session
+// and returns when the statement runs again on it; otherwise throws what
+// the caller reports. Inside a transaction nothing of it was kept (the
+// loss is reported as such); outside one, a statement that changes
+// something may have run.
+void runAgainAfter(PgLink& link, const DbError& lost) {
+  const bool again = changesNothing(lost.sql);
+  bool fresh = false;
+  try {
+    fresh = link.reconnect();
+  } catch (const DbError&) {
+    if (!again) throw lostWrite(lost);
+    throw;
+  }
+  if (!fresh) throw lost;
+  if (!again) throw lostWrite(lost);
+}
 
 class PgStatement final : public Statement {
  public:
@@ -351,14 +555,17 @@ class PgStatement final : public Statement {
     res_ = nullptr;
     std::vector<const char*> ptrs(params_);
     for (int i = 0; i < params_; ++i) ptrs[i] = nulls_[i] ? nullptr : values_[i].c_str();
+    // A session found lost before anything was sent is opened again first.
+    if (PQstatus(conn_) != CONNECTION_OK) link_.reconnect();
     run(ptrs);
     ExecStatusType st = PQresultStatus(res_);
     if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK && PQstatus(conn_) != CONNECTION_OK) {
-      // The server restarted or the link broke: once more on a new session.
+      // The server restarted or the link broke: a new session, and a read
+      // runs once more on it; a write may have run, and is not run twice.
       DbError lost = errorOf(conn_, res_, sql_);
       PQclear(res_);
       res_ = nullptr;
-      if (!link_.reconnect()) throw lost;
+      runAgainAfter(link_, lost);
       run(ptrs);
       st = PQresultStatus(res_);
     }
@@ -437,12 +644,14 @@ class PgConnection final : public Connection, public PgLink {
     return std::make_unique<PgStatement>(*this, sql, false);
   }
   void exec(const std::string& sql) override {
+    if (PQstatus(conn_) != CONNECTION_OK) reconnect();
     PGresult* r = PQexec(conn_, sql.c_str());
     ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && PQstatus(conn_) != CONNECTION_OK) {
+      // As for a statement: only what changes nothing runs again.
       DbError lost = errorOf(conn_, r, sql);
       PQclear(r);
-      if (!reconnect()) throw lost;
+      runAgainAfter(*this, lost);
       r = PQexec(conn_, sql.c_str());
       st = PQresultStatus(r);
     }

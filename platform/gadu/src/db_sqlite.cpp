@@ -29,9 +29,21 @@ DbError::Kind kindOf(int rc) {
       return DbError::Kind::Connection;
     case SQLITE_READONLY:
       return DbError::Kind::ReadOnly;
+    case SQLITE_FULL:
+      return DbError::Kind::Full;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return DbError::Kind::Permission;
     default:
       return DbError::Kind::Other;
   }
+}
+
+// A refusal of the engine: its kind, and the person's words for the kinds
+// that have them (the engine's text after them).
+DbError refusal(int rc, const std::string& msg, const std::string& sql) {
+  const DbError::Kind kind = kindOf(rc);
+  return DbError(kind, rc, explained(kind, msg), sql);
 }
 
 class SqliteDialect final : public Dialect {
@@ -82,7 +94,11 @@ class SqliteDialect final : public Dialect {
   bool userIsSessionRole() const override { return false; }
   std::string sessionUser(Connection&) const override { return accountName(geteuid()); }
   std::string databaseOwner(Connection& c) const override;
-  std::string tablesWithoutPrivileges(Connection&, const std::vector<std::string>&) const override { return {}; }
+  // A file has no privileges of its own: whoever may write it writes every table.
+  std::vector<Missing> missingPrivileges(Connection&, const std::vector<TableUse>&) const override { return {}; }
+  void grantTable(Connection&, const std::string&, Writers) const override {}
+  void grantUser(Connection&, const std::string&, bool, bool) const override {}
+  std::pair<std::string, std::string> roleNames(Connection&) const override { return {}; }
 
  private:
   static std::string accountName(uid_t uid) {
@@ -102,7 +118,7 @@ class SqliteStatement final : public Statement {
     sql_ = sql;
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st_, &tail);
-    if (rc != SQLITE_OK) throw DbError(kindOf(rc), rc, sqlite3_errmsg(db), sql);
+    if (rc != SQLITE_OK) throw refusal(rc, sqlite3_errmsg(db), sql);
     if (!st_) throw DbError(DbError::Kind::Other, 0, "sentencia vacía", sql);
     while (tail && *tail && std::strchr(" \t\r\n;", *tail)) ++tail;
     if (tail && *tail) rest_ = tail;  // further statements of the same text
@@ -137,7 +153,7 @@ class SqliteStatement final : public Statement {
     int ext = sqlite3_extended_errcode(db_);
     std::string msg = sqlite3_errmsg(db_);
     sqlite3_reset(st_);
-    throw DbError(kindOf(ext), ext, msg, sql_);
+    throw refusal(ext, msg, sql_);
   }
   void reset() override { sqlite3_reset(st_); }
 
@@ -182,7 +198,7 @@ class SqliteStatement final : public Statement {
 
  private:
   void check(int rc) {
-    if (rc != SQLITE_OK) throw DbError(kindOf(rc), rc, sqlite3_errmsg(db_), sql_);
+    if (rc != SQLITE_OK) throw refusal(rc, sqlite3_errmsg(db_), sql_);
   }
   void runRest() {
     char* err = nullptr;
@@ -190,7 +206,7 @@ class SqliteStatement final : public Statement {
     if (rc != SQLITE_OK) {
       std::string msg = err ? err : sqlite3_errmsg(db_);
       sqlite3_free(err);
-      throw DbError(kindOf(rc), rc, msg, sql_);
+      throw refusal(rc, msg, sql_);
     }
     affected_ = sqlite3_changes64(db_);
   }
@@ -264,7 +280,7 @@ class SqliteConnection final : public Connection {
     if (rc != SQLITE_OK) {
       std::string msg = err ? err : sqlite3_errmsg(db_);
       sqlite3_free(err);
-      throw DbError(kindOf(sqlite3_extended_errcode(db_)), rc, msg, sql);
+      throw refusal(sqlite3_extended_errcode(db_), msg, sql);
     }
   }
   std::string literal(std::string_view text) override {

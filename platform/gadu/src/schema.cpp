@@ -104,6 +104,25 @@ void foldKeysWithTheEnginesFunctions(db::Connection& c) {
   c.dialect().dropFunction(c, "tv_fold(text)");
 }
 
+db::Dialect::Writers writersOf(const TableDef& def) {
+  return def.administered ? db::Dialect::Writers::Administrators : db::Dialect::Writers::Users;
+}
+
+// Layout 3 gives the server's two roles (Dialect::grantTable) their
+// privileges on every table of the module already there, and the layout
+// to read; tables made later get theirs when they are made. A table the
+// definitions do not know gets none.
+void grantTheServersRoles(db::Connection& c) {
+  const db::Dialect& d = c.dialect();
+  if (d.roleNames(c).first.empty()) return;  // an engine without roles
+  for (const std::string& name : tableNames()) {
+    const TableEntry* t = findTable(name);
+    if (!t || !t->def || t->def->group || readColumns(c, t->def->prefix).empty()) continue;
+    d.grantTable(c, t->def->prefix, writersOf(*t->def));
+  }
+  if (!readColumns(c, kLayoutTable).empty()) d.grantTable(c, kLayoutTable, db::Dialect::Writers::Owner);
+}
+
 struct Upgrade {
   int to;  // the layout it brings a database of layout to - 1 to
   void (*apply)(db::Connection&);
@@ -111,6 +130,7 @@ struct Upgrade {
 
 constexpr Upgrade kUpgrades[] = {
     {2, foldKeysWithTheEnginesFunctions},
+    {3, grantTheServersRoles},
 };
 
 constexpr int kFirstLayout = 1;
@@ -125,7 +145,7 @@ static_assert(upgradesNumberedInTurn(), "each upgrade brings the layout after th
 
 // The layout of a database that has no TV_SCHEMA, made before the layouts
 // were numbered: 1 while anything calls tv_fold(), else 2 (new databases
-// too: they have nothing to upgrade).
+// too: the grants of layout 3 find the tables that are there).
 int unnumberedLayout(db::Connection& c) {
   if (!tvFoldIndexes(c).empty()) return 1;
   if (hasTvFoldFunction(c)) return 1;
@@ -165,6 +185,7 @@ void upgradeLayout(db::Connection& c) {
   if (!numbered) {
     c.exec("CREATE TABLE " + table + " (VERSION INTEGER NOT NULL)");
     c.exec("INSERT INTO " + table + " (VERSION) VALUES (" + std::to_string(kLayout) + ")");
+    d.grantTable(c, kLayoutTable, db::Dialect::Writers::Owner);
   } else if (layout != kLayout) {
     c.exec("UPDATE " + table + " SET VERSION = " + std::to_string(kLayout));
   }
@@ -238,6 +259,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
       for (const FieldDef& f : def.fields) sql += columnDdl(d, f) + ", ";
       sql += d.idColumn() + ", TV_VERSION INTEGER NOT NULL DEFAULT 1)";
       c.exec(sql);
+      d.grantTable(c, def.prefix, writersOf(def));
     } else {
       for (const FieldDef& f : def.fields) {
         bool present = false;

@@ -1,6 +1,7 @@
 // The rights store on the module's tables.
 #include <map>
 
+#include "gadu/db.h"
 #include "gadu/files.h"
 #include "kajto/kajto.h"
 #include "kajto/tables.h"
@@ -212,6 +213,15 @@ void Database::addUser(std::string_view actor, std::string_view user, std::strin
     KUSR.GRUPO = g;
     check(ACCESS_KUSR, ACCESS_KUSR.TryInsert());
   }
+  // On a server the user is a role: its membership follows the group, in
+  // the same transaction.
+  gadu::db::Connection& c = gadu::db::connection();
+  try {
+    c.dialect().grantUser(c, u, isAdministrator(u));
+  } catch (const gadu::db::DbError& e) {
+    if (e.kind != gadu::db::DbError::Kind::Other) throw;
+    throw Refused(e.what());
+  }
   tx.commit();
 }
 
@@ -371,6 +381,18 @@ bool Database::bootstrap(std::string_view owner) {
     KUSR.USUARIO = u;
     KUSR.GRUPO = AdminGroup;
     check(ACCESS_KUSR, ACCESS_KUSR.TryInsert());
+  }
+  // On a server the first administrator also joins the administrators'
+  // role, where this session may give it (the owner of the tables, who
+  // made the roles, has every privilege without it).
+  gadu::db::Connection& c = gadu::db::connection();
+  if (!c.dialect().roleNames(c).first.empty()) {
+    gadu::Savepoint role(c, true);
+    try {
+      c.dialect().grantUser(c, u, true, true);
+      role.commit();
+    } catch (const gadu::db::DbError&) {
+    }
   }
   tx.commit();
   return true;

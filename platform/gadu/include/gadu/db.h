@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/values.h"
@@ -46,6 +47,8 @@ class DbError : public std::runtime_error {
     Busy,        // the database is locked / serialization failure
     Connection,  // the connection could not be opened or was lost
     ReadOnly,    // the database may be read but not written
+    Full,        // no room left on the database's disk
+    Permission,  // the session's role lacks a privilege the statement needs
   };
   DbError(Kind kind, int code, const std::string& text, std::string sql = {})
       : std::runtime_error(text), kind(kind), code(code), sql(std::move(sql)) {}
@@ -189,10 +192,39 @@ class Dialect {
   // Who made the database: the owner of the database, of its file, or (an
   // in-memory one) the account that runs the program.
   virtual std::string databaseOwner(Connection& c) const = 0;
-  // Of `tables` (names as the definitions write them), those that exist and
-  // that the session may not read and write, as "a, b, c" (empty when none;
-  // always empty on an engine without privileges).
-  virtual std::string tablesWithoutPrivileges(Connection& c, const std::vector<std::string>& tables) const = 0;
+  // Of `tables` (names as the definitions write them; `write` when the
+  // session must also insert, change and delete their rows), those that
+  // exist and lack a privilege, each with every privilege it lacks, asked
+  // one by one ("SELECT", "INSERT", "UPDATE", "DELETE", and "UPDATE de la
+  // secuencia" for a table whose row numbers the session takes). Always
+  // empty on an engine without privileges.
+  struct TableUse {
+    std::string table;
+    bool write = true;
+  };
+  struct Missing {
+    std::string table;
+    std::vector<std::string> privileges;
+  };
+  virtual std::vector<Missing> missingPrivileges(Connection& c, const std::vector<TableUse>& tables) const = 0;
+
+  // ---- the server's roles (nothing on an engine without roles)
+  // Who writes a table the data module made: everyone who uses the module,
+  // its administrators only (the rights tables), or its owner only (the
+  // layout). Everyone who uses the module reads every table.
+  enum class Writers { Users, Administrators, Owner };
+  // Gives the database's two roles, the users' and the administrators'
+  // (made when missing; the administrators' role is a member of the users'
+  // one), their privileges on a table just made; the session owns it.
+  virtual void grantTable(Connection& c, const std::string& table, Writers writers) const = 0;
+  // Makes `user`, an existing role that may log in (any existing role when
+  // `anyRole`), a member of the users' role and, when `administrator`, of
+  // the administrators' one, which it leaves otherwise. A role that is not
+  // there is refused (DbError, Kind::Other, saying how to make it).
+  virtual void grantUser(Connection& c, const std::string& user, bool administrator, bool anyRole = false) const = 0;
+  // The names of the users' and the administrators' roles of the database
+  // (empty on an engine without roles).
+  virtual std::pair<std::string, std::string> roleNames(Connection& c) const = 0;
 };
 
 // One connection to the database; one per thread (connection()).
@@ -266,6 +298,12 @@ int busyTimeout();
 // What a refused write tells the person: busy, read-only or the engine's
 // own text. The input is kept by the caller in every case.
 std::string writeRefusal(const DbError& e);
+
+// The text of a refusal the person can act on, in Spanish with its cause,
+// the engine's own words (`driver`, its first line) after it: a full disk,
+// a lock waited for too long, a privilege the role lacks (`role`, when
+// known), a database that may only be read. Other kinds answer `driver`.
+std::string explained(DbError::Kind kind, const std::string& driver, const std::string& role = {});
 
 // Opens a connection: "sqlite:PATH", a plain path, "sqlite::memory:" or
 // ":memory:" (SQLite); "postgresql://..." or "postgres://..." (PostgreSQL).

@@ -54,6 +54,9 @@ class TableDef {
   std::vector<FieldDef> fields;
   std::vector<KeyDef> keys;
   bool group = false;   // a group of variables (GLO, KAJ): no SQL table
+  // Written by the module's administrators only (the rights tables): on a
+  // server with roles, everyone else may only read it.
+  bool administered = false;
   int fieldIndex(std::string_view name) const;  // -1 when absent; case-insensitive
   const KeyDef* key(std::string_view name) const;
 };
