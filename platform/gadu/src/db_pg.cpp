@@ -146,6 +146,8 @@ class PgDialect final : public Dialect {
     return "SELECT setval(" + seq + ", n.v) FROM (SELECT CAST(? AS BIGINT) AS v) AS n WHERE n.v > COALESCE(" +
            "pg_sequence_last_value(CAST(" + seq + " AS regclass)), 0)";
   }
+  // PostgreSQL changes a column in place: no table is made again.
+  void keepRowNumbering(Connection&, const std::string&, const std::string&) const override {}
   bool locksIdentities() const override { return true; }
   void lockIdentities(Connection& c, const std::string& table) const override {
     Statement& st = c.prepare("SELECT pg_advisory_xact_lock(7401533, hashtext(?))");

@@ -81,6 +81,11 @@ class SqliteDialect final : public Dialect {
                         std::int64_t seed) const override;
   // The triggers raise the mark, whoever writes the number.
   std::string raiseIdentityMark(const std::string&, const std::string&) const override { return {}; }
+  // AUTOINCREMENT's counter of the old table becomes the new table's.
+  void keepRowNumbering(Connection& c, const std::string& from, const std::string& to) const override {
+    c.exec("DELETE FROM sqlite_sequence WHERE name = '" + bare(to) + "'");
+    c.exec("UPDATE sqlite_sequence SET name = '" + bare(to) + "' WHERE name = '" + bare(from) + "'");
+  }
   // One transaction writes at a time anyway.
   bool locksIdentities() const override { return false; }
   void lockIdentities(Connection&, const std::string&) const override {}

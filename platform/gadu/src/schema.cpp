@@ -71,9 +71,7 @@ void relaxNullableColumns(db::Connection& c, const TableDef& def) {
   c.exec("INSERT INTO " + table + " (" + columns + ") SELECT " + columns + " FROM " + old);
   // The new table goes on numbering its rows above every row the old one
   // ever had, not only the rows it still has.
-  const std::string counted = "'" + def.prefix + "'", oldCounted = "'" + def.prefix + "__ANTERIOR'";
-  c.exec("DELETE FROM sqlite_sequence WHERE name = " + counted);
-  c.exec("UPDATE sqlite_sequence SET name = " + counted + " WHERE name = " + oldCounted);
+  d.keepRowNumbering(c, def.prefix + "__ANTERIOR", def.prefix);
   // its indexes and triggers with it: they are made again below
   c.exec("DROP TABLE " + old);
 }

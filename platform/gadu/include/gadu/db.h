@@ -188,6 +188,9 @@ class Dialect {
   // itself, that raises the column's mark to it; empty when the database
   // does so on its own.
   virtual std::string raiseIdentityMark(const std::string& table, const std::string& column) const = 0;
+  // A table made again as `to` from `from` (its rows copied) goes on
+  // numbering its row identities above every row `from` ever had.
+  virtual void keepRowNumbering(Connection& c, const std::string& from, const std::string& to) const = 0;
   // Whether a refused statement spoils the open transaction, so that a
   // statement that may be refused runs under a savepoint.
   virtual bool refusalSpoilsTransaction() const = 0;
