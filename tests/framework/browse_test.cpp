@@ -399,6 +399,54 @@ TEST_P(BrowseTest, ChangeByEnterAndDoubleClickDispatchesTheHighlightedRow) {
   EXPECT_EQ(seen, (std::vector<std::string>{"1:2:08", "1:2:13", "1:3:13"}));
 }
 
+// A row chosen by a double click or Enter runs the list's action only
+// while its button could be pressed: disabled or hidden, nothing runs.
+TEST_P(BrowseTest, ARowRunsTheActionOnlyWhileItsButtonIsEnabledAndVisible) {
+  struct Case {
+    const char* what;
+    int request;
+    const char* button;
+    bool disabled, hidden;
+    const char* way;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"change enabled, double click", ChangeRecord, "?Change:3", false, false, "choose ?BROWSE:1 2", true},
+      {"change enabled, Enter", ChangeRecord, "?Change:3", false, false, "key ?BROWSE:1 Enter", true},
+      {"change disabled, double click", ChangeRecord, "?Change:3", true, false, "choose ?BROWSE:1 2", false},
+      {"change disabled, Enter", ChangeRecord, "?Change:3", true, false, "key ?BROWSE:1 Enter", false},
+      {"change hidden, double click", ChangeRecord, "?Change:3", false, true, "choose ?BROWSE:1 2", false},
+      {"select disabled, double click", SelectRecord, "?Select:2", true, false, "choose ?BROWSE:1 2", false},
+      {"select hidden, Enter", SelectRecord, "?Select:2", false, true, "key ?BROWSE:1 Enter", false},
+      {"select enabled, double click", SelectRecord, "?Select:2", false, false, "choose ?BROWSE:1 2", true},
+  };
+  // The window's button as its procedure set it when it opened.
+  class CaseWindow : public CitiesWindow {
+   public:
+    explicit CaseWindow(const Case& c) : CitiesWindow(c.request, [](int, int) { return RequestCancelled; }), c_(c) {}
+    int Init() override {
+      int rc = CitiesWindow::Init();
+      rt::Control& b = *this->Window->control(c_.button);
+      b.disabled = c_.disabled;
+      b.hidden = c_.hidden;
+      return rc;
+    }
+
+   private:
+    const Case& c_;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseWindow w(c);
+    const int response = runScript(w, std::string(c.way) + "\n" + (c.runs && c.request == SelectRecord ? "" : "press ?Close\n"));
+    if (c.request == SelectRecord) {
+      EXPECT_EQ(response, c.runs ? RequestCompleted : RequestCancelled);
+    } else {
+      EXPECT_EQ(w.calls.size(), c.runs ? 1u : 0u);
+    }
+  }
+}
+
 TEST_P(BrowseTest, CaseRuleOneFindsLowerAndUpperCaseAlike) {
   addWork("W1", "aaa");
   addWork("W2", "ABC");

@@ -129,6 +129,7 @@ class AffiliationsBrowse : public ListFrame {
     if (!c) return answer;
     if (c == Control("?GLO:ANO")) return yearAccepted(c);
     if (c == Control("?CallLookup")) {
+      keepPeriod();  // what a cancelled lookup gives back: the period as it is now
       Update();
       CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
       CAT.ANO = GLO.ANO;
@@ -147,6 +148,7 @@ class AffiliationsBrowse : public ListFrame {
       Update();
       Globals().NoveltyType = gadu::socialsecurity::kNoveltyWithdrawal;
       FECHA();
+      keepPeriod();  // a period the dialog refused is no longer in force
       reload();
     } else if (c == Control("?Button11") || c == Control("?Button12")) {
       const bool change = c == Control("?Button11");
@@ -289,11 +291,15 @@ class AffiliationsBrowse : public ListFrame {
     }
     Globals().NoveltyType = gadu::socialsecurity::kNoveltyTransfer;
     FECHA();
+    keepPeriod();  // a period the dialog refused is no longer in force
+    // The dialog only held the transfer: the form writes it with the new
+    // affiliation, or nothing is written.
     if (!rt::clip(Globals().NoveltyType.str()).empty()) {
       REQUEST = InsertRecord;
       SetGlobalRequest(InsertRecord);
       FRMESE();
     }
+    events::DropTransfer();
     reload();
     Globals().NoveltyType.clear();
   }

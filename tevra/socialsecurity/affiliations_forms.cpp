@@ -119,23 +119,30 @@ class AffiliationForm : public FormFrame {
   }
 
   // The event is written in the same transaction as the affiliation: both
-  // are stored or neither.
+  // are stored or neither. After a transfer that transaction also deletes
+  // the old affiliation and records its transfer (held by the date dialog).
   int TakeCompleted() override {
-    const bool transferEntry = Globals().NoveltyType == gadu::socialsecurity::kNoveltyTransfer;
+    const bool transferEntry = withEvents_ && REQUEST == InsertRecord &&
+                               Globals().NoveltyType == gadu::socialsecurity::kNoveltyTransfer;
+    if ((REQUEST == InsertRecord || REQUEST == ChangeRecord) && entityMissing()) return Level::Notify;
     if (!withEvents_ || (REQUEST != InsertRecord && REQUEST != ChangeRecord))
       return FormFrame::TakeCompleted();
     try {
       gadu::Transaction tx;
       int answer = FormFrame::TakeCompleted();
       if (answer != Level::Benign || Response != RequestCompleted) return answer;
-      bool written = transferEntry           ? events::WriteNextPeriodEntryNovelty()
-                     : REQUEST == InsertRecord ? events::WriteEntryNovelty()
-                                               : events::WriteFormSalaryChangeNovelty();
+      bool written = true;
+      if (transferEntry) written = events::WriteHeldTransfer();
+      if (written)
+        written = transferEntry             ? events::WriteNextPeriodEntryNovelty()
+                  : REQUEST == InsertRecord ? events::WriteEntryNovelty()
+                                            : events::WriteFormSalaryChangeNovelty();
       if (written) {
         tx.commit();
+        if (transferEntry) events::DropTransfer();
         return answer;
       }
-      eventRefused(ACCESS_NVS.errorText());
+      eventRefused(events::LastRefusal());
     } catch (const std::exception& e) {
       eventRefused(e.what());
     }
@@ -171,6 +178,12 @@ class AffiliationForm : public FormFrame {
   // again in the pass of OK.
   bool effectiveDateRefused() {
     if (!withEvents_ || (REQUEST != InsertRecord && REQUEST != ChangeRecord)) return false;
+    // Without the period's calendar row there are no days to count.
+    if (GLO.ANO.blank() || GLO.MES.blank() || !events::CalendarRowStored()) {
+      rt::Message("Seleccione primero el periodo de autoliquidacion", "Atencion", rt::Icon::Exclamation,
+                  rt::BUTTON_OK, rt::BUTTON_OK);
+      return true;
+    }
     const char* why = nullptr;
     if (day(ESE.F_VIGENCIA) < day(CAT.F_INI))
       why = "Fecha menor a periodo inicial";
@@ -180,6 +193,20 @@ class AffiliationForm : public FormFrame {
     if (!why) return false;
     rt::Message(why, "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
     return true;
+  }
+
+  // An affiliation names its entity and service; OK refuses one without.
+  // A typed entity gets its branch and service in the pass of OK, where a
+  // combination without a service is refused (entityAccepted).
+  bool entityMissing() {
+    Update();
+    if (!ESE.EMP_SS.blank()) return false;
+    serviceMissing("Entidad Administradora no Indicada Revise");
+    return true;
+  }
+  void serviceMissing(const char* why) {
+    rt::Message(why, "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
+    Select(Control("?ESE:EMP_SS"));
   }
 
   static void copyCombination() {
@@ -233,6 +260,10 @@ class AffiliationForm : public FormFrame {
     }
     if (Window) Window->display();
     combinationChosen();
+    if (InAcceptAll() && ESE.SERVICIO.blank()) {
+      serviceMissing("Servicio no Indicado Revise");
+      return Level::Notify;
+    }
     return Level::Benign;
   }
 

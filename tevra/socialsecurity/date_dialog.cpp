@@ -1,6 +1,9 @@
 // FECHA: the date of a transfer or a withdrawal of the affiliation the
-// affiliations browse left in ESE. Aceptar deletes the affiliation (a
-// transfer) or marks it withdrawn, and records its event, both or neither.
+// affiliations browse left in ESE. Aceptar on a withdrawal marks the
+// affiliation withdrawn and records its event, both or neither; on a
+// transfer it holds the transfer for the affiliation form that follows,
+// which writes it together with the new affiliation (events.h). A date
+// before the period's first day is refused: no day count is negative.
 // Closing without recording blanks the event kind.
 #include <string>
 
@@ -43,6 +46,7 @@ class DateDialog : public Frame {
       CAT.clear();
       GLO.ANO = "";
       GLO.MES = "";
+      Globals().CurrentCalendarId = 0;
       rt::Message(found ? "Calendario de autoliquidacion Periodo cerrado " : "Calendario de autoliquidacion no encontrado  ",
                   "Error", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK, 2);
       return Level::Fatal;
@@ -78,7 +82,10 @@ class DateDialog : public Frame {
   }
 
   int Kill() override {
-    if (!recorded_) Globals().NoveltyType.clear();
+    if (!recorded_) {
+      Globals().NoveltyType.clear();
+      events::DropTransfer();
+    }
     return Frame::Kill();
   }
 
@@ -93,10 +100,29 @@ class DateDialog : public Frame {
       Select(Control("?GLO:FECHA"));
       return Level::Notify;
     }
+    if (GLO.FECHA.n() < CAT.F_INI.n()) {
+      rt::Message("Fecha menor a periodo inicial", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      Select(Control("?GLO:FECHA"));
+      return Level::Notify;
+    }
     NVS.clear();
     const std::string kind = rt::clip(Globals().NoveltyType.str());
     if (kind != ss::kNoveltyTransfer && kind != ss::kNoveltyWithdrawal) {
       SetResponse(RequestCancelled);
+      return Level::Benign;
+    }
+    // The period may have gone since the dialog opened.
+    if (!events::CalendarRowStored()) {
+      rt::Message("No se pudo registrar la novedad. Calendario de autoliquidacion no encontrado", "Error",
+                  rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    if (kind == ss::kNoveltyTransfer) {
+      // Written with the new affiliation, or not at all.
+      events::HoldTransfer();
+      recorded_ = true;
+      ESE.clear();
+      SetResponse(RequestCompleted);
       return Level::Benign;
     }
     gadu::Record before(ESE.def());
@@ -106,17 +132,12 @@ class DateDialog : public Frame {
     std::string why;
     try {
       gadu::Transaction tx;
-      bool ok;
-      if (kind == ss::kNoveltyTransfer) {
-        ok = ACCESS_ESE.TryDelete() == gadu::Benign;
-      } else {
-        ESE.ESTADO = ss::kAffiliationWithdrawn;
-        ok = ACCESS_ESE.TryUpdate() == gadu::Benign;
-      }
+      ESE.ESTADO = ss::kAffiliationWithdrawn;
+      bool ok = ACCESS_ESE.TryUpdate() == gadu::Benign;
       if (!ok) why = ACCESS_ESE.errorText();
       if (ok && !events::WriteTransferNovelty()) {
         ok = false;
-        why = ACCESS_NVS.errorText();
+        why = events::LastRefusal();
       }
       if (ok) {
         tx.commit();
@@ -134,7 +155,6 @@ class DateDialog : public Frame {
                   rt::BUTTON_OK);
       return Level::Notify;
     }
-    if (kind == ss::kNoveltyTransfer) ESE.clear();
     SetResponse(RequestCompleted);
     return Level::Benign;
   }

@@ -136,6 +136,23 @@ class EventForm : public FormFrame {
 class SpecificEventForm : public EventForm {
  public:
   using EventForm::EventForm;
+
+  // An event belongs to an affiliation: none is added for an employee
+  // without the one in ESE (no affiliation highlighted, or gone since).
+  int PrimeUpdate() override {
+    if (REQUEST == InsertRecord && !affiliationStored()) {
+      rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    return EventForm::PrimeUpdate();
+  }
+  int TakeCompleted() override {
+    if (REQUEST == InsertRecord && !affiliationStored()) {
+      rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      return Level::Notify;
+    }
+    return EventForm::TakeCompleted();
+  }
   void PrimeFields() override {
     NVS.ANO = GLO.ANO.clip();
     NVS.MES = GLO.MES.clip();
@@ -145,6 +162,23 @@ class SpecificEventForm : public EventForm {
     NVS.EMPLEADO = ESE.EMPLEADO;
     NVS.DOCUMENTO = ESE.DOCUMENTO;
     EventForm::PrimeFields();
+  }
+
+ private:
+  // The affiliation in ESE is a stored one of the employee in EMP; ESE is
+  // left as it was.
+  static bool affiliationStored() {
+    if (ESE.EMP_SS.blank() || ESE.SERVICIO.blank() || ESE.EMPLEADO.blank()) return false;
+    if (ESE.EMPLEADO.clip() != EMP.EMPLEADO.clip()) return false;
+    gadu::Record before(ESE.def());
+    before = ESE;
+    before.rowId = ESE.rowId;
+    before.rowVersion = ESE.rowVersion;
+    const bool found = ACCESS_ESE.TryFetch(ESE.ESELLAVE) == Level::Benign;
+    static_cast<gadu::Record&>(ESE) = before;
+    ESE.rowId = before.rowId;
+    ESE.rowVersion = before.rowVersion;
+    return found;
   }
 };
 

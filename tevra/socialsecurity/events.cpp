@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 
 #include "gadu/tables/globals.h"
 #include "gadu/tables/socialsecurity.h"
@@ -17,6 +18,27 @@ namespace tevra::events {
 namespace {
 
 constexpr int kMaxDays = 30;
+
+thread_local std::string lastRefusal;
+
+bool refused(const std::string& why) {
+  lastRefusal = why;
+  return false;
+}
+
+// The transfer the date dialog holds for the affiliation form.
+struct HeldTransfer {
+  std::unique_ptr<gadu::Record> affiliation;
+  std::int64_t date = 0;
+};
+thread_local HeldTransfer held;
+
+void copyRecord(gadu::Record& to, const gadu::Record& from) {
+  to = from;
+  to.rowId = from.rowId;
+  to.rowVersion = from.rowVersion;
+}
+
 
 int dayOf(std::int32_t date) { return date > 0 ? rt::calendar(date).day : 0; }
 int monthOf(std::int32_t date) { return date > 0 ? rt::calendar(date).month : 0; }
@@ -47,7 +69,9 @@ bool finishEvent(std::int32_t start, int days, double salary, bool withWorkCentr
   CopyEmployeeSnapshot();
   NVS.SAL_FIJO = ESE.SAL_FIJO;
   NVS.CNSNVS = 0;
-  return ACCESS_NVS.TryInsert() == gadu::Benign;
+  if (!CalendarRowStored()) return refused("Calendario de autoliquidacion no encontrado");
+  if (ACCESS_NVS.TryInsert() != gadu::Benign) return refused(ACCESS_NVS.errorText());
+  return true;
 }
 
 std::string leftPart(const gadu::Field& f, std::size_t n) { return rt::u8cut(f.clip(), n); }
@@ -143,7 +167,7 @@ bool WriteTransferNovelty() {
   else if (kind == gadu::socialsecurity::kNoveltyWithdrawal)
     startEvent(PSS.NOVED_RET);
   else
-    return false;
+    return refused("Novedad sin tipo de traslado o retiro");
   const std::int32_t when = date(GLO.FECHA);
   return finishEvent(when, TransferDays(when, date(CAT.F_INI)), ESE.SAL_REP.real(), true);
 }
@@ -160,7 +184,7 @@ bool WriteWithdrawalNovelty(WithdrawalEntities& entities) {
     entities.ARP = leftPart(ESE.EMP_SS, 2);
 
   ESE.ESTADO = gadu::socialsecurity::kAffiliationWithdrawn;
-  if (ACCESS_ESE.TryUpdate() != gadu::Benign) return false;
+  if (ACCESS_ESE.TryUpdate() != gadu::Benign) return refused(ACCESS_ESE.errorText());
   startEvent(PSS.NOVED_RET);
   const std::int32_t when = date(GLO.FECHA);
   return finishEvent(when, WithdrawalDays(when, date(CAT.F_INI)), ESE.SAL_REP.real(), true);
@@ -170,15 +194,54 @@ bool WriteSalaryChangeNovelty() {
   ESE.F_VIGENCIA = GLO.FECHA;
   ESE.SAL_ANT = ESE.SAL_REP;
   ESE.SAL_REP = SBCT.SLR_MNS;
-  if (ACCESS_ESE.TryUpdate() != gadu::Benign) return false;
+  if (ACCESS_ESE.TryUpdate() != gadu::Benign) return refused(ACCESS_ESE.errorText());
   GLO.SALARIO = SBCT.SLR_MNS;
   startEvent(PSS.NOVED_VSP);
   return finishEvent(date(ESE.F_VIGENCIA), ConfirmedSalaryChangeDays(date(CAT.F_INI)), ESE.SAL_REP.real(), false);
 }
 
+void HoldTransfer() {
+  held.affiliation = std::make_unique<gadu::Record>(ESE.def());
+  copyRecord(*held.affiliation, ESE);
+  held.date = GLO.FECHA.n();
+}
+
+bool TransferHeld() { return held.affiliation != nullptr; }
+
+void DropTransfer() {
+  held.affiliation.reset();
+  held.date = 0;
+}
+
+bool WriteHeldTransfer() {
+  if (!held.affiliation) return refused("No hay traslado pendiente");
+  gadu::Record caller(ESE.def());
+  copyRecord(caller, ESE);
+  copyRecord(ESE, *held.affiliation);
+  GLO.FECHA = held.date;
+  bool ok = ACCESS_ESE.TryDelete() == gadu::Benign;
+  if (!ok)
+    refused(ACCESS_ESE.errorText());
+  else
+    ok = WriteTransferNovelty();
+  copyRecord(ESE, caller);
+  return ok;
+}
+
 }  // namespace tevra::events
 
 namespace tevra::events {
+bool CalendarRowStored() {
+  if (CAT.CNSCAT.n() <= 0) return false;
+  gadu::Record kept(CAT.def());
+  copyRecord(kept, CAT);
+  const bool found = ACCESS_CAT.TryFetch(CAT.CATLLAVE0) == gadu::Benign;
+  copyRecord(CAT, kept);
+  return found;
+}
+
+const std::string& LastRefusal() { return lastRefusal; }
+
 bool ReadParameters() {
   PSS.clear();
   if (ACCESS_PSS.Sql("SELECT * FROM PSS ORDER BY TV_ID") == gadu::Benign && ACCESS_PSS.Next() == gadu::Benign)

@@ -52,8 +52,20 @@ bool WriteNextPeriodEntryNovelty();   // insert after a transfer: at GLO:SALARIO
 
 // The date dialog's writer: the event of NoveltyType "T" (transfer) or "R"
 // (withdrawal); any other kind writes nothing and answers false. The
-// dialog has already deleted or updated the affiliation.
+// affiliation has already been deleted or updated.
 bool WriteTransferNovelty();
+
+// A transfer is one unit: the date dialog only holds it (the affiliation in
+// ESE and the date in GLO:FECHA, nothing written), and the affiliation form
+// that registers the new affiliation writes it in its own transaction:
+// the old affiliation deleted and its transfer event, then the new one
+// with its entry. Dropped, nothing of it is ever written.
+void HoldTransfer();
+bool TransferHeld();
+void DropTransfer();
+// Deletes the held affiliation and writes its transfer event; ESE is
+// given back as the caller had it. Answers whether both were written.
+bool WriteHeldTransfer();
 
 // The withdrawal confirmation's writers, once per affiliation of the
 // employee: each updates the affiliation in ESE, then adds its event.
@@ -68,6 +80,11 @@ bool WriteSalaryChangeNovelty();
 }  // namespace tevra::events
 
 namespace tevra::events {
+// Whether the CAT buffer is a stored calendar row (its id names one): no
+// event is written for a period that is not there.
+bool CalendarRowStored();
+// Why the last writer answered false.
+const std::string& LastRefusal();
 // Reads the parameters row into PSS (the first row of the table); answers
 // false, with PSS cleared, when there is none.
 bool ReadParameters();

@@ -595,6 +595,10 @@ void BROWSECLASS::NotifyUpdateError() {
   if (WM && WM->Errors) WM->Errors->report(Level::Notify, Relation->file().errorText());
 }
 
+bool BROWSECLASS::usable(int control) const {
+  return WM && WM->Window && WM->Window->visible(control) && WM->Window->enabled(control);
+}
+
 void BROWSECLASS::doSelect() {
   if (!Highlighted()) return;  // nothing to hand back
   UpdateViewRecord();
@@ -636,12 +640,14 @@ int BROWSECLASS::TakeEvent() {
           pagesChanged_ = true;
           TakeNewSelection();
         }
+        // The row runs the action of a button only while a person could
+        // press that button: a disabled or hidden one is no way in either.
         if (Selecting()) {
-          doSelect();
+          if (!SELECTCONTROL || usable(SELECTCONTROL)) doSelect();
           return 1;
         }
         if (CHANGECONTROL && !page_.empty()) {
-          Ask(ChangeRecord);
+          if (usable(CHANGECONTROL)) Ask(ChangeRecord);
           return 1;
         }
         return Level::Benign;

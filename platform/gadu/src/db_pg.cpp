@@ -126,6 +126,29 @@ class PgDialect final : public Dialect {
     std::string seq = "pg_get_serial_sequence('" + table + "', '" + bare + "')";
     return "setval(" + seq + ", GREATEST(nextval(" + seq + "), " + greatest + "))";
   }
+  // The sequence only moves forward: a deleted number is not given again.
+  bool identityMarksKept(Connection&, const std::string&, const std::vector<std::string>&) const override {
+    return true;
+  }
+  void keepIdentityMark(Connection& c, const std::string& table, const std::string& column,
+                        std::int64_t seed) const override {
+    if (seed <= 0) return;
+    Statement& st = c.prepare(raiseIdentityMark(ident(table), ident(column)));
+    Run run(st);
+    st.bindInt(0, seed);
+    st.step();
+  }
+  // A number the insert wrote itself moves the sequence up to it, so that
+  // the sequence never gives it once its row is deleted.
+  std::string raiseIdentityMark(const std::string& table, const std::string& column) const override {
+    std::string bare = column;
+    if (bare.size() >= 2 && bare.front() == '"' && bare.back() == '"') bare = bare.substr(1, bare.size() - 2);
+    const std::string seq = "pg_get_serial_sequence('" + table + "', '" + bare + "')";
+    return "SELECT setval(" + seq + ", n.v) FROM (SELECT CAST(? AS BIGINT) AS v) AS n WHERE n.v > COALESCE(" +
+           "pg_sequence_last_value(CAST(" + seq + " AS regclass)), 0)";
+  }
+  // PostgreSQL changes a column in place: no table is made again.
+  void keepRowNumbering(Connection&, const std::string&, const std::string&) const override {}
   bool locksIdentities() const override { return true; }
   void lockIdentities(Connection& c, const std::string& table) const override {
     Statement& st = c.prepare("SELECT pg_advisory_xact_lock(7401533, hashtext(?))");

@@ -81,8 +81,22 @@ class SqliteDialect final : public Dialect {
 
   void lockSchema(Connection&) const override {}  // BEGIN IMMEDIATE holds the write lock
   bool insertWritesRowId() const override { return false; }
+  // One above the greatest number the column holds or ever held (its row
+  // of TV_IDENTITY), so that a deleted number is never given again.
   std::string nextIdentity(const std::string& table, const std::string& column) const override {
-    return "(SELECT COALESCE(MAX(" + column + "), 0) + 1 FROM " + table + ")";
+    return "(SELECT MAX(COALESCE((SELECT MAX(" + column + ") FROM " + table +
+           "), 0), COALESCE((SELECT LAST FROM TV_IDENTITY WHERE NAME = '" + markName(table, column) + "'), 0)) + 1)";
+  }
+  bool identityMarksKept(Connection& c, const std::string& table,
+                         const std::vector<std::string>& columns) const override;
+  void keepIdentityMark(Connection& c, const std::string& table, const std::string& column,
+                        std::int64_t seed) const override;
+  // The triggers raise the mark, whoever writes the number.
+  std::string raiseIdentityMark(const std::string&, const std::string&) const override { return {}; }
+  // AUTOINCREMENT's counter of the old table becomes the new table's.
+  void keepRowNumbering(Connection& c, const std::string& from, const std::string& to) const override {
+    c.exec("DELETE FROM sqlite_sequence WHERE name = '" + bare(to) + "'");
+    c.exec("UPDATE sqlite_sequence SET name = '" + bare(to) + "' WHERE name = '" + bare(from) + "'");
   }
   // One transaction writes at a time anyway.
   bool locksIdentities() const override { return false; }
@@ -101,6 +115,18 @@ class SqliteDialect final : public Dialect {
   std::pair<std::string, std::string> roleNames(Connection&) const override { return {}; }
 
  private:
+  // "CAT.CNSCAT": the row of TV_IDENTITY of a column, from the names as
+  // the definitions or a statement write them.
+  static std::string bare(const std::string& name) {
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') return name.substr(1, name.size() - 2);
+    return name;
+  }
+  static std::string markName(const std::string& table, const std::string& column) {
+    return bare(table) + "." + bare(column);
+  }
+  static std::string triggerName(const std::string& table, const std::string& column, const char* what) {
+    return "TV_MARK_" + bare(table) + "_" + bare(column) + "_" + what;
+  }
   static std::string accountName(uid_t uid) {
     if (passwd* p = getpwuid(uid); p && p->pw_name && *p->pw_name) return p->pw_name;
     return std::to_string(uid);
@@ -330,6 +356,42 @@ bool SqliteDialect::indexExists(Connection& c, const std::string& index) const {
   Run run(s);
   s.bindText(0, index);
   return s.step() && s.getInt(0) != 0;
+}
+
+bool SqliteDialect::identityMarksKept(Connection& c, const std::string& table,
+                                      const std::vector<std::string>& columns) const {
+  Statement& s = c.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?");
+  for (const std::string& column : columns)
+    for (const char* what : {"INS", "UPD"}) {
+      Run run(s);
+      s.bindText(0, triggerName(table, column, what));
+      if (!s.step() || s.getInt(0) == 0) return false;
+    }
+  return true;
+}
+
+// The column's row of TV_IDENTITY, at least at `seed`, and the triggers
+// that raise it to every number an insert or a change writes into the
+// column; a delete leaves it where it is.
+void SqliteDialect::keepIdentityMark(Connection& c, const std::string& table, const std::string& column,
+                                     std::int64_t seed) const {
+  c.exec("CREATE TABLE IF NOT EXISTS TV_IDENTITY (NAME VARCHAR(80) NOT NULL PRIMARY KEY, LAST INTEGER NOT NULL)");
+  {
+    Statement& s = c.prepare(
+        "INSERT INTO TV_IDENTITY (NAME, LAST) VALUES (?, ?) "
+        "ON CONFLICT (NAME) DO UPDATE SET LAST = MAX(LAST, excluded.LAST)");
+    Run run(s);
+    s.bindText(0, markName(table, column));
+    s.bindInt(1, seed);
+    s.step();
+  }
+  const std::string t = ident(table), col = "NEW." + ident(column);
+  const std::string raise = " BEGIN UPDATE TV_IDENTITY SET LAST = " + col + " WHERE NAME = '" +
+                            markName(table, column) + "' AND LAST < " + col + "; END";
+  c.exec("CREATE TRIGGER IF NOT EXISTS " + ident(triggerName(table, column, "INS")) + " AFTER INSERT ON " + t +
+         raise);
+  c.exec("CREATE TRIGGER IF NOT EXISTS " + ident(triggerName(table, column, "UPD")) + " AFTER UPDATE OF " +
+         ident(column) + " ON " + t + raise);
 }
 
 std::vector<std::string> SqliteDialect::indexesWith(Connection& c, const std::string& text) const {

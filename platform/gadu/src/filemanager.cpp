@@ -393,6 +393,18 @@ int FileManager::insert(bool report) {
       while (st.step()) {
       }
     }
+    // A number the caller gave is one the database never gives afterwards.
+    bit = 0;
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+      if (!t.fields[i].identity || ((mask >> bit++) & 1u) || r.at(i).n() <= 0) continue;
+      const std::string raise = d.raiseIdentityMark(s->table, d.ident(t.fields[i].name));
+      if (raise.empty()) continue;
+      db::Statement& up = c.prepare(raise);
+      db::Run run(up);
+      up.bindInt(0, r.at(i).n());
+      while (up.step()) {
+      }
+    }
     tx.commit();
     return Benign;
   } catch (const db::DbError& e) {

@@ -1,5 +1,6 @@
 // The schema built from the table definitions, and the SQL pieces that
 // follow from them (key expressions, column lists, values as bound).
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 
@@ -68,7 +69,49 @@ void relaxNullableColumns(db::Connection& c, const TableDef& def) {
   create += d.idColumn() + ", TV_VERSION INTEGER NOT NULL DEFAULT 1)";
   c.exec(create);
   c.exec("INSERT INTO " + table + " (" + columns + ") SELECT " + columns + " FROM " + old);
-  c.exec("DROP TABLE " + old);  // its indexes with it: they are made again below
+  // The new table goes on numbering its rows above every row the old one
+  // ever had, not only the rows it still has.
+  d.keepRowNumbering(c, def.prefix + "__ANTERIOR", def.prefix);
+  // its indexes and triggers with it: they are made again below
+  c.exec("DROP TABLE " + old);
+}
+
+// The identity columns of a table.
+std::vector<std::string> identityColumns(const TableDef& def) {
+  std::vector<std::string> cols;
+  for (const FieldDef& f : def.fields)
+    if (f.identity) cols.push_back(f.name);
+  return cols;
+}
+
+// The greatest number in a column of a table; 0 when either is missing.
+std::int64_t greatestIn(db::Connection& c, const std::string& table, const std::string& column) {
+  bool present = false;
+  for (const std::string& have : readColumns(c, table)) present = present || rt::sameText(have, column);
+  if (!present) return 0;
+  const db::Dialect& d = c.dialect();
+  db::Statement& s = c.prepare("SELECT COALESCE(MAX(" + d.ident(column) + "), 0) FROM " + d.ident(table));
+  db::Run run(s);
+  return s.step() ? s.getInt(0) : 0;
+}
+
+// Each identity column keeps the greatest number it ever held, so that a
+// deleted one is never given again. A table that had no mark yet starts
+// from the greatest number it holds or that its children point to (an
+// event that kept the number of a period deleted before).
+void keepIdentityMarks(db::Connection& c, const TableDef& def) {
+  const db::Dialect& d = c.dialect();
+  const std::vector<std::string> cols = identityColumns(def);
+  if (cols.empty() || d.identityMarksKept(c, def.prefix, cols)) return;
+  for (const std::string& col : cols) {
+    std::int64_t seed = greatestIn(c, def.prefix, col);
+    for (const RelationDef* rel : relationsOf(def.prefix)) {
+      if (!rt::sameText(rel->parent, def.prefix)) continue;
+      for (const auto& [pf, cf] : rel->link)
+        if (rt::sameText(pf, col)) seed = std::max(seed, greatestIn(c, rel->child, cf));
+    }
+    d.keepIdentityMark(c, def.prefix, col, seed);
+  }
 }
 
 // ---- layouts --------------------------------------------------------------------
@@ -209,7 +252,8 @@ bool schemaComplete(db::Connection& c, const TableDef& def, std::vector<std::str
   if (!strictNullableColumns(c, def).empty()) return false;
   for (const KeyDef& k : def.keys)
     if (!c.dialect().indexExists(c, def.prefix + "_" + k.name)) return false;
-  return true;
+  const std::vector<std::string> identities = identityColumns(def);
+  return identities.empty() || c.dialect().identityMarksKept(c, def.prefix, identities);
 }
 
 }  // namespace
@@ -280,6 +324,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
       sql += ")";
       c.exec(sql);
     }
+    keepIdentityMarks(c, def);
     c.physicalColumns[def.prefix] = readColumns(c, def.prefix);
     c.markSchemaChecked(def.prefix);
   }

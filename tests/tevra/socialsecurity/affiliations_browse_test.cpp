@@ -6,6 +6,7 @@
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/rights_rules_store.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
+#include "tevra/socialsecurity/events.h"
 
 namespace {
 
@@ -165,6 +166,114 @@ press ?Close
   EXPECT_EQ(t.find("Registro de Empleados"), std::string::npos) << t;
   EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
   EXPECT_TRUE(events().empty());
+}
+
+// A transfer is written with the new affiliation, or not at all:
+// Cancelar in the new affiliation's form keeps the old one and writes no
+// event.
+TEST_P(AffiliationsBrowse, TransferCancelledInTheNewAffiliationsFormChangesNothing) {
+  affiliation("EP", "S", 1000000);
+  transferAllowed("S", "TAE");
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?Button7
+window "Fecha"
+type ?GLO:FECHA "20.03.2007"
+press ?Button1
+window "Registro de Empleados en Seguridad Social"
+press ?Cancel
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 rows 1
+expect ?BROWSE:1 row 1 "EP"
+press ?Close
+)");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+  EXPECT_TRUE(events().empty());
+  EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty());
+  EXPECT_FALSE(tevra::events::TransferHeld());
+}
+
+// With no period in force the disabled "Cambiar Salario" stays so for a
+// double click or Enter on a row; the form's own period check refuses
+// without a calendar row.
+TEST_P(AffiliationsBrowse, WithoutAPeriodNoWayInOpensTheFormWithEvents) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  GLO.ANO = "";
+  GLO.MES = "";
+  const std::string t = runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+expect ?Change:3 disabled
+choose ?BROWSE:1 1
+key ?BROWSE:1 Enter
+window "Empleado por Entidad Administradora"
+press ?Close
+)");
+  EXPECT_EQ(t.find("open \"Registro de Empleados"), std::string::npos) << t;
+  CAT.clear();
+  ESE.clear();
+  ESE.EMPLEADO = "E1";
+  ESE.SERVICIO = "S";
+  ESE.EMP_SS = "EP";
+  ESE.SUCURSAL = "900";
+  ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
+  runScript(R"(
+call TEVRA:FRMESE@F request 2
+window "Registro de Empleados en Seguridad Social"
+answer OK
+press ?OK
+expect message "Seleccione primero el periodo de autoliquidacion"
+window "Registro de Empleados en Seguridad Social"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_TRUE(events().empty());
+}
+
+// After the date dialog dropped the period (its calendar row went), a
+// cancelled period lookup keeps the period blank: the event buttons stay
+// disabled and no event names the calendar row that is gone.
+TEST_P(AffiliationsBrowse, ACancelledLookupKeepsThePeriodTheDateDialogDropped) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?CallLookup
+window "Calendario de Autoliquidación"
+select ?BROWSE:1 1
+expect ?BROWSE:1 row 1 "2007" "03"
+press ?Delete:3
+window "Registro de Calendario de Autoliquidación"
+answer Yes
+press ?OK
+window "Calendario de Autoliquidación"
+press ?Close
+window "Empleado por Entidad Administradora"
+answer OK
+press ?Button8
+expect message "Calendario de autoliquidacion no encontrado  "
+window "Empleado por Entidad Administradora"
+expect ?GLO:MES ""
+expect ?Insert:3 disabled
+press ?CallLookup
+window "Calendario de Autoliquidación"
+press ?Close
+window "Empleado por Entidad Administradora"
+expect ?GLO:ANO ""
+expect ?GLO:MES ""
+expect ?Insert:3 disabled
+expect ?Button7 disabled
+expect ?Button8 disabled
+expect ?Change:3 disabled
+press ?Close
+)");
+  EXPECT_EQ(tevra::Globals().CurrentCalendarId, 0);
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
 }
 
 TEST_P(AffiliationsBrowse, TransferNeedsTheEventCodeForTheService) {

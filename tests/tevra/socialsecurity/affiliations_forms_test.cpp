@@ -110,6 +110,31 @@ expect response 2
   EXPECT_TRUE(events().empty());
 }
 
+// An affiliation needs its entity and service: OK refuses a blank one in
+// either form (the plain one included) and stores nothing.
+TEST_P(AffiliationForms, OkRefusesAnAffiliationWithoutItsEntity) {
+  const struct {
+    const char* symbol;
+    const char* title;
+  } forms[] = {{"TEVR:FRMESEN@F", "Registro de Empleados en Seguridad Social sin Novedades"},
+               {"TEVRA:FRMESE@F", "Registro de Empleados en Seguridad Social"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.symbol);
+    leaveContext();
+    runScript(std::string("call ") + f.symbol + " request 1\nwindow \"" + f.title + R"("
+expect ?ESE:EMP_SS ""
+answer OK
+press ?OK
+expect message "Entidad Administradora no Indicada Revise"
+expect ?ESE:EMP_SS focus
+press ?Cancel
+expect response 2
+)");
+    EXPECT_TRUE(affiliations().empty());
+    EXPECT_TRUE(events().empty());
+  }
+}
+
 TEST_P(AffiliationForms, TheWorkCentreFollowsTheService) {
   ACCESS_CTR.PrimeRecord();
   CTR.CODIGO_CT = "900";

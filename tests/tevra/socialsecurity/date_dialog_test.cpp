@@ -2,6 +2,7 @@
 // the days it records, and the periods it refuses.
 #include <gtest/gtest.h>
 
+#include "gadu/files.h"
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
 #include "tevra/socialsecurity/events.h"
@@ -54,7 +55,9 @@ expect nowindow
   EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "R");
 }
 
-TEST_P(DateDialog, ATransferInFebruaryCountsByDayOfTheMonth) {
+// The dialog only holds a transfer: the affiliation form that follows
+// writes it with the new affiliation (here its writer alone).
+TEST_P(DateDialog, ATransferIsHeldAndInFebruaryCountsByDayOfTheMonth) {
   const std::int32_t february = period("2008", "02", day(2008, 2, 1), day(2008, 2, 29), "");
   GLO.ANO = "2008";
   GLO.MES = "02";
@@ -67,10 +70,60 @@ type ?GLO:FECHA "20.02.2008"
 press ?Button1
 expect nowindow
 )");
+  EXPECT_TRUE(ESE.EMP_SS.blank());  // the form that follows starts empty
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "T");
+  ASSERT_TRUE(tevra::events::TransferHeld());
+  {
+    gadu::Transaction tx;
+    ASSERT_TRUE(tevra::events::WriteHeldTransfer()) << tevra::events::LastRefusal();
+    tx.commit();
+  }
+  tevra::events::DropTransfer();
   EXPECT_TRUE(affiliations().empty());
   EXPECT_EQ(events(), (std::vector<std::string>{"2008|02|EP|TAE|2008-02-20|20|1000000"}));
-  EXPECT_EQ(tevra::Globals().NoveltyType.clip(), "T");
-  EXPECT_TRUE(ESE.EMP_SS.blank());  // the form that follows starts empty
+}
+
+// No day count is negative: a date before the period's first day is
+// refused with the focus on the date and nothing written or held; on the
+// first day and after it the event is recorded (a withdrawal) or held (a
+// transfer).
+TEST_P(DateDialog, ADateBeforeThePeriodsFirstDayIsRefused) {
+  const struct {
+    const char* kind;
+    const char* date;
+    bool refused;
+    const char* event;  // the withdrawal's event; a transfer writes none here
+  } cases[] = {
+      {"R", "28.02.2007", true, nullptr},  {"R", "01.01.1900", true, nullptr},
+      {"R", "01.03.2007", false, "2007|03|EP|RET|2007-03-01|1|1000000"},
+      {"R", "15.03.2007", false, "2007|03|EP|RET|2007-03-15|15|1000000"},
+      {"T", "20.02.2007", true, nullptr},  {"T", "01.03.2007", false, nullptr},
+      {"T", "10.03.2007", false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + " " + c.date);
+    ASSERT_EQ(ACCESS_ESE.Sql("DELETE FROM ESE"), gadu::Benign);
+    ASSERT_EQ(ACCESS_NVS.Sql("DELETE FROM NVS"), gadu::Benign);
+    tevra::events::DropTransfer();
+    leaveBrowse(c.kind, marchId);
+    std::string script = std::string("call TEVR:FECHA@F request 0\nwindow \"Fecha\"\ntype ?GLO:FECHA \"") + c.date +
+                         "\"\n";
+    if (c.refused)
+      script += "answer OK\npress ?Button1\nexpect message \"Fecha menor a periodo inicial\"\nwindow \"Fecha\"\n"
+                "expect ?GLO:FECHA focus\npress ?Close\n";
+    else
+      script += "press ?Button1\n";
+    script += "expect nowindow\n";
+    runScript(script);
+    const bool withdrawn = !c.refused && std::string(c.kind) == "R";
+    EXPECT_EQ(affiliations(), (std::vector<std::string>{withdrawn ? "EP/900/S/R/1000000" : "EP/900/S//1000000"}));
+    EXPECT_EQ(events(), c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
+    EXPECT_EQ(tevra::events::TransferHeld(), !c.refused && std::string(c.kind) == "T");
+    EXPECT_EQ(tevra::Globals().NoveltyType.clip(), c.refused ? "" : c.kind);
+  }
+  tevra::events::DropTransfer();
 }
 
 TEST_P(DateDialog, CancelChangesNothingAndBlanksTheKind) {

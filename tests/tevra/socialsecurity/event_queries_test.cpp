@@ -127,6 +127,28 @@ close
   EXPECT_EQ(lookups().codeCalls, 0);
 }
 
+// An event needs its affiliation: for an employee without the one the
+// specific query shows, Insert opens no form and stores nothing.
+TEST_P(EventQueries, TheSpecificQueryAddsNoEventWithoutAnAffiliation) {
+  employee("E3", "DIAZ", "EVA", "80111222");
+  EMP.clear();
+  EMP.EMPLEADO = "E3";
+  ASSERT_EQ(ACCESS_EMP.TryFetch(EMP.EMPLLAVE), gadu::Benign);
+  ESE.clear();  // E3 has no affiliation: the browse left none highlighted
+  const std::string t = runScript(R"(
+call TEVR:SLCNVSES@F request 0
+window "Consulta de Novedades Especificas"
+answer OK
+press ?Insert
+expect message "Empleado no matriculado en servicio"
+window "Consulta de Novedades Especificas"
+close
+)");
+  EXPECT_EQ(t.find("open \"Registro de Novedades"), std::string::npos) << t;
+  EXPECT_TRUE(codesOf("").empty());
+  EXPECT_TRUE(codesOf("E3").empty());
+}
+
 TEST_P(EventQueries, TheQueryWindowKeepsTheLastChoice) {
   runScript(R"(
 call TEVR:WINNVS@F request 0

@@ -35,7 +35,7 @@ class EventsAllOrNothing : public tevra::test::AffiliationRows {
 
 TEST_P(EventsAllOrNothing, TheDateDialogKeepsTheAffiliation) {
   tevra::Globals().CurrentCalendarId = marchId;
-  tevra::Globals().NoveltyType = "T";
+  tevra::Globals().NoveltyType = "R";
   runScript(R"(
 call TEVR:FECHA@F request 0
 window "Fecha"
@@ -47,6 +47,32 @@ press ?Close
 )");
   EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
   EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty());
+}
+
+// A transfer is written when the new affiliation is saved: its refusal
+// keeps the old affiliation and stores no new one.
+TEST_P(EventsAllOrNothing, ATransferKeepsTheOldAffiliation) {
+  tevra::Globals().CurrentCalendarId = marchId;
+  tevra::Globals().NoveltyType = "T";
+  runScript(R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+press ?Button1
+expect nowindow
+call TEVRA:FRMESE@F request 1
+window "Registro de Empleados en Seguridad Social"
+type ?ESE:EMP_SS "AF"
+window "Administradoras Sucursales Servicios"
+select ?BROWSE:1 1
+press ?Select:2
+window "Registro de Empleados en Seguridad Social"
+answer OK
+press ?OK
+expect caption "Error"
+expect response 2
+)");
+  tevra::events::DropTransfer();
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
 }
 
 TEST_P(EventsAllOrNothing, TheAffiliationFormStoresNothing) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gadu/files.h"
 #include "gadu/tables/globals.h"
 #include "gadu/tables/socialsecurity.h"
 #include "gadu/tables/workers.h"
@@ -90,6 +91,7 @@ class EventsWriters : public tevra::test::DbTest {
     CAT.F_INI = static_cast<std::int64_t>(d(2007, 3, 1));
     CAT.F_FIN = static_cast<std::int64_t>(d(2007, 3, 31));
     CAT.TIPO_PLANILLA = "I";
+    ASSERT_EQ(ACCESS_CAT.TryInsert(), gadu::Benign) << ACCESS_CAT.errorText();  // the period is stored as 7
     GLO.ANO = "2007";
     GLO.MES = "03";
     GLO.USUARIO = "ana";
@@ -228,6 +230,53 @@ TEST_P(EventsWriters, ConfirmedSalaryChangeMovesTheSalaries) {
   EXPECT_EQ(ESE.F_VIGENCIA.n(), d(2008, 2, 10));
   EXPECT_DOUBLE_EQ(ESE.SAL_ANT.real(), 1000000.0);
   EXPECT_DOUBLE_EQ(ESE.SAL_REP.real(), 1300000.0);
+}
+
+// An event names the calendar row of its period: with a calendar id that
+// names no row (none, or a row gone) no writer writes anything.
+TEST_P(EventsWriters, NoEventNamesACalendarRowThatIsNotThere) {
+  affiliation("EP", "S", 1000000);
+  GLO.FECHA = static_cast<std::int64_t>(d(2007, 3, 10));
+  SBCT.clear();
+  SBCT.SLR_MNS = rt::Decimal::parse("1300000");
+  struct Writer {
+    const char* what;
+    const char* kind;
+    bool (*write)();
+  };
+  const Writer writers[] = {
+      {"entry", "", [] { return WriteEntryNovelty(); }},
+      {"form salary change", "", [] { return WriteFormSalaryChangeNovelty(); }},
+      {"next period entry", "T", [] { return WriteNextPeriodEntryNovelty(); }},
+      {"transfer", "T", [] { return WriteTransferNovelty(); }},
+      {"withdrawal", "R", [] { return WriteTransferNovelty(); }},
+      {"confirmed withdrawal", "R", [] {
+         WithdrawalEntities e;
+         return WriteWithdrawalNovelty(e);
+       }},
+      {"confirmed salary change", "C", [] { return WriteSalaryChangeNovelty(); }},
+  };
+  gadu::Record stored(ESE.def());
+  stored = ESE;
+  stored.rowId = ESE.rowId;
+  stored.rowVersion = ESE.rowVersion;
+  for (std::int64_t id : {std::int64_t{0}, std::int64_t{8}}) {
+    for (const Writer& w : writers) {
+      SCOPED_TRACE(std::string(w.what) + " with calendar id " + std::to_string(id));
+      static_cast<gadu::Record&>(ESE) = stored;  // as read: the writes below are taken back
+      ESE.rowId = stored.rowId;
+      ESE.rowVersion = stored.rowVersion;
+      CAT.CNSCAT = id;
+      tevra::Globals().NoveltyType = w.kind;
+      gadu::Transaction tx;  // as the callers write: nothing stays of a refusal
+      EXPECT_FALSE(w.write());
+      EXPECT_EQ(LastRefusal(), "Calendario de autoliquidacion no encontrado");
+    }
+  }
+  EXPECT_TRUE(events().empty());
+  CAT.CNSCAT = 7;
+  EXPECT_TRUE(WriteEntryNovelty()) << LastRefusal();
+  EXPECT_EQ(events().size(), 1u);
 }
 
 TEVRA_DB_TEST_SUITE(EventsWriters);

@@ -49,6 +49,40 @@ class WithdrawalConfirmation : public tevra::test::AffiliationRows {
   }
 };
 
+// No day count is negative: a date before the period's first day is
+// refused with the focus on the date and nothing written; on the first
+// day and after it the withdrawal is recorded.
+TEST_P(WithdrawalConfirmation, ADateBeforeThePeriodsFirstDayIsRefused) {
+  const struct {
+    const char* date;
+    const char* event;  // null: refused
+  } cases[] = {{"28.02.2007", nullptr},
+               {"01.01.1900", nullptr},
+               {"01.03.2007", "2007|03|EP|RET|2007-03-01|1|1000000"},
+               {"20.03.2007", "2007|03|EP|RET|2007-03-20|20|1000000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.date);
+    ASSERT_EQ(ACCESS_ESE.Sql("DELETE FROM ESE"), gadu::Benign);
+    ASSERT_EQ(ACCESS_NVS.Sql("DELETE FROM NVS"), gadu::Benign);
+    ASSERT_EQ(ACCESS_SMR.Sql("DELETE FROM SMR"), gadu::Benign);
+    affiliation("EP", "S", 1000000);
+    leaveWorker("R", day(2007, 3, 15));
+    std::string script = std::string(R"(
+call TEVR:RETIRO@F request 0
+window "Confirmar Retiro de Empleados"
+type ?GLO:FECHA ")") + c.date + "\"\n";
+    if (c.event)
+      script += "press ?Button1\nexpect response 1\n";
+    else
+      script += "answer OK\npress ?Button1\nexpect message \"Fecha menor a periodo inicial\"\n"
+                "window \"Confirmar Retiro de Empleados\"\nexpect ?GLO:FECHA focus\npress ?Cancel\nexpect response 2\n";
+    runScript(script);
+    EXPECT_EQ(events(), c.event ? std::vector<std::string>{c.event} : std::vector<std::string>{});
+    EXPECT_EQ(affiliations(), (std::vector<std::string>{c.event ? "EP/900/S/R/1000000" : "EP/900/S//1000000"}));
+    EXPECT_EQ(withdrawals().size(), c.event ? 1u : 0u);
+  }
+}
+
 TEST_P(WithdrawalConfirmation, WithdrawsEveryAffiliationAndRegistersTheWorker) {
   affiliation("EPS01", "S", 1000000);
   affiliation("AR", "R", 1000000);

@@ -187,6 +187,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT, public LOCATETAR
   void applyAll();
   std::vector<int> tabState() const;
   void doSelect();
+  bool usable(int control) const;  // visible and enabled in the window
   // Writes the positions the queue still takes from this list's rows and
   // lets the queue go.
   void releaseQueue();

@@ -168,13 +168,32 @@ class Dialect {
   virtual bool insertWritesRowId() const = 0;
   // The value an insert gives an identity column left out: one above the
   // greatest stored, whoever stored it (imports and restores write their
-  // own numbers). `table` and `column` as written in the statement.
+  // own numbers), and above every number the column held before (its
+  // mark, below). `table` and `column` as written in the statement.
   virtual std::string nextIdentity(const std::string& table, const std::string& column) const = 0;
   // Whether inserts into one table take their identities one at a time
   // under a lock held until the transaction ends (lockIdentities; the
   // insert then runs in a transaction of its own when none is open).
   virtual bool locksIdentities() const = 0;
   virtual void lockIdentities(Connection& c, const std::string& table) const = 0;
+  // No identity number is given twice, deletes included: the database
+  // keeps the greatest number each identity column ever held (PostgreSQL
+  // in the column's sequence, SQLite in a row of TV_IDENTITY that triggers
+  // on the table keep), and nextIdentity gives one above it. Whether that
+  // mark is in place for these columns of the table (by reads alone).
+  virtual bool identityMarksKept(Connection& c, const std::string& table,
+                                 const std::vector<std::string>& columns) const = 0;
+  // Puts the mark of one column in place, at least at `seed` (the greatest
+  // number stored, or that other rows point to); inside the schema check.
+  virtual void keepIdentityMark(Connection& c, const std::string& table, const std::string& column,
+                                std::int64_t seed) const = 0;
+  // A statement with one placeholder, the number an insert gave the column
+  // itself, that raises the column's mark to it; empty when the database
+  // does so on its own.
+  virtual std::string raiseIdentityMark(const std::string& table, const std::string& column) const = 0;
+  // A table made again as `to` from `from` (its rows copied) goes on
+  // numbering its row identities above every row `from` ever had.
+  virtual void keepRowNumbering(Connection& c, const std::string& from, const std::string& to) const = 0;
   // Whether a refused statement spoils the open transaction, so that a
   // statement that may be refused runs under a savepoint.
   virtual bool refusalSpoilsTransaction() const = 0;

@@ -23,6 +23,9 @@ const bool registered = [] {
   gadu::registerRelation(RelationDef{"EMP", "EMPLLAVE", "ESE", "ESELLAVE", {{"EMPLEADO", "EMPLEADO"}}});
   // The event codes allowed for a service.
   gadu::registerRelation(RelationDef{"SER", "SERLLAVE", "NPS", "NPSLLAVE", {{"SERVICIO", "SERVICIO"}}});
+  // The events recorded in a self-assessment period (hand-entered events
+  // name none: 0).
+  gadu::registerRelation(RelationDef{"CAT", "CATLLAVE0", "NVS", "NVSLLAVE4", {{"CNSCAT", "CNSCAT"}}});
   // A compensation fund's family-subsidy parameters.
   gadu::registerRelation(RelationDef{"CCFF", "CCFFLLAVE", "PSF", "PSFLLAVE", {{"CDG_CCF", "CDG_CCF"}}});
   return true;

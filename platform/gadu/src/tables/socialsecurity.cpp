@@ -26,7 +26,8 @@ GADU_TABLE_EX(NVS, NVS_FIELDS,
                       false, false, false},
                KeyDef{"NVSLLAVE0", {"CNSNVS"}, true, false, true},
                KeyDef{"NVSLLAVE1", {"ANO", "MES", "EMPLEADO"}, false, false, false},
-               KeyDef{"NVSLLAVE3", {"EMPLEADO", "ANO", "MES"}, false, false, false}),
+               KeyDef{"NVSLLAVE3", {"EMPLEADO", "ANO", "MES"}, false, false, false},
+               KeyDef{"NVSLLAVE4", {"CNSCAT"}, false, false, false}),
               nvsTweak)
 
 GADU_TABLE(PSS, PSS_FIELDS, ())

@@ -107,7 +107,7 @@ GADU_RECORD(ESV, ESV_FIELDS, ESV_KEYS)
   F(DOCUMENTO, CSTRING, 21, 0)        \
   F(CNSCAT, LONG, 0, 0)               \
   F(TIPO_PLANILLA, CSTRING, 4, 0)
-#define NVS_KEYS(K) K(NVSLLAVE) K(NVSLLAVE0) K(NVSLLAVE1) K(NVSLLAVE3)
+#define NVS_KEYS(K) K(NVSLLAVE) K(NVSLLAVE0) K(NVSLLAVE1) K(NVSLLAVE3) K(NVSLLAVE4)
 GADU_RECORD(NVS, NVS_FIELDS, NVS_KEYS)
 
 // ---- PSS: the parameters row (no key) ---------------------------------------

@@ -1,0 +1,167 @@
+// Consecutive numbers that other rows point to: never given twice, deletes
+// included, on both engines and in a database made before the numbers were
+// kept; a self-assessment period that events point to is not deleted.
+#include <string>
+#include <vector>
+
+#include "gadu/db.h"
+#include "gadu/tables/socialsecurity.h"
+#include "gadu/tables/workers.h"
+#include "records_db.h"
+
+namespace {
+
+using records_test::add;
+using records_test::countRows;
+using records_test::primed;
+
+class RecordsIdentities : public tevra::test::DbTest {
+ protected:
+  static std::int64_t addPeriod(const char* month) {
+    primed("CAT");
+    CAT.ANO = "2007";
+    CAT.MES = month;
+    CAT.TIPO_PLANILLA = "I";
+    add("CAT");
+    return CAT.CNSCAT.n();
+  }
+  static void addEvent(std::int64_t period) {
+    primed("NVS");
+    NVS.ANO = "2007";
+    NVS.EMPLEADO = "E1";
+    NVS.CNSCAT = period;
+    add("NVS");
+  }
+  // Deletes the row of `prefix` whose `field` is `number`, read by SQL.
+  static int remove(const char* prefix, const char* field, std::int64_t number) {
+    gadu::FileManager& f = gadu::access(prefix);
+    EXPECT_EQ(f.Sql(std::string("SELECT * FROM ") + prefix + " WHERE " + field + " = " + std::to_string(number)),
+              gadu::Benign)
+        << f.errorText();
+    EXPECT_EQ(f.Next(), gadu::Benign) << prefix << " " << number;
+    return f.TryDelete();
+  }
+};
+
+// The greatest number deleted, then another row added: each table's number
+// goes on above it, as does the row identity.
+TEST_P(RecordsIdentities, ADeletedGreatestNumberIsNotGivenAgain) {
+  struct Case {
+    const char* table;
+    const char* number;
+    void (*fill)();
+  };
+  const Case cases[] = {
+      {"CAT", "CNSCAT", [] { CAT.ANO = "2007"; CAT.MES = std::to_string(countRows("CAT") + 1); CAT.TIPO_PLANILLA = "I"; }},
+      {"NVS", "CNSNVS", [] { NVS.ANO = "2007"; }},
+      {"SBCT", "CNSSBCT", [] { SBCT.IDF_SBC = std::to_string(countRows("SBCT") + 1); }},
+      {"HSL", "CNSHSL", [] { HSL.EMPLEADO = "E1"; HSL.FECHA = static_cast<std::int64_t>(1000 + countRows("HSL")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    gadu::FileManager& f = gadu::access(c.table);
+    std::vector<std::int64_t> given, rowIds;
+    for (int i = 0; i < 3; ++i) {
+      primed(c.table);
+      c.fill();
+      add(c.table);
+      given.push_back(f.record().field(c.number)->n());
+      rowIds.push_back(f.record().rowId);
+    }
+    ASSERT_EQ(remove(c.table, c.number, given.back()), gadu::Benign) << f.errorText();
+    primed(c.table);
+    c.fill();
+    add(c.table);
+    EXPECT_GT(f.record().field(c.number)->n(), given.back());
+    EXPECT_GT(f.record().rowId, rowIds.back());
+  }
+}
+
+// A number written by the caller (an import) is never given afterwards,
+// even once its row is gone.
+TEST_P(RecordsIdentities, ANumberGivenByTheCallerIsNotGivenAgainOnceDeleted) {
+  addPeriod("01");
+  primed("CAT");
+  CAT.CNSCAT = 50;
+  CAT.ANO = "2007";
+  CAT.MES = "02";
+  CAT.TIPO_PLANILLA = "I";
+  add("CAT");
+  ASSERT_EQ(remove("CAT", "CNSCAT", 50), gadu::Benign) << ACCESS_CAT.errorText();
+  EXPECT_GT(addPeriod("03"), 50);
+}
+
+TEST_P(RecordsIdentities, APeriodThatEventsPointToIsNotDeleted) {
+  const std::int64_t march = addPeriod("03");
+  const std::int64_t april = addPeriod("04");
+  addEvent(march);
+  addEvent(0);  // an event entered by hand names no period
+  EXPECT_NE(remove("CAT", "CNSCAT", march), gadu::Benign);
+  EXPECT_NE(ACCESS_CAT.errorText().find("NVS"), std::string::npos) << ACCESS_CAT.errorText();
+  EXPECT_EQ(countRows("CAT"), 2);
+  EXPECT_EQ(remove("CAT", "CNSCAT", april), gadu::Benign) << ACCESS_CAT.errorText();
+  EXPECT_EQ(countRows("CAT"), 1);
+  EXPECT_EQ(countRows("NVS"), 2);
+}
+
+// A database whose numbers were not kept yet (made by an earlier program,
+// which let a period that events point to be deleted): its rows stay, and
+// the next period is numbered above the deleted one that the events name.
+TEST_P(RecordsIdentities, ADatabaseMadeBeforeKeepsItsRowsAndNumbersAboveWhatEventsName) {
+  addPeriod("01");
+  addPeriod("02");
+  const std::int64_t third = addPeriod("03");
+  addEvent(third);
+  gadu::db::Connection& c = gadu::db::connection();
+  if (postgres()) {
+    // the column's sequence never went back: nothing to bring up
+    c.exec("DELETE FROM CAT WHERE CNSCAT = " + std::to_string(third));
+  } else {
+    c.exec("DELETE FROM CAT WHERE CNSCAT = " + std::to_string(third));
+    for (const char* t : {"CAT_CNSCAT", "NVS_CNSNVS", "HSL_CNSHSL", "SBCT_CNSSBCT"})
+      for (const char* w : {"INS", "UPD"}) c.exec(std::string("DROP TRIGGER IF EXISTS TV_MARK_") + t + "_" + w);
+    c.exec("DROP TABLE TV_IDENTITY");
+  }
+  gadu::resetThread();
+  EXPECT_EQ(countRows("CAT"), 2);
+  EXPECT_EQ(countRows("NVS"), 1);
+  EXPECT_GT(addPeriod("04"), third);
+  // Brought up once: the next session finds the numbers kept.
+  gadu::resetThread();
+  EXPECT_GT(addPeriod("05"), third + 1);
+  EXPECT_EQ(countRows("CAT"), 4);
+}
+
+// A table made again when it is brought up (SQLite's way of letting old
+// columns take NULL) numbers its rows above every row it ever had.
+TEST_P(RecordsIdentities, ATableMadeAgainNumbersItsRowsAboveTheDeletedOnes) {
+  gadu::db::Connection& c = gadu::db::connection();
+  std::string ddl = "CREATE TABLE EMP (";
+  for (const gadu::FieldDef& f : EMP_def().fields) {
+    ddl += f.name + " ";
+    if (f.isText())
+      ddl += "VARCHAR(" + std::to_string(f.capacity()) + ") NOT NULL DEFAULT ''";
+    else if (f.type == gadu::Type::DATE)
+      ddl += "DATE";
+    else if (f.type == gadu::Type::REAL)
+      ddl += std::string(postgres() ? "DOUBLE PRECISION" : "REAL") + " NOT NULL DEFAULT 0";
+    else
+      ddl += "INTEGER NOT NULL DEFAULT 0";  // the null fields too, as before they took NULL
+    ddl += ", ";
+  }
+  ddl += postgres() ? "TV_ID BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY"
+                    : "TV_ID INTEGER PRIMARY KEY AUTOINCREMENT";
+  ddl += ", TV_VERSION INTEGER NOT NULL DEFAULT 1)";
+  c.exec(ddl);
+  for (const char* e : {"E1", "E2", "E3"}) c.exec(std::string("INSERT INTO EMP (EMPLEADO) VALUES ('") + e + "')");
+  c.exec("DELETE FROM EMP WHERE EMPLEADO = 'E3'");
+  primed("EMP");
+  EMP.EMPLEADO = "E4";
+  add("EMP");
+  EXPECT_GT(EMP.rowId, 3);
+  EXPECT_EQ(countRows("EMP"), 3);
+}
+
+TEVRA_DB_TEST_SUITE(RecordsIdentities);
+
+}  // namespace
