@@ -200,6 +200,10 @@ void QtDisplay::post(rt::Window& w, const rt::Event& e, std::function<void()> ap
 
 int QtDisplay::pending() const { return static_cast<int>(d_->queue.size()); }
 
+void QtDisplay::dropEvents(const rt::Window& w) {
+  std::erase_if(d_->queue, [&](const auto& p) { return p.window == &w; });
+}
+
 void QtDisplay::quit() {
   quitting_ = true;
   if (d_->waiting) d_->waiting->quit();

@@ -82,6 +82,9 @@ class QtDisplay : public rt::Display {
   WindowView* view(const rt::Window& w) const;
   // Events queued and not yet taken (tests).
   int pending() const;
+  // Forgets the events queued for `w` (a driver that moved the focus to
+  // look and wants none of it handled).
+  void dropEvents(const rt::Window& w);
 
  private:
   struct Impl;

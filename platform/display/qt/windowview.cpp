@@ -563,6 +563,30 @@ std::string WindowView::typedText(int number) const {
   return w_.at(number).value;
 }
 
+bool WindowView::tabStop(int number) const {
+  if (number < 1 || number > static_cast<int>(slots_.size())) return false;
+  const Slot& s = slots_[static_cast<std::size_t>(number - 1)];
+  if (!s.focus) return false;
+  const rt::Control& c = w_.at(number);
+  if (c.skip || c.def->skip) return false;
+  if (c.readOnly && (c.def->kind == Kind::Entry || c.def->kind == Kind::Spin || c.def->kind == Kind::DropList))
+    return false;
+  if (!w_.onScreen(number) || !w_.enabled(number)) return false;
+  return s.focus->isVisibleTo(this) && s.focus->isEnabled();
+}
+
+int WindowView::nextStop(int from, bool back) const {
+  const int n = static_cast<int>(slots_.size());
+  if (n == 0) return 0;
+  if (from < 1 || from > n) from = back ? 1 : n;
+  for (int step = 1; step <= n; ++step) {
+    int at = back ? from - step : from + step;
+    at = ((at - 1) % n + n) % n + 1;
+    if (tabStop(at)) return at;
+  }
+  return 0;
+}
+
 int WindowView::defaultButton() const {
   for (const auto& c : w_.controls)
     if (c.def->kind == Kind::Button && c.isDefault && w_.onScreen(c.number) && w_.enabled(c.number)) return c.number;
@@ -593,6 +617,16 @@ bool WindowView::windowKey(QWidget* target, QKeyEvent* e) {
   }
   int k = e->key();
   bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    Qt::KeyboardModifiers m = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (m != Qt::NoModifier) return false;
+    bool back = k == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+    // Tab walks the controls in window order and wraps around, whatever
+    // container each one sits in.
+    if (int to = nextStop(ctl ? ctl : focused_, back))
+      if (QWidget* f = focusOf(to)) f->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+  }
   if ((k == Qt::Key_Return || k == Qt::Key_Enter) && plain) {
     if (ctl && w_.at(ctl).def->kind == Kind::List) return false;  // the list chooses its row
     if (ctl && w_.at(ctl).def->kind == Kind::Button) {

@@ -68,6 +68,12 @@ class WindowView : public QWidget {
   void acceptEdited(int number);
   std::string typedText(int number) const;
   int defaultButton() const;
+  // Whether Tab stops at control `number`: shown, enabled, editable and
+  // not marked to be skipped.
+  bool tabStop(int number) const;
+  // The control Tab (or Shift+Tab, `back`) moves to from `from`, in window
+  // order and wrapping around; 0 when none takes the keyboard.
+  int nextStop(int from, bool back) const;
   void syncControl(rt::Control& c);
   void syncStatus();
   void setTabOrder();
