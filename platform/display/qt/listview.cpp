@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -100,12 +101,18 @@ class IndentDelegate : public QStyledItemDelegate {
     QStyleOptionViewItem opt = option;
     auto col = static_cast<std::size_t>(index.column());
     if (col < cols_->size()) {
+      // The format's indent is the text's inset from its side, in place of
+      // the style's margin; the other side keeps a pixel, so a column as
+      // wide as the format holds what the format meant it to.
+      const int margin = owner_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, owner_) + 1;
       int indent = dialogUnits(owner_, (*cols_)[col].indent);
       char j = (*cols_)[col].justify;
       if (j == 'R' || j == 'D')
-        opt.rect.adjust(0, 0, -indent, 0);
-      else if (j != 'C')
-        opt.rect.adjust(indent, 0, 0, 0);
+        opt.rect.adjust(-(margin - 1), 0, margin - indent, 0);
+      else if (j == 'C')
+        opt.rect.adjust(-(margin - 1), 0, margin - 1, 0);
+      else
+        opt.rect.adjust(indent - margin, 0, margin - 1, 0);
     }
     QStyledItemDelegate::paint(p, opt, index);
   }
@@ -197,7 +204,7 @@ class ListTree : public QTreeWidget {
       QModelIndex index = indexAt(help->pos());
       QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
       QRect cell = index.isValid() ? visualRect(index) : QRect();
-      if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) + 8 > cell.width())
+      if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) + 4 > cell.width())
         QToolTip::showText(help->globalPos(), text, viewport(), cell);
       else
         QToolTip::hideText();

@@ -161,14 +161,19 @@ void QtDisplay::opened(rt::Window& w) {
   d_->views[&w] = std::move(v);
   d_->order.push_back(&w);
   raw->adjustSize();
+  const QRect screen =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  // No larger than the screen where its layout lets it be smaller (long
+  // texts elide).
+  QSize fitting = raw->size().boundedTo(screen.size() - QSize(0, 32)).expandedTo(raw->minimumSizeHint());
+  if (fitting != raw->size()) raw->resize(fitting);
   // Centred over the window that opened it, or on the screen.
-  QRect area = under ? under->frameGeometry()
-                     : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                         : QRect(0, 0, 1024, 768));
+  QRect area = under ? under->frameGeometry() : screen;
   QRect g = raw->frameGeometry();
   g.moveCenter(area.center());
   raw->move(std::max(0, g.left()), std::max(0, g.top()));
   raw->show();
+  raw->fitHeight();
   raw->reactivate();
   if (driver_) driver_->opened(w);
 }
