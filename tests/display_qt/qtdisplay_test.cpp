@@ -511,6 +511,40 @@ TEST_F(QtDisplayTest, MessageBoxesAnswerTheButtonPressed) {
   EXPECT_EQ(QApplication::activeWindow(), top);
 }
 
+// The runtime works on an event from the moment next() hands it out until
+// it asks for the next one: past half a second the display shows a wait
+// cursor at its next refresh (a routine's progress), and drops it when the
+// runtime waits for the user again.
+TEST_F(QtDisplayTest, AWaitCursorShowsWhileTheRuntimeWorksLongerThanHalfASecond) {
+  using namespace std::chrono_literals;
+  auto now = std::chrono::steady_clock::time_point{} + 1h;
+  display->setClock([&] { return now; });
+  auto waitCursor = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
+  auto take = [&] {
+    rt::Event e;
+    e.kind = EventKind::Accepted;
+    e.control = number("?OK");
+    display->post(*win, e);
+    display->next(*win);
+  };
+  take();
+  now += 300ms;
+  display->refresh(*win);
+  EXPECT_FALSE(waitCursor());  // a quick routine shows none
+  now += 300ms;
+  display->refresh(*win);
+  EXPECT_TRUE(waitCursor());
+  now += 2s;
+  display->refresh(*win);
+  EXPECT_TRUE(waitCursor());
+  take();  // the runtime waited for the user again, and has a new event
+  EXPECT_FALSE(waitCursor());
+  display->refresh(*win);
+  EXPECT_FALSE(waitCursor());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  display->setClock({});
+}
+
 TEST_F(QtDisplayTest, QuittingEndsEveryWait) {
   display->quit();
   EXPECT_EQ(display->next(*win).kind, EventKind::CloseWindow);
