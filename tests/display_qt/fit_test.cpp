@@ -286,6 +286,7 @@ TEST_P(WindowsFit, TheCentralBrowseMaximisedShowsAtLeastEightRowsInEachList) {
       };
       const char* lists[] = {"?BROWSE:1", "?LIST", "?LIST:2"};
       for (const char* l : lists) rows[l] = rowsShown(tree(l));
+      if (std::string dir = shotsFolder(); !dir.empty()) display.screenshot(dir + "/TEVRA001-maximised.png", false);
       statusHidden = display.widgetOf(w, w.number("?GLO:RIUDATE"))->isHidden();
       if (auto* s = top->findChild<QSplitter*>()) {
         int total = 0;

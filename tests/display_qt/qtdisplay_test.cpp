@@ -23,6 +23,7 @@
 
 #include "display/qt/listview.h"
 #include "display/qt/qtdisplay.h"
+#include "display/qt/widgets.h"
 
 namespace {
 
@@ -543,6 +544,29 @@ TEST_F(QtDisplayTest, AWaitCursorShowsWhileTheRuntimeWorksLongerThanHalfASecond)
   EXPECT_FALSE(waitCursor());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   display->setClock({});
+}
+
+// A string shows its whole text where there is room and elides it, with
+// the whole text as tooltip, where there is not; its least width never
+// needs the whole of a long name. A read-only entry looks read-only.
+TEST_F(QtDisplayTest, StringsShowWholeOrElidedAndReadOnlyEntriesLookIt) {
+  qtd::ShownText t(12);
+  const QString name = "CONSTRUCCIONES EL ROBLE Y ASOCIADOS";
+  t.setText(name);
+  EXPECT_EQ(t.text(), name);
+  EXPECT_GE(t.sizeHint().width(), t.fontMetrics().horizontalAdvance(name));
+  EXPECT_LT(t.minimumSizeHint().width(), t.fontMetrics().horizontalAdvance(name));
+  t.resize(t.sizeHint());
+  EXPECT_FALSE(t.elided());
+  t.resize(t.minimumSizeHint());
+  EXPECT_TRUE(t.elided());
+  t.setText("CORTO");
+  EXPECT_LE(t.minimumSizeHint().width(), t.fontMetrics().horizontalAdvance("CORTO") + 2);
+
+  QWidget* shown = widget("?LOC:SHOWN");
+  QWidget* code = widget("?LOC:CODE");
+  EXPECT_EQ(shown->palette().color(QPalette::Base), shown->palette().color(QPalette::Window));
+  EXPECT_NE(code->palette().color(QPalette::Base), shown->palette().color(QPalette::Base));
 }
 
 TEST_F(QtDisplayTest, QuittingEndsEveryWait) {

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -625,6 +626,21 @@ void WindowView::fitHeight() {
   if (height() > h) resize(width(), h);
 }
 
+void WindowView::fitWidth() {
+  // A string that got a longer text than there is room for widens the
+  // window, as far as the screen lets it; beyond that it shows elided.
+  bool cut = false;
+  for (const Slot& s : slots_)
+    if (auto* t = qobject_cast<ShownText*>(s.widget); t && t->isVisible() && t->elided()) cut = true;
+  if (!cut || !layout()) return;
+  layout()->activate();
+  QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  int want = std::min(sizeHint().width(), screenArea.width());
+  if (want <= width()) return;
+  resize(want, height());
+  if (frameGeometry().right() > screenArea.right()) move(std::max(screenArea.left(), screenArea.right() - frameGeometry().width()), y());
+}
+
 bool WindowView::holdsList(int number) const {
   if (number > 0 && w_.at(number).def->kind == Kind::List) return true;
   for (const auto& c : w_.controls)
@@ -839,7 +855,10 @@ void WindowView::syncControl(rt::Control& c) {
     case Kind::String: {
       auto* l = static_cast<ShownText*>(w);
       QString t = def.use.empty() ? withoutMnemonic(caption) : qs(c.value);
-      if (l->text() != t) l->setText(t);
+      if (l->text() != t) {
+        l->setText(t);
+        retexted_ = true;
+      }
       break;
     }
     case Kind::Entry: {
@@ -1005,7 +1024,8 @@ void WindowView::sync() {
     }
   }
   if (relaid_ && shownOnce_) fitHeight();
-  relaid_ = false;
+  if (retexted_ && shownOnce_) fitWidth();
+  relaid_ = retexted_ = false;
   shownOnce_ = true;
   syncStatus();
   --syncing_;

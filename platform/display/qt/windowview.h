@@ -37,6 +37,8 @@ class WindowView : public QWidget {
   void reactivate();
   // A window without lists takes the height of what it shows, no more.
   void fitHeight();
+  // A string elided for want of room widens the window up to the screen.
+  void fitWidth();
 
   // Keys that mean something to the window before the focused widget sees
   // them; answers true when taken.
@@ -91,7 +93,8 @@ class WindowView : public QWidget {
   int focused_ = 0;   // the control that has the keyboard, as this view saw it
   int syncing_ = 0;   // >0 while the view changes widgets itself
   bool shownOnce_ = false;
-  bool relaid_ = false;  // a widget was shown or hidden by the last sync
+  bool relaid_ = false;    // a widget was shown or hidden by the last sync
+  bool retexted_ = false;  // a string's text changed in the last sync
 };
 
 }  // namespace qtd
