@@ -207,7 +207,15 @@ void QtDisplay::opened(rt::Window& w) {
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
   // No larger than the screen where its layout lets it be smaller (long
   // texts elide).
-  QSize fitting = raw->size().boundedTo(screen.size() - QSize(0, 32)).expandedTo(raw->minimumSizeHint());
+  const QSize room = screen.size() - QSize(0, 32);  // the title bar aside
+  QSize fitting = raw->size();
+  // A window of several lists opens as large as the screen: the lists are
+  // what it is for.
+  int lists = 0;
+  for (const auto& c : w.controls)
+    if (c.def->kind == rt::Kind::List) ++lists;
+  if (lists >= 2) fitting = room;
+  fitting = fitting.boundedTo(room).expandedTo(raw->minimumSizeHint());
   if (fitting != raw->size()) raw->resize(fitting);
   // Centred over the window that opened it, or on the screen.
   QRect area = under ? under->frameGeometry() : screen;
