@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLayout>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -65,7 +66,12 @@ Fit measure(qtd::QtDisplay& display, rt::Window& w) {
   if (top->layout()) top->layout()->activate();
   f.size = top->size();
   f.needed = top->minimumSizeHint().expandedTo(top->minimumSize());
-  if (f.size.width() > kMaxWidth || f.size.height() > kMaxHeight || f.needed.width() > kMaxWidth ||
+  // It opens within the laptop's screen or the screen it is on, whichever
+  // is larger (a window of several lists opens as large as its screen), and
+  // needs no more than the laptop's screen.
+  const QSize screen = top->screen()->availableGeometry().size();
+  const QSize opening(std::max(kMaxWidth, screen.width()), std::max(kMaxHeight, screen.height()));
+  if (f.size.width() > opening.width() || f.size.height() > opening.height() || f.needed.width() > kMaxWidth ||
       f.needed.height() > kMaxHeight) {
     std::ostringstream o;
     o << "size " << f.size.width() << "x" << f.size.height() << ", at least " << f.needed.width() << "x"
