@@ -102,17 +102,17 @@ class IndentDelegate : public QStyledItemDelegate {
     auto col = static_cast<std::size_t>(index.column());
     if (col < cols_->size()) {
       // The format's indent is the text's inset from its side, in place of
-      // the style's margin; the other side keeps a pixel, so a column as
-      // wide as the format holds what the format meant it to.
+      // the style's margins, so a column as wide as the format holds what
+      // the format meant it to.
       const int margin = owner_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, owner_) + 1;
       int indent = dialogUnits(owner_, (*cols_)[col].indent);
       char j = (*cols_)[col].justify;
       if (j == 'R' || j == 'D')
-        opt.rect.adjust(-(margin - 1), 0, margin - indent, 0);
+        opt.rect.adjust(-margin, 0, margin - indent, 0);
       else if (j == 'C')
-        opt.rect.adjust(-(margin - 1), 0, margin - 1, 0);
+        opt.rect.adjust(-margin, 0, margin, 0);
       else
-        opt.rect.adjust(indent - margin, 0, margin - 1, 0);
+        opt.rect.adjust(indent - margin, 0, margin, 0);
     }
     QStyledItemDelegate::paint(p, opt, index);
   }
