@@ -80,7 +80,8 @@ std::vector<Menu> menuPlan(const tevra_module* module) {
       const tevra_export* e = offered[i];
       MenuEntry entry;
       entry.procedure = e;
-      entry.text = withAccessLetter(e->title && *e->title ? e->title : e->name, taken);
+      entry.tip = e->title && *e->title ? e->title : e->name;
+      entry.text = withAccessLetter(entry.tip, taken);
       entry.separatorBefore = i > 0 && offered[i - 1]->menuGroup != e->menuGroup;
       m.entries.push_back(std::move(entry));
     }

@@ -14,6 +14,7 @@ struct MenuEntry {
   const tevra_export* procedure = nullptr;
   std::string text;              // with "&" before the access letter ("&Obras Contratistas")
   bool separatorBefore = false;  // the entry opens a new group of its menu
+  std::string tip;               // where it leads: the window's title, for the status line
 };
 
 struct Menu {

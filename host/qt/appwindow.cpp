@@ -32,8 +32,9 @@ AppWindow::AppWindow(const tevra_module* module, const std::string& user, const 
       if (entry.separatorBefore) menu->addSeparator();
       const tevra_export* e = entry.procedure;
       QAction* a = menu->addAction(QString::fromUtf8(entry.text.c_str()));
-      a->setToolTip(QString::fromUtf8(e->symbol));
-      a->setStatusTip(QString::fromUtf8(e->symbol));
+      // The status line says where the entry leads, in the window's words.
+      a->setToolTip(QString::fromUtf8(entry.tip.c_str()));
+      a->setStatusTip(QString::fromUtf8(entry.tip.c_str()));
       connect(a, &QAction::triggered, this, [this, e] { choose(e); });
       actions_.emplace_back(e, a);
     }

@@ -8,6 +8,10 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QLayout>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QWidget>
 #include <cstdlib>
 #include <map>
@@ -18,6 +22,7 @@
 #include "display/qt/qtdisplay.h"
 #include "display/scripted.h"
 #include "gadu/tables/globals.h"
+#include "host/demo/demo.h"
 #include "qt_support.h"
 #include "siblings/siblings.h"
 #include "support/dbtest.h"
@@ -61,7 +66,12 @@ Fit measure(qtd::QtDisplay& display, rt::Window& w) {
   if (top->layout()) top->layout()->activate();
   f.size = top->size();
   f.needed = top->minimumSizeHint().expandedTo(top->minimumSize());
-  if (f.size.width() > kMaxWidth || f.size.height() > kMaxHeight || f.needed.width() > kMaxWidth ||
+  // It opens within the laptop's screen or the screen it is on, whichever
+  // is larger (a window of several lists opens as large as its screen), and
+  // needs no more than the laptop's screen.
+  const QSize screen = top->screen()->availableGeometry().size();
+  const QSize opening(std::max(kMaxWidth, screen.width()), std::max(kMaxHeight, screen.height()));
+  if (f.size.width() > opening.width() || f.size.height() > opening.height() || f.needed.width() > kMaxWidth ||
       f.needed.height() > kMaxHeight) {
     std::ostringstream o;
     o << "size " << f.size.width() << "x" << f.size.height() << ", at least " << f.needed.width() << "x"
@@ -80,6 +90,32 @@ Fit measure(qtd::QtDisplay& display, rt::Window& w) {
     QRect r(widget->mapTo(top, QPoint(0, 0)), widget->size());
     if (!top->rect().contains(r)) f.faults.push_back(describe(w, c.number) + " reaches past the window's edge");
     placed.push_back({c.number, r});
+  }
+  // No empty bands: a sheet shows only with a tab to show, a tab with
+  // nothing on screen is no empty page, and a window without lists is no
+  // taller than what it shows.
+  bool lists = false;
+  for (const auto& c : w.controls) {
+    if (c.def->kind == rt::Kind::List) lists = true;
+    if (c.def->kind != rt::Kind::Sheet) continue;
+    auto* tabs = qobject_cast<QTabWidget*>(display.widgetOf(w, c.number));
+    if (!tabs || !tabs->isVisibleTo(top)) continue;
+    bool anyTab = false;
+    for (int i = 0; i < tabs->count(); ++i) anyTab = anyTab || tabs->isTabVisible(i);
+    if (!anyTab) f.faults.push_back(describe(w, c.number) + " is drawn without a tab to show");
+    QWidget* page = tabs->currentWidget();
+    if (!page) continue;
+    bool shows = false;
+    for (const auto& k : w.controls)
+      if (inside(w, k.number, c.number) && k.def->kind != rt::Kind::Tab && w.onScreen(k.number))
+        if (QWidget* kw = display.widgetOf(w, k.number); kw && kw->isVisibleTo(top)) shows = true;
+    if (!shows && page->height() > 4)
+      f.faults.push_back(describe(w, c.number) + " draws an empty page " + std::to_string(page->height()) + " px high");
+  }
+  if (!lists && top->layout()) {
+    int h = top->layout()->sizeHint().height();
+    if (top->height() > h + 4)
+      f.faults.push_back("an empty band of " + std::to_string(top->height() - h) + " px under what it shows");
   }
   for (std::size_t i = 0; i < placed.size(); ++i)
     for (std::size_t j = i + 1; j < placed.size(); ++j) {
@@ -220,6 +256,74 @@ TEST_P(WindowsFit, EveryWindowDefinitionFitsTheScreenWithoutOverlaps) {
     rt::closeWindow(w);
   }
   EXPECT_EQ(report(fits), "");
+}
+
+// Rows a list shows whole in its present height.
+int rowsShown(QTreeWidget* t) {
+  int row = t->topLevelItemCount() ? t->visualItemRect(t->topLevelItem(0)).height() : 0;
+  return row > 0 ? t->viewport()->height() / row : 0;
+}
+
+// The works hub on a 1366x768 screen, maximised (its title bar and the
+// task bar aside): each of its three lists shows at least 8 rows, the user
+// may give one list more room, and the blank status string of the code
+// change takes no room until it has something to say.
+TEST_P(WindowsFit, TheCentralBrowseMaximisedShowsAtLeastEightRowsInEachList) {
+  qttest::app();
+  host::demo::fillCatalogs();
+  host::demo::fillWorks();
+  qtd::QtDisplay qt;
+  display::DisplayScope scope(qt);
+  struct Look : qtd::QtDisplay::Driver {
+    qtd::QtDisplay& display;
+    explicit Look(qtd::QtDisplay& d) : display(d) { display.setDriver(this); }
+    ~Look() override { display.setDriver(nullptr); }
+    std::map<std::string, int> rows, rowsAfterSplit;
+    bool statusHidden = false, statusShown = false, split = false;
+    bool done = false;
+    bool drive(rt::Window& w) override {
+      if (done || w.title != "Obras Contratistas") return false;
+      done = true;
+      QWidget* top = display.windowOf(w);
+      top->resize(kMaxWidth, kMaxHeight);
+      QApplication::processEvents();
+      auto tree = [&](const char* label) {
+        return display.widgetOf(w, w.number(label))->findChild<QTreeWidget*>();
+      };
+      const char* lists[] = {"?BROWSE:1", "?LIST", "?LIST:2"};
+      for (const char* l : lists) rows[l] = rowsShown(tree(l));
+      if (std::string dir = shotsFolder(); !dir.empty()) display.screenshot(dir + "/TEVRA001-maximised.png", false);
+      statusHidden = display.widgetOf(w, w.number("?GLO:RIUDATE"))->isHidden();
+      if (auto* s = top->findChild<QSplitter*>()) {
+        int total = 0;
+        for (int v : s->sizes()) total += v;
+        s->setSizes({total, 0, 0});  // as far as the other panes let it
+        QApplication::processEvents();
+        for (const char* l : lists) rowsAfterSplit[l] = rowsShown(tree(l));
+        split = true;
+      }
+      w.control("?GLO:RIUDATE")->value = "Actualizando obra OB-001";
+      display.refresh(w);
+      QApplication::processEvents();
+      statusShown = display.widgetOf(w, w.number("?GLO:RIUDATE"))->isVisibleTo(top);
+      rt::Event e;
+      e.kind = rt::EventKind::CloseWindow;
+      display.post(w, e);
+      return true;
+    }
+    bool answer(const rt::MessageBox&, QWidget*) override { return false; }
+  } look(qt);
+  qttest::call("TEVR:BRWOBRCOB@F", 0);
+  ASSERT_TRUE(look.done);
+  for (const auto& [list, n] : look.rows) {
+    std::cout << "  " << list << ": " << n << " rows at " << kMaxWidth << "x" << kMaxHeight << ", "
+              << look.rowsAfterSplit[list] << " with the works list given the room\n";
+    EXPECT_GE(n, 8) << list;
+  }
+  EXPECT_TRUE(look.statusHidden);
+  EXPECT_TRUE(look.statusShown);
+  ASSERT_TRUE(look.split);
+  EXPECT_GT(look.rowsAfterSplit["?BROWSE:1"], look.rows["?BROWSE:1"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Db, WindowsFit, ::testing::Values(tevra::test::Engine::SQLite), tevra::test::engineName);

@@ -23,6 +23,7 @@
 
 #include "display/qt/listview.h"
 #include "display/qt/qtdisplay.h"
+#include "display/qt/widgets.h"
 
 namespace {
 
@@ -176,11 +177,10 @@ TEST_F(QtDisplayTest, BuildsEveryControlFromTheDefinition) {
   EXPECT_EQ(t->headerItem()->text(0), "Retiro");
   EXPECT_EQ(t->headerItem()->text(2), "Obra");
   EXPECT_TRUE(t->headerItem()->font(2).bold());  // the locator's column
-  // Widths come from the picture: a code column shows its whole picture
-  // width ("@s6"), whatever the format's width says.
-  EXPECT_GE(t->header()->sectionSize(2), t->fontMetrics().horizontalAdvance("NNNNNN"));
-  EXPECT_LT(t->header()->sectionSize(2), t->fontMetrics().horizontalAdvance("NNNNNN") + 40);
-  // A date column is never narrower than its dates.
+  // Widths come from the format ("90L(2)|M~Obra~@s6@" is 90 dialog units),
+  // not from the picture.
+  EXPECT_EQ(t->header()->sectionSize(2), qtd::dialogUnitsToPixels(t->fontMetrics(), 90));
+  // The format's 45 units hold a date.
   EXPECT_GE(t->header()->sectionSize(0), t->fontMetrics().horizontalAdvance("28.12.2000"));
   EXPECT_TRUE(t->headerItem()->textAlignment(1) & Qt::AlignLeft);
   ASSERT_EQ(t->topLevelItemCount(), 3);
@@ -249,14 +249,16 @@ TEST(QtLayout, ColumnsKeepTheDefinitionsTabOrderAndDropListsStoreValues) {
   display.closed(w);
 }
 
-// Column widths come from each column's picture and header, not from its
-// rows: an empty list keeps them, and a list whose columns are wider than
-// the window can show scrolls sideways.
-TEST(ListFormat, ColumnWidthsComeFromPicturesAndHeadersAndWideListsScroll) {
+// Column widths come from the list format (dialog units of the list's font),
+// widened only where a header or a group header needs it, not from the
+// rows or the pictures: an empty list keeps them, a list whose columns are
+// wider than the window can show scrolls sideways, and the user may widen
+// a column, which a new header text (a sort marker) does not undo.
+TEST(ListFormat, ColumnWidthsComeFromTheFormatWidenedOnlyForTheirHeaders) {
   app();
   const std::string format =
-      "20L(2)|M~Obra~@s6@20L(2)|M~Descripcion de la obra~@s60@20L(2)|M~Direccion~@s60@20R(2)|M~Valor~@n-13.2@"
-      "10L(2)|M~Un encabezado largo~@s1@";
+      "29L(2)|M~Obra~@s20@20L(2)|M~Descripcion de la obra~@s60@500L(2)|M~Direccion~@s60@40R(2)|M~Valor~@n-13.2@"
+      "[10L(2)|M~A~@s1@10L(2)|M~B~@s1@]|M~Un grupo de columnas largo~";
   qtd::ListView view(format);
   rt::Control c;
   c.columns = rt::parseListFormat(format);
@@ -267,12 +269,26 @@ TEST(ListFormat, ColumnWidthsComeFromPicturesAndHeadersAndWideListsScroll) {
   QTreeWidget* t = view.tree();
   const QFontMetrics fm = t->fontMetrics();
   QHeaderView* h = t->header();
-  EXPECT_GE(h->sectionSize(0), fm.horizontalAdvance("NNNNNN"));
-  EXPECT_GE(h->sectionSize(1), 60 * fm.averageCharWidth());
-  EXPECT_GE(h->sectionSize(3), fm.horizontalAdvance("8888888888888"));
-  EXPECT_GE(h->sectionSize(4), fm.horizontalAdvance("Un encabezado largo"));
+  const int du = qtd::dialogUnitsToPixels(fm, 4);  // one average letter
+  EXPECT_GE(du, fm.horizontalAdvance("x"));
+  EXPECT_LE(du, fm.horizontalAdvance("M"));
+  EXPECT_EQ(h->sectionSize(0), qtd::dialogUnitsToPixels(fm, 29));  // "Obra" fits: not the picture's 20 letters
+  EXPECT_LT(h->sectionSize(0), fm.horizontalAdvance(QString(20, 'N')));
+  QFont bold = t->font();
+  EXPECT_GE(h->sectionSize(1), QFontMetrics(bold).horizontalAdvance("Descripcion de la obra"));
+  EXPECT_LT(h->sectionSize(1), fm.horizontalAdvance(QString(60, 'N')));
+  EXPECT_EQ(h->sectionSize(2), qtd::dialogUnitsToPixels(fm, 500));
+  EXPECT_EQ(h->sectionSize(3), qtd::dialogUnitsToPixels(fm, 40));
+  EXPECT_GE(h->sectionSize(4) + h->sectionSize(5), fm.horizontalAdvance("Un grupo de columnas largo"));
   EXPECT_EQ(t->topLevelItemCount(), 0);
   EXPECT_GT(t->horizontalScrollBar()->maximum(), 0);
+  for (int i = 0; i < h->count(); ++i) EXPECT_EQ(h->sectionResizeMode(i), QHeaderView::Interactive) << i;
+
+  h->resizeSection(0, 150);
+  c.columns[0].header = "Obra [+]";
+  view.show(c);
+  EXPECT_EQ(h->sectionSize(0), 150);
+  EXPECT_EQ(t->headerItem()->text(0), "Obra [+]");
 }
 
 TEST(ListFormat, GroupHeadersSpanTheirColumns) {
@@ -494,6 +510,63 @@ TEST_F(QtDisplayTest, MessageBoxesAnswerTheButtonPressed) {
   // The window under the box has the keyboard again.
   QApplication::processEvents();
   EXPECT_EQ(QApplication::activeWindow(), top);
+}
+
+// The runtime works on an event from the moment next() hands it out until
+// it asks for the next one: past half a second the display shows a wait
+// cursor at its next refresh (a routine's progress), and drops it when the
+// runtime waits for the user again.
+TEST_F(QtDisplayTest, AWaitCursorShowsWhileTheRuntimeWorksLongerThanHalfASecond) {
+  using namespace std::chrono_literals;
+  auto now = std::chrono::steady_clock::time_point{} + 1h;
+  display->setClock([&] { return now; });
+  auto waitCursor = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor; };
+  auto take = [&] {
+    rt::Event e;
+    e.kind = EventKind::Accepted;
+    e.control = number("?OK");
+    display->post(*win, e);
+    display->next(*win);
+  };
+  take();
+  now += 300ms;
+  display->refresh(*win);
+  EXPECT_FALSE(waitCursor());  // a quick routine shows none
+  now += 300ms;
+  display->refresh(*win);
+  EXPECT_TRUE(waitCursor());
+  now += 2s;
+  display->refresh(*win);
+  EXPECT_TRUE(waitCursor());
+  take();  // the runtime waited for the user again, and has a new event
+  EXPECT_FALSE(waitCursor());
+  display->refresh(*win);
+  EXPECT_FALSE(waitCursor());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  display->setClock({});
+}
+
+// A string shows its whole text where there is room and elides it, with
+// the whole text as tooltip, where there is not; its least width never
+// needs the whole of a long name. A read-only entry looks read-only.
+TEST_F(QtDisplayTest, StringsShowWholeOrElidedAndReadOnlyEntriesLookIt) {
+  qtd::ShownText t(12);
+  const QString name = "CONSTRUCCIONES EL ROBLE Y ASOCIADOS";
+  t.setText(name);
+  EXPECT_EQ(t.text(), name);
+  EXPECT_GE(t.sizeHint().width(), t.fontMetrics().horizontalAdvance(name));
+  EXPECT_LT(t.minimumSizeHint().width(), t.fontMetrics().horizontalAdvance(name));
+  t.resize(t.sizeHint());
+  EXPECT_FALSE(t.elided());
+  t.resize(t.minimumSizeHint());
+  EXPECT_TRUE(t.elided());
+  t.setText("CORTO");
+  EXPECT_LE(t.minimumSizeHint().width(), t.fontMetrics().horizontalAdvance("CORTO") + 2);
+
+  QWidget* shown = widget("?LOC:SHOWN");
+  QWidget* code = widget("?LOC:CODE");
+  EXPECT_EQ(shown->palette().color(QPalette::Base), shown->palette().color(QPalette::Window));
+  EXPECT_NE(code->palette().color(QPalette::Base), shown->palette().color(QPalette::Base));
 }
 
 TEST_F(QtDisplayTest, QuittingEndsEveryWait) {

@@ -812,6 +812,9 @@ TEST(HostMenus, AccessLettersPreferWordStartsAndAmpersandsStayText) {
   EXPECT_EQ(plan[0].entries[3].text, "&Pagos && Cobros");
   EXPECT_EQ(host::shownText(plan[0].entries[3].text), "Pagos & Cobros");
   EXPECT_EQ(host::accessLetter(plan[0].entries[3].text), 'p');
+  // The status line of an entry names the window it opens, not its symbol.
+  EXPECT_EQ(plan[0].entries[1].tip, "Obras Contratistas");
+  EXPECT_EQ(plan[0].entries[3].tip, "Pagos & Cobros");
   EXPECT_TRUE(plan[1].entries.empty());
 }
 

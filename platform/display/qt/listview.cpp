@@ -8,8 +8,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -63,6 +66,14 @@ std::vector<ColumnGroup> columnGroups(const std::string& format, const std::vect
   return groups;
 }
 
+int dialogUnitsToPixels(const QFontMetrics& fm, int du) {
+  // A horizontal dialog unit is a quarter of the font's average letter
+  // width, measured over the 52 letters of the alphabet.
+  static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int base = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
+  return (du * base + 2) / 4;
+}
+
 namespace {
 
 Qt::Alignment alignmentOf(char justify) {
@@ -77,9 +88,10 @@ Qt::Alignment alignmentOf(char justify) {
   }
 }
 
-// Column widths and indents are in dialog units: a quarter of the font's
-// average character width.
-int dialogUnits(const QWidget* w, int du) { return du * w->fontMetrics().averageCharWidth() / 4; }
+int dialogUnits(const QWidget* w, int du) { return dialogUnitsToPixels(w->fontMetrics(), du); }
+
+// Room a header needs beside its text: the style's margins on both sides.
+int headerPad(const QWidget* w) { return 2 * w->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, w) + 6; }
 
 // Shifts each cell's text by its column's indent.
 class IndentDelegate : public QStyledItemDelegate {
@@ -89,12 +101,18 @@ class IndentDelegate : public QStyledItemDelegate {
     QStyleOptionViewItem opt = option;
     auto col = static_cast<std::size_t>(index.column());
     if (col < cols_->size()) {
+      // The format's indent is the text's inset from its side, in place of
+      // the style's margins, so a column as wide as the format holds what
+      // the format meant it to.
+      const int margin = owner_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, owner_) + 1;
       int indent = dialogUnits(owner_, (*cols_)[col].indent);
       char j = (*cols_)[col].justify;
       if (j == 'R' || j == 'D')
-        opt.rect.adjust(0, 0, -indent, 0);
-      else if (j != 'C')
-        opt.rect.adjust(indent, 0, 0, 0);
+        opt.rect.adjust(-margin, 0, margin - indent, 0);
+      else if (j == 'C')
+        opt.rect.adjust(-margin, 0, margin, 0);
+      else
+        opt.rect.adjust(indent - margin, 0, margin, 0);
     }
     QStyledItemDelegate::paint(p, opt, index);
   }
@@ -178,6 +196,21 @@ class ListTree : public QTreeWidget {
       return;
     }
     QTreeWidget::wheelEvent(e);
+  }
+  bool viewportEvent(QEvent* e) override {
+    // A cell cut by its column's width shows its whole text as a tooltip.
+    if (e->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(e);
+      QModelIndex index = indexAt(help->pos());
+      QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+      QRect cell = index.isValid() ? visualRect(index) : QRect();
+      if (!text.isEmpty() && fontMetrics().horizontalAdvance(text) + 4 > cell.width())
+        QToolTip::showText(help->globalPos(), text, viewport(), cell);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+    return QTreeWidget::viewportEvent(e);
   }
   void contextMenuEvent(QContextMenuEvent* e) override {
     if (owner_->popup_.empty()) return QTreeWidget::contextMenuEvent(e);
@@ -274,10 +307,15 @@ int ListView::currentRow() const {
 }
 
 void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
+  // The same columns again with other header texts (a sort marker): the
+  // widths the user gave them stay.
+  const bool again = !columns_.empty() && cols.size() == columns_.size();
   columns_ = cols;
   tree_->setColumnCount(static_cast<int>(cols.size()));
   QTreeWidgetItem* head = tree_->headerItem();
-  int total = 0;
+  QHeaderView* header = tree_->header();
+  const QFontMetrics fm = tree_->fontMetrics();
+  std::vector<int> widths(cols.size());
   for (std::size_t i = 0; i < cols.size(); ++i) {
     int c = static_cast<int>(i);
     head->setText(c, QString::fromStdString(cols[i].header));
@@ -285,36 +323,37 @@ void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
     QFont f = tree_->font();
     f.setBold(cols[i].locator);  // the column the locator searches
     head->setFont(c, f);
-    // The width comes from the column's picture and header, in the font
-    // the list shows: a text column as wide as its picture's characters in
-    // capitals (cells show no more);
-    // dates and numbers as wide as their longest value. Columns are never
-    // sized to their rows, so an empty list keeps them as wide. A column
-    // without a picture width keeps the format's.
-    const QFontMetrics fm = tree_->fontMetrics();
-    int pad = dialogUnits(tree_, cols[i].indent) + 12;
-    int w = 0;
-    try {
-      rt::Picture pic(cols[i].picture.empty() ? "@s" : cols[i].picture);
-      std::string sample;
-      if (pic.kind() == rt::Picture::Kind::Date) sample = pic.showDate(rt::dayNumber(2000, 12, 28));
-      if (pic.kind() == rt::Picture::Kind::Number && pic.width() > 0)
-        sample = std::string(static_cast<std::size_t>(pic.width()), '8');
-      if (!sample.empty()) w = fm.horizontalAdvance(QString::fromStdString(sample)) + pad;
-      if (pic.kind() == rt::Picture::Kind::Text && pic.width() > 0) {
-        int chars = pic.width();
-        w = chars * fm.horizontalAdvance(QLatin1Char('N')) + pad;
-      }
-    } catch (const rt::ValueError&) {
+    // As wide as the list format draws it, in dialog units of the font the
+    // list shows; wider only where its header needs it. A cell that does
+    // not fit is elided and shows whole in its tooltip; the user may widen
+    // any column.
+    int w = dialogUnits(tree_, cols[i].width);
+    if (cols[i].width <= 0) w = 12;
+    if (!cols[i].header.empty()) {
+      const QFontMetrics bold(f);
+      w = std::max(w, bold.horizontalAdvance(QString::fromStdString(cols[i].header)) +
+                          dialogUnits(tree_, cols[i].headerIndent) + headerPad(tree_));
     }
-    if (w == 0) w = std::max(dialogUnits(tree_, cols[i].width), 12);
-    if (!cols[i].header.empty())
-      w = std::max(w, fm.horizontalAdvance(QString::fromStdString(cols[i].header)) + dialogUnits(tree_, cols[i].headerIndent) + 14);
-    tree_->header()->resizeSection(c, w);
+    widths[i] = w;
+  }
+  auto groups = columnGroups(format_, cols);
+  // A group header that is wider than its columns widens the last of them.
+  for (const auto& g : groups) {
+    int sum = 0;
+    for (int c = g.first; c < g.first + g.count; ++c) sum += widths[static_cast<std::size_t>(c)];
+    int need = fm.horizontalAdvance(QString::fromStdString(g.title)) + headerPad(tree_);
+    if (need > sum) widths[static_cast<std::size_t>(g.first + g.count - 1)] += need - sum;
+  }
+  int total = 0;
+  for (std::size_t i = 0; i < cols.size(); ++i) {
+    int c = static_cast<int>(i);
+    header->setSectionResizeMode(c, QHeaderView::Interactive);
+    int w = widths[i];
+    if (again) w = std::max(w, header->sectionSize(c));
+    header->resizeSection(c, w);
     total += w;
   }
   tree_->setMinimumWidth(std::min(total + 24, 900));
-  auto groups = columnGroups(format_, cols);
   groups_->groups = groups;
   groups_->setVisible(!groups.empty());
 }

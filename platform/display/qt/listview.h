@@ -25,6 +25,10 @@ struct ColumnGroup {
 // column that opens it). Answers nothing when the format cannot be read.
 std::vector<ColumnGroup> columnGroups(const std::string& format, const std::vector<rt::ListColumn>& cols);
 
+// Pixels of `du` horizontal dialog units of the font `fm` measures (list
+// formats give column widths and indents in dialog units).
+int dialogUnitsToPixels(const QFontMetrics& fm, int du);
+
 class ListTree;
 class GroupHeader;
 

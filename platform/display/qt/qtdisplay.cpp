@@ -118,6 +118,11 @@ struct QtDisplay::Impl : QObject {
   std::deque<Queued> queue;
   QEventLoop* waiting = nullptr;
   bool woken = false;
+  // The runtime's work on the last event taken.
+  QtDisplay::Clock now = [] { return std::chrono::steady_clock::now(); };
+  bool working = false;
+  bool waitCursor = false;
+  std::chrono::steady_clock::time_point workSince, lastPaint;
 };
 
 QtDisplay::QtDisplay() : d_(std::make_unique<Impl>(*this)) {
@@ -127,7 +132,44 @@ QtDisplay::QtDisplay() : d_(std::make_unique<Impl>(*this)) {
       [] { return QGuiApplication::clipboard()->text().toStdString(); });
 }
 
-QtDisplay::~QtDisplay() { rt::setClipboardHandler({}, {}); }
+QtDisplay::~QtDisplay() {
+  endWork();
+  rt::setClipboardHandler({}, {});
+}
+
+void QtDisplay::setClock(Clock now) {
+  d_->now = now ? std::move(now) : Clock([] { return std::chrono::steady_clock::now(); });
+}
+
+void QtDisplay::beginWork() {
+  d_->working = true;
+  d_->workSince = d_->lastPaint = d_->now();
+}
+
+void QtDisplay::endWork() {
+  d_->working = false;
+  if (d_->waitCursor) {
+    QApplication::restoreOverrideCursor();
+    d_->waitCursor = false;
+  }
+}
+
+void QtDisplay::working() {
+  using namespace std::chrono_literals;
+  if (!d_->working || quitting_) return;
+  auto t = d_->now();
+  if (t - d_->workSince < 500ms) return;
+  if (!d_->waitCursor) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    d_->waitCursor = true;
+  }
+  // Paint what changed (the progress text) and the cursor, a few times a
+  // second; input waits for the routine to end.
+  if (t - d_->lastPaint >= 100ms) {
+    d_->lastPaint = t;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+}
 
 WindowView* QtDisplay::view(const rt::Window& w) const {
   auto it = d_->views.find(&w);
@@ -161,15 +203,29 @@ void QtDisplay::opened(rt::Window& w) {
   d_->views[&w] = std::move(v);
   d_->order.push_back(&w);
   raw->adjustSize();
+  const QRect screen =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  // No larger than the screen where its layout lets it be smaller (long
+  // texts elide).
+  const QSize room = screen.size() - QSize(0, 32);  // the title bar aside
+  QSize fitting = raw->size();
+  // A window of several lists opens as large as the screen: the lists are
+  // what it is for.
+  int lists = 0;
+  for (const auto& c : w.controls)
+    if (c.def->kind == rt::Kind::List) ++lists;
+  if (lists >= 2) fitting = room;
+  fitting = fitting.boundedTo(room).expandedTo(raw->minimumSizeHint());
+  if (fitting != raw->size()) raw->resize(fitting);
   // Centred over the window that opened it, or on the screen.
-  QRect area = under ? under->frameGeometry()
-                     : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
-                                                         : QRect(0, 0, 1024, 768));
+  QRect area = under ? under->frameGeometry() : screen;
   QRect g = raw->frameGeometry();
   g.moveCenter(area.center());
   raw->move(std::max(0, g.left()), std::max(0, g.top()));
   raw->show();
+  raw->fitHeight();
   raw->reactivate();
+  working();
   if (driver_) driver_->opened(w);
 }
 
@@ -190,6 +246,7 @@ void QtDisplay::closed(rt::Window& w) {
 
 void QtDisplay::refresh(rt::Window& w) {
   if (WindowView* v = view(w)) v->sync();
+  working();
 }
 
 void QtDisplay::post(rt::Window& w, const rt::Event& e, std::function<void()> apply) {
@@ -200,12 +257,22 @@ void QtDisplay::post(rt::Window& w, const rt::Event& e, std::function<void()> ap
 
 int QtDisplay::pending() const { return static_cast<int>(d_->queue.size()); }
 
+void QtDisplay::dropEvents(const rt::Window& w) {
+  std::erase_if(d_->queue, [&](const auto& p) { return p.window == &w; });
+}
+
 void QtDisplay::quit() {
   quitting_ = true;
   if (d_->waiting) d_->waiting->quit();
 }
 
 rt::Event QtDisplay::next(rt::Window& w) {
+  // The runtime waits for the user: its work on the last event is over.
+  endWork();
+  struct Work {
+    QtDisplay& d;
+    ~Work() { d.beginWork(); }
+  } work{*this};
   for (;;) {
     if (quitting_) {
       rt::Event e;
@@ -253,6 +320,16 @@ const ButtonSpec kButtons[] = {
 
 int QtDisplay::message(const rt::MessageBox& box) {
   if (quitting_) return box.defaultButton;
+  // The user answers: no wait cursor over the box; the work goes on after.
+  const bool wasWorking = d_->working;
+  endWork();
+  struct Resume {
+    QtDisplay& d;
+    bool on;
+    ~Resume() {
+      if (on) d.beginWork();
+    }
+  } resume{*this, wasWorking};
   QMessageBox mb(topWidget());
   mb.setWindowTitle(QString::fromStdString(box.caption));
   mb.setText(boxText(box.text));
@@ -306,6 +383,15 @@ int QtDisplay::message(const rt::MessageBox& box) {
 
 bool QtDisplay::stop(const std::string& text) {
   if (quitting_) return true;
+  const bool wasWorking = d_->working;
+  endWork();
+  struct Resume {
+    QtDisplay& d;
+    bool on;
+    ~Resume() {
+      if (on) d.beginWork();
+    }
+  } resume{*this, wasWorking};
   QMessageBox mb(topWidget());
   mb.setWindowTitle(QStringLiteral("Error"));
   mb.setIcon(QMessageBox::Critical);

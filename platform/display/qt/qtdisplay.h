@@ -9,6 +9,7 @@
 // this header so that the host and the tests can include it cheaply.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -80,11 +81,25 @@ class QtDisplay : public rt::Display {
   void post(rt::Window& w, const rt::Event& e, std::function<void()> apply = {});
   // The view of `w` (for drivers in this library), null when not open.
   WindowView* view(const rt::Window& w) const;
+  // While the runtime works on an event (between next() answering and
+  // being asked again) longer than half a second, the display shows a wait
+  // cursor and keeps painting (the progress a routine writes in a status
+  // string): at each window it refreshes or opens. The clock is the steady
+  // clock unless set (tests).
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+  void setClock(Clock now);
+
   // Events queued and not yet taken (tests).
   int pending() const;
+  // Forgets the events queued for `w` (a driver that moved the focus to
+  // look and wants none of it handled).
+  void dropEvents(const rt::Window& w);
 
  private:
   struct Impl;
+  void beginWork();
+  void endWork();
+  void working();
   std::unique_ptr<Impl> d_;
   Driver* driver_ = nullptr;
   bool quitting_ = false;

@@ -1,5 +1,11 @@
 #include "display/qt/widgets.h"
 
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QToolTip>
+#include <algorithm>
+
 #include "runtime/values.h"
 #include "runtime/window.h"
 
@@ -35,6 +41,51 @@ void PictureSpin::stepBy(int steps) {
   } catch (const rt::ValueError&) {
     // Text that does not read under the picture is left for the user to fix.
   }
+}
+
+ShownText::ShownText(int chars, QWidget* parent) : QFrame(parent), chars_(std::max(1, std::min(chars, 20))) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ShownText::setText(const QString& t) {
+  if (t == text_) return;
+  text_ = t;
+  updateGeometry();
+  update();
+}
+
+void ShownText::setAlignment(Qt::Alignment a) {
+  align_ = a;
+  update();
+}
+
+bool ShownText::elided() const { return fontMetrics().horizontalAdvance(text_) > contentsRect().width(); }
+
+QSize ShownText::sizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  return {fm.horizontalAdvance(text_) + 2, fm.height() + 2};
+}
+
+QSize ShownText::minimumSizeHint() const {
+  const QFontMetrics fm = fontMetrics();
+  int least = std::min(fm.horizontalAdvance(text_), chars_ * fm.averageCharWidth());
+  return {least + 2, fm.height() + 2};
+}
+
+void ShownText::paintEvent(QPaintEvent* e) {
+  QFrame::paintEvent(e);
+  QPainter p(this);
+  QRect r = contentsRect();
+  QString shown = fontMetrics().elidedText(text_, Qt::ElideRight, r.width());
+  style()->drawItemText(&p, r, static_cast<int>(align_), palette(), isEnabled(), shown, QPalette::WindowText);
+}
+
+bool ShownText::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip && elided()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text_, this);
+    return true;
+  }
+  return QFrame::event(e);
 }
 
 QString withoutMnemonic(const QString& s) { return QString::fromStdString(rt::withoutMnemonic(s.toStdString())); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QAbstractSpinBox>
+#include <QFrame>
 #include <QLineEdit>
 #include <QValidator>
 #include <string>
@@ -38,6 +39,33 @@ class CapacityValidator : public QValidator {
 
  private:
   int capacity_;
+};
+
+// A string of a window: its whole text where there is room, else the text
+// elided at the end with the whole text as its tooltip. Its least width is
+// that of `chars` average letters (or the whole text when shorter), so a
+// long name never pushes the window past the screen nor is cut by what
+// stands beside it.
+class ShownText : public QFrame {
+  Q_OBJECT
+ public:
+  explicit ShownText(int chars, QWidget* parent = nullptr);
+  QString text() const { return text_; }
+  void setText(const QString& t);
+  void setAlignment(Qt::Alignment a);
+  // Whether the text shows elided now.
+  bool elided() const;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* e) override;
+
+ private:
+  QString text_;
+  int chars_;
+  Qt::Alignment align_ = Qt::AlignLeft | Qt::AlignVCenter;
 };
 
 // Text of a caption without its mnemonic marks ("&Insertar" -> "Insertar").

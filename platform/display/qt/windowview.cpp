@@ -13,6 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -109,6 +112,14 @@ int keyCode(const QKeyEvent* e) {
   if (m & Qt::ControlModifier) base += 0x200;
   if (m & Qt::AltModifier) base += 0x400;
   return base;
+}
+
+// A read-only entry looks it: the window's background instead of the
+// entry's.
+void lookReadOnly(QWidget* w, bool readOnly) {
+  QPalette p = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette();
+  if (readOnly) p.setColor(QPalette::Base, p.color(QPalette::Window));
+  w->setPalette(p);
 }
 
 // The row layout of one container: prompts beside their entries (paired by
@@ -289,15 +300,66 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
       break;
     }
 
+  // A row of buttons next to a list stands beside it, in a column at its
+  // right: the row that follows the list, and the row right before it when
+  // that row follows no list itself.
+  auto isList = [&](const Row& r) { return r.type == Row::Wide && kind(r.items.front()) == Kind::List; };
+  std::vector<int> besideOf(rows.size(), -1);
+  std::vector<std::vector<std::size_t>> beside(rows.size());
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i)
+    if (isList(rows[i]) && rows[i + 1].type == Row::Buttons) {
+      besideOf[i + 1] = static_cast<int>(i);
+      beside[i].push_back(i + 1);
+    }
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    if (isList(rows[i]) && rows[i - 1].type == Row::Buttons && besideOf[i - 1] < 0) {
+      besideOf[i - 1] = static_cast<int>(i);
+      beside[i].insert(beside[i].begin(), i - 1);
+    }
+
+  // Several lists in one container share its height through a splitter:
+  // each list opens a pane (with the rows up to the next list), and the
+  // user may give one pane more room than another.
+  int listRows = 0;
+  for (const Row& r : rows)
+    if (r.type == Row::Wide && holdsList(r.items.front())) ++listRows;
+  QSplitter* split = nullptr;
+  bool paneHasList = false;
+  auto newPane = [&] {
+    auto* pane = new QWidget;
+    auto* lay = new QVBoxLayout(pane);
+    lay->setContentsMargins(0, 0, 0, 0);
+    split->addWidget(pane);
+    split->setStretchFactor(split->count() - 1, 1);
+    into = lay;
+    paneHasList = false;
+  };
+  if (listRows >= 2 && !columns) {
+    split = new QSplitter(Qt::Vertical);
+    split->setChildrenCollapsible(false);
+    split->setHandleWidth(7);
+    into->addWidget(split, 1);
+    newPane();
+  }
+
   QGridLayout* grid = nullptr;
   int gridRow = 0;
-  for (const Row& r : rows) {
+  for (std::size_t at = 0; at < rows.size(); ++at) {
+    const Row& r = rows[at];
+    if (besideOf[at] >= 0) continue;  // built with its list
     if (columns && startsColumn(r) && into->count() > 0) {
       into->addStretch(1);
       auto* next = new QVBoxLayout;
       columns->addLayout(next);
       into = next;
       grid = nullptr;
+    }
+    if (split && r.type == Row::Wide && holdsList(r.items.front())) {
+      if (paneHasList) {
+        newPane();
+        grid = nullptr;
+      }
+      paneHasList = true;
     }
     if (r.type != Row::Field) grid = nullptr;
     if (r.type == Row::Field) {
@@ -312,6 +374,11 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
         promptLabel = static_cast<QLabel*>(buildControl(r.prompt));
         grid->addWidget(promptLabel, gridRow, 0);
       }
+      // A string bound to a variable that stands alone in its row (a
+      // progress or status text) takes no room while it is blank.
+      if (!r.prompt && r.items.size() == 1 && kind(r.items.front()) == Kind::String &&
+          !w_.at(r.items.front()).def->use.empty())
+        slots_[static_cast<std::size_t>(r.items.front() - 1)].collapsible = true;
       auto* line = new QHBoxLayout;
       for (int n : r.items) line->addWidget(buildControl(n));
       line->addStretch(1);
@@ -333,7 +400,19 @@ void WindowView::buildChildren(int parent, QBoxLayout* into) {
       // Lists, and the sheets and groups that hold them, take the room a
       // larger window gives.
       int n = r.items.front();
-      into->addWidget(buildControl(n), holdsList(n) ? 1 : 0);
+      QWidget* made = buildControl(n);
+      if (!beside[at].empty()) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(made, 1);
+        auto* column = new QVBoxLayout;
+        for (std::size_t b : beside[at])
+          for (int button : rows[b].items) column->addWidget(buildControl(button));
+        column->addStretch(1);
+        line->addLayout(column);
+        into->addLayout(line, 1);
+      } else {
+        into->addWidget(made, holdsList(n) ? 1 : 0);
+      }
     }
   }
   if (columns) into->addStretch(1);
@@ -348,11 +427,17 @@ QWidget* WindowView::buildControl(int number) {
   const int charW = fontMetrics().averageCharWidth();
 
   switch (def.kind) {
-    case Kind::Prompt:
-    case Kind::String: {
+    case Kind::Prompt: {
       auto* l = new QLabel;
       l->setTextFormat(Qt::PlainText);
-      if (def.kind == Kind::String && numericPicture(def.picture)) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      made = l;
+      break;
+    }
+    case Kind::String: {
+      // Shows its whole text where there is room, else elided with the
+      // whole text as its tooltip; never cut by what stands next to it.
+      auto* l = new ShownText(pictureChars(def.picture));
+      if (numericPicture(def.picture)) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       made = l;
       break;
     }
@@ -495,12 +580,16 @@ QWidget* WindowView::buildControl(int number) {
         if (tab.parent != number || tab.def->kind != Kind::Tab) continue;
         auto* page = new QWidget;
         auto* lay = new QVBoxLayout(page);
-        lay->setContentsMargins(8, 6, 8, 6);
         Slot& ts = slots_[static_cast<std::size_t>(tab.number - 1)];
         ts.widget = page;
         page->setProperty(kControlProperty, tab.number);
+        lay->setContentsMargins(6, 4, 6, 4);
         buildChildren(tab.number, lay);
         if (!holdsList(tab.number)) lay->addStretch(1);
+        if (w_.children(tab.number).empty()) {
+          lay->setContentsMargins(0, 0, 0, 0);
+          page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+        }
         t->addTab(page, qs(tab.def->text));
       }
       connect(t, &QTabWidget::currentChanged, this, [this, number](int index) {
@@ -526,6 +615,30 @@ QWidget* WindowView::buildControl(int number) {
     if (def.skip || c.skip) focus->setFocusPolicy(Qt::ClickFocus);
   }
   return made;
+}
+
+void WindowView::fitHeight() {
+  // A window without lists is as tall as what it shows: a control it hid
+  // gives its room back.
+  if (holdsList(0) || !layout()) return;
+  layout()->activate();
+  int h = std::max(sizeHint().height(), minimumSizeHint().height());
+  if (height() > h) resize(width(), h);
+}
+
+void WindowView::fitWidth() {
+  // A string that got a longer text than there is room for widens the
+  // window, as far as the screen lets it; beyond that it shows elided.
+  bool cut = false;
+  for (const Slot& s : slots_)
+    if (auto* t = qobject_cast<ShownText*>(s.widget); t && t->isVisible() && t->elided()) cut = true;
+  if (!cut || !layout()) return;
+  layout()->activate();
+  QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  int want = std::min(sizeHint().width(), screenArea.width());
+  if (want <= width()) return;
+  resize(want, height());
+  if (frameGeometry().right() > screenArea.right()) move(std::max(screenArea.left(), screenArea.right() - frameGeometry().width()), y());
 }
 
 bool WindowView::holdsList(int number) const {
@@ -563,6 +676,30 @@ std::string WindowView::typedText(int number) const {
   return w_.at(number).value;
 }
 
+bool WindowView::tabStop(int number) const {
+  if (number < 1 || number > static_cast<int>(slots_.size())) return false;
+  const Slot& s = slots_[static_cast<std::size_t>(number - 1)];
+  if (!s.focus) return false;
+  const rt::Control& c = w_.at(number);
+  if (c.skip || c.def->skip) return false;
+  if (c.readOnly && (c.def->kind == Kind::Entry || c.def->kind == Kind::Spin || c.def->kind == Kind::DropList))
+    return false;
+  if (!w_.onScreen(number) || !w_.enabled(number)) return false;
+  return s.focus->isVisibleTo(this) && s.focus->isEnabled();
+}
+
+int WindowView::nextStop(int from, bool back) const {
+  const int n = static_cast<int>(slots_.size());
+  if (n == 0) return 0;
+  if (from < 1 || from > n) from = back ? 1 : n;
+  for (int step = 1; step <= n; ++step) {
+    int at = back ? from - step : from + step;
+    at = ((at - 1) % n + n) % n + 1;
+    if (tabStop(at)) return at;
+  }
+  return 0;
+}
+
 int WindowView::defaultButton() const {
   for (const auto& c : w_.controls)
     if (c.def->kind == Kind::Button && c.isDefault && w_.onScreen(c.number) && w_.enabled(c.number)) return c.number;
@@ -593,6 +730,16 @@ bool WindowView::windowKey(QWidget* target, QKeyEvent* e) {
   }
   int k = e->key();
   bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
+    Qt::KeyboardModifiers m = e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    if (m != Qt::NoModifier) return false;
+    bool back = k == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier);
+    // Tab walks the controls in window order and wraps around, whatever
+    // container each one sits in.
+    if (int to = nextStop(ctl ? ctl : focused_, back))
+      if (QWidget* f = focusOf(to)) f->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+  }
   if ((k == Qt::Key_Return || k == Qt::Key_Enter) && plain) {
     if (ctl && w_.at(ctl).def->kind == Kind::List) return false;  // the list chooses its row
     if (ctl && w_.at(ctl).def->kind == Kind::Button) {
@@ -681,7 +828,20 @@ void WindowView::syncControl(rt::Control& c) {
     }
     return;
   }
-  if (w->isHidden() != c.hidden) w->setVisible(!c.hidden);
+  bool show = !c.hidden;
+  // A blank string alone in its row and a sheet without a tab to show take
+  // no room.
+  if (s.collapsible && rt::trim(c.value).empty()) show = false;
+  if (def.kind == Kind::Sheet) {
+    bool anyTab = false;
+    for (int t : w_.children(c.number))
+      if (w_.at(t).def->kind == Kind::Tab && !w_.at(t).hidden) anyTab = true;
+    show = show && anyTab;
+  }
+  if (w->isHidden() == show) {
+    w->setVisible(show);
+    relaid_ = true;
+  }
   if (w->isEnabled() == c.disabled) w->setEnabled(!c.disabled);
   QString caption = qs(c.text);
   switch (def.kind) {
@@ -693,9 +853,12 @@ void WindowView::syncControl(rt::Control& c) {
       break;
     }
     case Kind::String: {
-      auto* l = static_cast<QLabel*>(w);
+      auto* l = static_cast<ShownText*>(w);
       QString t = def.use.empty() ? withoutMnemonic(caption) : qs(c.value);
-      if (l->text() != t) l->setText(t);
+      if (l->text() != t) {
+        l->setText(t);
+        retexted_ = true;
+      }
       break;
     }
     case Kind::Entry: {
@@ -705,8 +868,16 @@ void WindowView::syncControl(rt::Control& c) {
         e->setText(v);
         s.edited = false;
       }
-      if (e->isReadOnly() != c.readOnly) e->setReadOnly(c.readOnly);
+      if (e->isReadOnly() != c.readOnly) {
+        e->setReadOnly(c.readOnly);
+        lookReadOnly(e, c.readOnly);
+      }
       e->setFocusPolicy(c.skip || def.skip ? Qt::ClickFocus : Qt::StrongFocus);
+      // A value wider than the entry shows whole in its tooltip.
+      QString tip = qs(c.tip);
+      if (!v.isEmpty() && e->fontMetrics().horizontalAdvance(v) + 10 > e->width())
+        tip = tip.isEmpty() ? v : v + "\n" + tip;
+      if (e->toolTip() != tip) e->setToolTip(tip);
       break;
     }
     case Kind::Spin: {
@@ -716,7 +887,10 @@ void WindowView::syncControl(rt::Control& c) {
         sp->edit()->setText(v);
         s.edited = false;
       }
-      if (sp->isReadOnly() != c.readOnly) sp->setReadOnly(c.readOnly);
+      if (sp->isReadOnly() != c.readOnly) {
+        sp->setReadOnly(c.readOnly);
+        lookReadOnly(sp, c.readOnly);
+      }
       break;
     }
     case Kind::Check: {
@@ -780,6 +954,31 @@ void WindowView::syncControl(rt::Control& c) {
       auto* t = static_cast<QTabWidget*>(w);
       int want = c.selectedTab - 1;
       if (want >= 0 && want < t->count() && t->currentIndex() != want) t->setCurrentIndex(want);
+      // A tab with nothing on it shows as its tab alone: no empty page, no
+      // frame. Where some tabs are empty the page area is as tall as the
+      // tab shown.
+      std::vector<bool> has(static_cast<std::size_t>(t->count()), false);
+      bool anyEmpty = false;
+      for (int i = 0; i < t->count(); ++i) {
+        int tab = controlOf(t->widget(i));
+        for (int child : tab ? w_.children(tab) : std::vector<int>{})
+          if (!w_.at(child).hidden) has[static_cast<std::size_t>(i)] = true;
+        if (!has[static_cast<std::size_t>(i)]) anyEmpty = true;
+      }
+      int current = t->currentIndex();
+      bool full = current >= 0 && has[static_cast<std::size_t>(current)];
+      if (t->documentMode() == full) {
+        t->setDocumentMode(!full);
+        relaid_ = true;
+      }
+      for (int i = 0; anyEmpty && i < t->count(); ++i) {
+        QSizePolicy::Policy p = (i == current && has[static_cast<std::size_t>(i)]) ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        QWidget* page = t->widget(i);
+        if (page->sizePolicy().verticalPolicy() != p) {
+          page->setSizePolicy(QSizePolicy::Preferred, p);
+          relaid_ = true;
+        }
+      }
       break;
     }
     case Kind::Tab:
@@ -824,6 +1023,9 @@ void WindowView::sync() {
       }
     }
   }
+  if (relaid_ && shownOnce_) fitHeight();
+  if (retexted_ && shownOnce_) fitWidth();
+  relaid_ = retexted_ = false;
   shownOnce_ = true;
   syncStatus();
   --syncing_;

@@ -35,6 +35,10 @@ class WindowView : public QWidget {
   // Gives the keyboard back to this window (after a message box, or when a
   // window above it closed).
   void reactivate();
+  // A window without lists takes the height of what it shows, no more.
+  void fitHeight();
+  // A string elided for want of room widens the window up to the screen.
+  void fitWidth();
 
   // Keys that mean something to the window before the focused widget sees
   // them; answers true when taken.
@@ -60,6 +64,7 @@ class WindowView : public QWidget {
     QWidget* focus = nullptr;   // what takes the keyboard, null for none
     QLabel* buddyOf = nullptr;  // a prompt paired with an entry
     bool edited = false;        // typed into since it last took the focus
+    bool collapsible = false;   // a string alone in its row: hidden while blank
   };
   void post(rt::EventKind kind, int control, int value = 0, int key = 0, std::string text = {});
   void build();
@@ -68,6 +73,12 @@ class WindowView : public QWidget {
   void acceptEdited(int number);
   std::string typedText(int number) const;
   int defaultButton() const;
+  // Whether Tab stops at control `number`: shown, enabled, editable and
+  // not marked to be skipped.
+  bool tabStop(int number) const;
+  // The control Tab (or Shift+Tab, `back`) moves to from `from`, in window
+  // order and wrapping around; 0 when none takes the keyboard.
+  int nextStop(int from, bool back) const;
   void syncControl(rt::Control& c);
   void syncStatus();
   void setTabOrder();
@@ -82,6 +93,8 @@ class WindowView : public QWidget {
   int focused_ = 0;   // the control that has the keyboard, as this view saw it
   int syncing_ = 0;   // >0 while the view changes widgets itself
   bool shownOnce_ = false;
+  bool relaid_ = false;    // a widget was shown or hidden by the last sync
+  bool retexted_ = false;  // a string's text changed in the last sync
 };
 
 }  // namespace qtd

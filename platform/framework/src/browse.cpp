@@ -98,6 +98,12 @@ void BROWSECLASS::WindowOpened() {
   if (!WM || !WM->Window) return;
   opened_ = true;
   if (SELECTCONTROL && HIDESELECT) WM->Window->at(SELECTCONTROL).hidden = !Selecting();
+  // A list opened to select hands its row back on Enter: its Select
+  // button is the window's default button then.
+  if (SELECTCONTROL && Selecting()) {
+    for (auto& c : WM->Window->controls) c.isDefault = false;
+    WM->Window->at(SELECTCONTROL).isDefault = true;
+  }
   SetUsePopup();
 }
 
