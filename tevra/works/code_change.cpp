@@ -125,6 +125,15 @@ void carryTable(db::Connection& c, const CodeColumn& col, std::size_t width, con
 
 namespace tevra {
 
+WorkCodeStatements WorkCodeStatementsFor(const std::string& table) {
+  for (const CodeColumn& col : codeColumns())
+    if (rt::sameText(col.table, table)) {
+      const TableStatements s = statementsFor(db::connection().dialect(), col);
+      return {s.page, s.update};
+    }
+  return {};
+}
+
 // Runs in the caller's transaction when there is one (the works form's
 // save), else in its own: every row or none. A write that fails ends the
 // walk and answers why; nothing is committed then.

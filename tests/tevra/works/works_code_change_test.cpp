@@ -2,11 +2,13 @@
 // engines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gadu/db.h"
+#include "gadu/files.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
@@ -257,6 +259,71 @@ TEST_P(WorksCodeChange, RowsOverSeveralPagesAreEachWrittenOnce) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-9' AND TV_VERSION = 3"), n);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-2' AND TV_VERSION = 1"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR"), n + 1);
+}
+
+// Each page and its UPDATE seek the index of the code column's
+// case-ignoring key (its folded code, then the row identity): a scan would
+// read the whole table once per page.
+TEST_P(WorksCodeChange, EveryStatementSeeksTheCodeColumnsIndex) {
+  const std::vector<std::pair<const char*, const char*>> indexes = {{"SMR", "SMR_SMRLLAVE2"},
+                                                                    {"MVR", "MVR_MVRLLAVE"},
+                                                                    {"CTP", "CTP_CTPLLAVE"},
+                                                                    {"EMP", "EMP_EMPLLAVE1"},
+                                                                    {"AFC", "AFC_AFCLLAVE"}};
+  ASSERT_EQ(indexes.size(), kColumns.size());
+  gadu::db::Connection& c = gadu::db::connection();
+  for (const auto& [table, index] : indexes) {
+    gadu::access(table).Open();
+    gadu::access(table).Close();
+  }
+  if (postgres()) c.exec("SET enable_seqscan = off; SET enable_sort = off");
+  const std::string explain = postgres() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ";
+  auto plan = [&](const std::string& sql, const std::function<void(gadu::db::Statement&)>& bind) {
+    auto st = c.prepareNew(explain + sql);
+    bind(*st);
+    std::string out;
+    while (st->step()) out += std::string(st->getText(st->columnCount() - 1)) + "\n";
+    return out;
+  };
+  for (const auto& [table, index] : indexes) {
+    SCOPED_TRACE(table);
+    const tevra::WorkCodeStatements s = tevra::WorkCodeStatementsFor(table);
+    ASSERT_FALSE(s.page.empty());
+    ASSERT_FALSE(s.update.empty());
+    const std::string page = plan(s.page, [](gadu::db::Statement& st) {
+      st.bindText(0, "OB-1");
+      st.bindInt(1, 0);
+    });
+    const std::string update = plan(s.update, [](gadu::db::Statement& st) {
+      st.bindText(0, "NUEVA");
+      st.bindText(1, "OB-1");
+      st.bindInt(2, 1);
+      st.bindInt(3, 1000);
+    });
+    for (const std::string& p : {page, update}) {
+      EXPECT_NE(rt::upper(p).find(index), std::string::npos) << p;
+      if (postgres()) {
+        EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << p;
+        EXPECT_EQ(p.find("Sort"), std::string::npos) << p;
+      } else {
+        EXPECT_NE(p.find("SEARCH"), std::string::npos) << p;
+        EXPECT_EQ(p.find("TEMP B-TREE"), std::string::npos) << p;
+      }
+    }
+  }
+  if (postgres()) c.exec("RESET enable_seqscan; RESET enable_sort");
+}
+
+// The carrying writes the code columns with plain UPDATEs: none of them may
+// be a parent's side of a relation, whose children the file manager's
+// change of the row would have to carry the new code into as well.
+TEST_P(WorksCodeChange, NoRelationHangsOnACodeColumn) {
+  for (const Column& c : kColumns)
+    for (const gadu::RelationDef* r : gadu::relationsOf(c.table)) {
+      if (!rt::sameText(r->parent, c.table)) continue;
+      for (const auto& [parentField, childField] : r->link)
+        EXPECT_FALSE(rt::sameText(parentField, c.code)) << c.table << ":" << c.code << " -> " << r->child;
+    }
 }
 
 TEVRA_DB_TEST_SUITE(WorksCodeChange);
