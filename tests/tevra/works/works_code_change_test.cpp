@@ -175,6 +175,37 @@ TEST_P(WorksCodeChange, ARowReadBeforeTheChangeIsNotWrittenOverIt) {
   }
 }
 
+// Rows written by other tools may hold the code followed by more blanks
+// than the column's width (padded to the record's declared size; SQLite
+// keeps them, PostgreSQL refuses them): they hold the code all the same.
+TEST_P(WorksCodeChange, TrailingBlanksOfAnyCountAreIgnored) {
+  const std::string code = "ob-1";
+  std::vector<std::pair<std::string, std::string>> stored = {  // id, code
+      {"1", code},
+      {"2", code + std::string(16, ' ')},  // the column's 20 characters
+      {"3", "OB-1 X"},
+      {"4", "OB-1" + std::string(15, ' ') + "X"}};
+  if (!postgres()) {
+    stored.push_back({"5", code + std::string(17, ' ')});  // the record's 21
+    stored.push_back({"6", code + std::string(40, ' ')});
+  }
+  std::string expected;
+  for (const auto& [id, value] : stored)
+    expected += (expected.empty() ? "" : ",") + id + "=" + (value.find('X') == std::string::npos ? "NUEVA" : rt::clip(value));
+  for (const Column& c : kColumns) {
+    gadu::FileManager& f = gadu::access(c.table);
+    f.Open();
+    for (const auto& [id, value] : stored)
+      ASSERT_EQ(f.Sql(std::string("INSERT INTO ") + c.table + " (" + c.code + ", " + c.other + ") VALUES ('" + value +
+                      "', '" + id + "')"),
+                gadu::Benign)
+          << f.errorText();
+    f.Close();
+  }
+  ORIUDATEOBR("NUEVA", "OB-1");
+  for (const Column& c : kColumns) EXPECT_EQ(codes(c), expected) << c.table;
+}
+
 TEST_P(WorksCodeChange, ABlankOldCodeChangesNothing) {
   for (const Column& c : kColumns) {
     row(c, "", "1");
@@ -261,7 +292,7 @@ TEST_P(WorksCodeChange, RowsOverSeveralPagesAreEachWrittenOnce) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR"), n + 1);
 }
 
-// Each page and its UPDATE seek the index of the code column's
+// Each statement (the longest code, a page, its UPDATE) seeks the index of the code column's
 // case-ignoring key (its folded code, then the row identity): a scan would
 // read the whole table once per page.
 TEST_P(WorksCodeChange, EveryStatementSeeksTheCodeColumnsIndex) {
@@ -288,8 +319,13 @@ TEST_P(WorksCodeChange, EveryStatementSeeksTheCodeColumnsIndex) {
   for (const auto& [table, index] : indexes) {
     SCOPED_TRACE(table);
     const tevra::WorkCodeStatements s = tevra::WorkCodeStatementsFor(table);
+    ASSERT_FALSE(s.longest.empty());
     ASSERT_FALSE(s.page.empty());
     ASSERT_FALSE(s.update.empty());
+    const std::string longest = plan(s.longest, [](gadu::db::Statement& st) {
+      st.bindText(0, "OB-1 ");
+      st.bindText(1, "OB-1!");
+    });
     const std::string page = plan(s.page, [](gadu::db::Statement& st) {
       st.bindText(0, "OB-1");
       st.bindInt(1, 0);
@@ -300,7 +336,7 @@ TEST_P(WorksCodeChange, EveryStatementSeeksTheCodeColumnsIndex) {
       st.bindInt(2, 1);
       st.bindInt(3, 1000);
     });
-    for (const std::string& p : {page, update}) {
+    for (const std::string& p : {longest, page, update}) {
       EXPECT_NE(rt::upper(p).find(index), std::string::npos) << p;
       if (postgres()) {
         EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << p;
