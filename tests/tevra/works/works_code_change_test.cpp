@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "display/scripted.h"
 #include "gadu/db.h"
 #include "gadu/files.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
+#include "runtime/window.h"
 #include "support/dbtest.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/module.h"
@@ -290,6 +292,66 @@ TEST_P(WorksCodeChange, RowsOverSeveralPagesAreEachWrittenOnce) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-9' AND TV_VERSION = 3"), n);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-2' AND TV_VERSION = 1"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR"), n + 1);
+}
+
+// Records the status string each time a window is redrawn.
+class ProgressRecorder : public display::ScriptedDisplay {
+ public:
+  void refresh(rt::Window& w) override {
+    const std::string now = tevra::GLO_RIUDATE.clip();
+    if (texts.empty() || texts.back() != now) texts.push_back(now);
+    ScriptedDisplay::refresh(w);
+  }
+  std::vector<std::string> texts;
+};
+
+// The status string shows, for each page of a table's rows, its first row
+// as the code column still holds it (old code, trailing blanks aside) and
+// the columns that tell the row apart; a table without rows leaves no
+// trace; blank before and after.
+TEST_P(WorksCodeChange, TheStatusStringShowsTheFirstRowOfEachPage) {
+  gadu::FileManager& f = ACCESS_SMR;
+  f.Open();
+  const long long n = static_cast<long long>(tevra::kWorkCodePage) + 1;
+  ASSERT_EQ(f.Sql("INSERT INTO SMR (CDG_OBR, IDF_SBC) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < " +
+                  std::to_string(n) + ") SELECT 'OB-1', 'S' || CAST(10000 + i AS VARCHAR(12)) FROM n"),
+            gadu::Benign)
+      << f.errorText();
+  f.Close();
+  row(kColumns[0], "OB-2", "S2");
+  row(kColumns[1], "OB-1", "M1");
+  gadu::FileManager& ctp = gadu::access("CTP");
+  ctp.Open();
+  ctp.PrimeRecord();
+  *ctp.record().field("CDG_OBR") = "ob-1";
+  *ctp.record().field("IDF_CTR") = "800";
+  *ctp.record().field("IDF_SBC") = "C1";
+  ASSERT_EQ(ctp.TryInsert(), gadu::Benign) << ctp.errorText();
+  ASSERT_EQ(ctp.Sql("UPDATE CTP SET CDG_OBR = 'ob-1  '"), gadu::Benign) << ctp.errorText();
+  ctp.Close();
+  gadu::FileManager& emp = gadu::access("EMP");
+  emp.Open();
+  emp.PrimeRecord();
+  *emp.record().field("CCOSTO") = "Ob-1";
+  *emp.record().field("EMPLEADO") = "E1";
+  *emp.record().field("APELLIDO") = "PEREZ";
+  ASSERT_EQ(emp.TryInsert(), gadu::Benign) << emp.errorText();
+  emp.Close();
+  gadu::access("AFC").Open();  // no rows
+  gadu::access("AFC").Close();
+
+  ProgressRecorder d;
+  display::DisplayScope scope(d);
+  rt::WindowDef def;
+  def.title = "Obras";
+  rt::Window* w = rt::openWindow(def);
+  tevra::GLO_RIUDATE = "antes";
+  ORIUDATEOBR("NUEVA", "OB-1");
+  rt::closeWindow(w);
+  EXPECT_EQ(d.texts, (std::vector<std::string>{"", "Cambiando smr OB-1S10001", "Cambiando smr OB-1S11001",
+                                               "Cambiando MVR OB-1M1", "Cambiando CTP ob-1800C1",
+                                               "Cambiando EMP Ob-1E1PEREZ", ""}));
 }
 
 // Each statement (the longest code, a page, its UPDATE) seeks the index of the code column's
