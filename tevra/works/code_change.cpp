@@ -56,6 +56,7 @@ void setProgress(const std::string& text) {
 // count of blanks is one sought value of that index. The rows of one value
 // go by pages in the order of their identity, each page one UPDATE.
 struct TableStatements {
+  std::string longest;   // the longest code that is the folded old code, a blank and more
   std::string page;      // the identities of a page: value, after identity
   std::string progress;  // the columns of the progress text of one row
   std::string update;    // new code; value, first and last identity of the page
@@ -64,6 +65,10 @@ struct TableStatements {
 TableStatements statementsFor(const db::Dialect& d, const CodeColumn& c) {
   const std::string table = d.ident(c.table), column = d.ident(c.column), folded = d.foldExpr(column);
   TableStatements s;
+  // The codes from "OB-1 " up to "OB-1!": the old code and a blank, then
+  // anything (the index holds them together; rarely any row at all).
+  s.longest = "SELECT MAX(LENGTH(" + column + ")) FROM " + table + " WHERE " + folded + " >= ? AND " + folded +
+              " < ?";
   s.page = "SELECT TV_ID FROM " + table + " WHERE " + folded + " = ? AND TV_ID > ? ORDER BY TV_ID LIMIT " +
            std::to_string(tevra::kWorkCodePage);
   s.progress = "SELECT ";
@@ -85,14 +90,26 @@ void showProgress(db::Connection& c, const TableStatements& s, const CodeColumn&
   setProgress(text);
 }
 
+// The most trailing blanks a row holding the old code has: other tools may
+// store more than the column's width (SQLite keeps them).
+std::size_t mostBlanks(db::Connection& c, const TableStatements& s, const std::string& oldFolded) {
+  db::Statement& st = c.prepare(s.longest);
+  db::Run run(st);
+  st.bindText(0, oldFolded + " ");
+  st.bindText(1, oldFolded + "!");
+  if (!st.step() || st.isNull(0)) return 0;
+  const std::int64_t longest = st.getInt(0);
+  const auto length = static_cast<std::int64_t>(rt::u8len(oldFolded));
+  return longest > length ? static_cast<std::size_t>(longest - length) : 0;
+}
+
 // Rewrites the code column of the table's rows of the old code.
-void carryTable(db::Connection& c, const CodeColumn& col, std::size_t width, const std::string& newCode,
-                const std::string& oldFolded) {
+void carryTable(db::Connection& c, const CodeColumn& col, const std::string& newCode, const std::string& oldFolded) {
   const TableStatements s = statementsFor(c.dialect(), col);
-  const std::size_t length = rt::u8len(oldFolded);
+  const std::size_t most = mostBlanks(c, s, oldFolded);
   // Without blanks first: a code that differs only in case puts the rows
   // with blanks there, and they are not written twice.
-  for (std::size_t blanks = 0; blanks == 0 || length + blanks <= width; ++blanks) {
+  for (std::size_t blanks = 0; blanks <= most; ++blanks) {
     const std::string value = oldFolded + std::string(blanks, ' ');
     std::int64_t after = std::numeric_limits<std::int64_t>::min();
     for (;;) {
@@ -124,6 +141,15 @@ void carryTable(db::Connection& c, const CodeColumn& col, std::size_t width, con
 }  // namespace
 
 namespace tevra {
+
+WorkCodeStatements WorkCodeStatementsFor(const std::string& table) {
+  for (const CodeColumn& col : codeColumns())
+    if (rt::sameText(col.table, table)) {
+      const TableStatements s = statementsFor(db::connection().dialect(), col);
+      return {s.longest, s.page, s.update};
+    }
+  return {};
+}
 
 // Runs in the caller's transaction when there is one (the works form's
 // save), else in its own: every row or none. A write that fails ends the
@@ -157,7 +183,7 @@ std::string CarryWorkCode(const std::string& newCode, const std::string& oldCode
         break;
       }
       try {
-        carryTable(c, col, static_cast<std::size_t>(code.def().capacity()), newClipped, oldFolded);
+        carryTable(c, col, newClipped, oldFolded);
       } catch (const db::DbError& e) {
         failure = std::string(col.table) + ": " + db::writeRefusal(e);
         break;

@@ -40,6 +40,17 @@ std::string CarryWorkCode(const std::string& newCode, const std::string& oldCode
 // The rows the carrying writes with one statement; GLO:RIUDATE shows the
 // first row of each such page.
 inline constexpr std::size_t kWorkCodePage = 1000;
+// The statements that carry the code through one of those tables on the
+// calling thread's engine: the longest stored code between two folded codes
+// (the most trailing blanks to seek), the identities of a page (folded code,
+// after identity) and its UPDATE (new code; folded code, first and last
+// identity).
+struct WorkCodeStatements {
+  std::string longest;
+  std::string page;
+  std::string update;
+};
+WorkCodeStatements WorkCodeStatementsFor(const std::string& table);
 }  // namespace tevra
 
 // Finishing the contract of the assignment in COB:RECORD into the register

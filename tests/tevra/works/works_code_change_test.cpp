@@ -2,14 +2,18 @@
 // engines.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "display/scripted.h"
 #include "gadu/db.h"
+#include "gadu/files.h"
 #include "gadu/tables/billing.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
+#include "runtime/window.h"
 #include "support/dbtest.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/module.h"
@@ -173,6 +177,37 @@ TEST_P(WorksCodeChange, ARowReadBeforeTheChangeIsNotWrittenOverIt) {
   }
 }
 
+// Rows written by other tools may hold the code followed by more blanks
+// than the column's width (padded to the record's declared size; SQLite
+// keeps them, PostgreSQL refuses them): they hold the code all the same.
+TEST_P(WorksCodeChange, TrailingBlanksOfAnyCountAreIgnored) {
+  const std::string code = "ob-1";
+  std::vector<std::pair<std::string, std::string>> stored = {  // id, code
+      {"1", code},
+      {"2", code + std::string(16, ' ')},  // the column's 20 characters
+      {"3", "OB-1 X"},
+      {"4", "OB-1" + std::string(15, ' ') + "X"}};
+  if (!postgres()) {
+    stored.push_back({"5", code + std::string(17, ' ')});  // the record's 21
+    stored.push_back({"6", code + std::string(40, ' ')});
+  }
+  std::string expected;
+  for (const auto& [id, value] : stored)
+    expected += (expected.empty() ? "" : ",") + id + "=" + (value.find('X') == std::string::npos ? "NUEVA" : rt::clip(value));
+  for (const Column& c : kColumns) {
+    gadu::FileManager& f = gadu::access(c.table);
+    f.Open();
+    for (const auto& [id, value] : stored)
+      ASSERT_EQ(f.Sql(std::string("INSERT INTO ") + c.table + " (" + c.code + ", " + c.other + ") VALUES ('" + value +
+                      "', '" + id + "')"),
+                gadu::Benign)
+          << f.errorText();
+    f.Close();
+  }
+  ORIUDATEOBR("NUEVA", "OB-1");
+  for (const Column& c : kColumns) EXPECT_EQ(codes(c), expected) << c.table;
+}
+
 TEST_P(WorksCodeChange, ABlankOldCodeChangesNothing) {
   for (const Column& c : kColumns) {
     row(c, "", "1");
@@ -257,6 +292,136 @@ TEST_P(WorksCodeChange, RowsOverSeveralPagesAreEachWrittenOnce) {
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-9' AND TV_VERSION = 3"), n);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR WHERE CDG_OBR = 'OB-2' AND TV_VERSION = 1"), 1);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SMR"), n + 1);
+}
+
+// Records the status string each time a window is redrawn.
+class ProgressRecorder : public display::ScriptedDisplay {
+ public:
+  void refresh(rt::Window& w) override {
+    const std::string now = tevra::GLO_RIUDATE.clip();
+    if (texts.empty() || texts.back() != now) texts.push_back(now);
+    ScriptedDisplay::refresh(w);
+  }
+  std::vector<std::string> texts;
+};
+
+// The status string shows, for each page of a table's rows, its first row
+// as the code column still holds it (old code, trailing blanks aside) and
+// the columns that tell the row apart; a table without rows leaves no
+// trace; blank before and after.
+TEST_P(WorksCodeChange, TheStatusStringShowsTheFirstRowOfEachPage) {
+  gadu::FileManager& f = ACCESS_SMR;
+  f.Open();
+  const long long n = static_cast<long long>(tevra::kWorkCodePage) + 1;
+  ASSERT_EQ(f.Sql("INSERT INTO SMR (CDG_OBR, IDF_SBC) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                  "WHERE i < " +
+                  std::to_string(n) + ") SELECT 'OB-1', 'S' || CAST(10000 + i AS VARCHAR(12)) FROM n"),
+            gadu::Benign)
+      << f.errorText();
+  f.Close();
+  row(kColumns[0], "OB-2", "S2");
+  row(kColumns[1], "OB-1", "M1");
+  gadu::FileManager& ctp = gadu::access("CTP");
+  ctp.Open();
+  ctp.PrimeRecord();
+  *ctp.record().field("CDG_OBR") = "ob-1";
+  *ctp.record().field("IDF_CTR") = "800";
+  *ctp.record().field("IDF_SBC") = "C1";
+  ASSERT_EQ(ctp.TryInsert(), gadu::Benign) << ctp.errorText();
+  ASSERT_EQ(ctp.Sql("UPDATE CTP SET CDG_OBR = 'ob-1  '"), gadu::Benign) << ctp.errorText();
+  ctp.Close();
+  gadu::FileManager& emp = gadu::access("EMP");
+  emp.Open();
+  emp.PrimeRecord();
+  *emp.record().field("CCOSTO") = "Ob-1";
+  *emp.record().field("EMPLEADO") = "E1";
+  *emp.record().field("APELLIDO") = "PEREZ";
+  ASSERT_EQ(emp.TryInsert(), gadu::Benign) << emp.errorText();
+  emp.Close();
+  gadu::access("AFC").Open();  // no rows
+  gadu::access("AFC").Close();
+
+  ProgressRecorder d;
+  display::DisplayScope scope(d);
+  rt::WindowDef def;
+  def.title = "Obras";
+  rt::Window* w = rt::openWindow(def);
+  tevra::GLO_RIUDATE = "antes";
+  ORIUDATEOBR("NUEVA", "OB-1");
+  rt::closeWindow(w);
+  EXPECT_EQ(d.texts, (std::vector<std::string>{"", "Cambiando smr OB-1S10001", "Cambiando smr OB-1S11001",
+                                               "Cambiando MVR OB-1M1", "Cambiando CTP ob-1800C1",
+                                               "Cambiando EMP Ob-1E1PEREZ", ""}));
+}
+
+// Each statement (the longest code, a page, its UPDATE) seeks the index of the code column's
+// case-ignoring key (its folded code, then the row identity): a scan would
+// read the whole table once per page.
+TEST_P(WorksCodeChange, EveryStatementSeeksTheCodeColumnsIndex) {
+  const std::vector<std::pair<const char*, const char*>> indexes = {{"SMR", "SMR_SMRLLAVE2"},
+                                                                    {"MVR", "MVR_MVRLLAVE"},
+                                                                    {"CTP", "CTP_CTPLLAVE"},
+                                                                    {"EMP", "EMP_EMPLLAVE1"},
+                                                                    {"AFC", "AFC_AFCLLAVE"}};
+  ASSERT_EQ(indexes.size(), kColumns.size());
+  gadu::db::Connection& c = gadu::db::connection();
+  for (const auto& [table, index] : indexes) {
+    gadu::access(table).Open();
+    gadu::access(table).Close();
+  }
+  if (postgres()) c.exec("SET enable_seqscan = off; SET enable_sort = off");
+  const std::string explain = postgres() ? "EXPLAIN " : "EXPLAIN QUERY PLAN ";
+  auto plan = [&](const std::string& sql, const std::function<void(gadu::db::Statement&)>& bind) {
+    auto st = c.prepareNew(explain + sql);
+    bind(*st);
+    std::string out;
+    while (st->step()) out += std::string(st->getText(st->columnCount() - 1)) + "\n";
+    return out;
+  };
+  for (const auto& [table, index] : indexes) {
+    SCOPED_TRACE(table);
+    const tevra::WorkCodeStatements s = tevra::WorkCodeStatementsFor(table);
+    ASSERT_FALSE(s.longest.empty());
+    ASSERT_FALSE(s.page.empty());
+    ASSERT_FALSE(s.update.empty());
+    const std::string longest = plan(s.longest, [](gadu::db::Statement& st) {
+      st.bindText(0, "OB-1 ");
+      st.bindText(1, "OB-1!");
+    });
+    const std::string page = plan(s.page, [](gadu::db::Statement& st) {
+      st.bindText(0, "OB-1");
+      st.bindInt(1, 0);
+    });
+    const std::string update = plan(s.update, [](gadu::db::Statement& st) {
+      st.bindText(0, "NUEVA");
+      st.bindText(1, "OB-1");
+      st.bindInt(2, 1);
+      st.bindInt(3, 1000);
+    });
+    for (const std::string& p : {longest, page, update}) {
+      EXPECT_NE(rt::upper(p).find(index), std::string::npos) << p;
+      if (postgres()) {
+        EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << p;
+        EXPECT_EQ(p.find("Sort"), std::string::npos) << p;
+      } else {
+        EXPECT_NE(p.find("SEARCH"), std::string::npos) << p;
+        EXPECT_EQ(p.find("TEMP B-TREE"), std::string::npos) << p;
+      }
+    }
+  }
+  if (postgres()) c.exec("RESET enable_seqscan; RESET enable_sort");
+}
+
+// The carrying writes the code columns with plain UPDATEs: none of them may
+// be a parent's side of a relation, whose children the file manager's
+// change of the row would have to carry the new code into as well.
+TEST_P(WorksCodeChange, NoRelationHangsOnACodeColumn) {
+  for (const Column& c : kColumns)
+    for (const gadu::RelationDef* r : gadu::relationsOf(c.table)) {
+      if (!rt::sameText(r->parent, c.table)) continue;
+      for (const auto& [parentField, childField] : r->link)
+        EXPECT_FALSE(rt::sameText(parentField, c.code)) << c.table << ":" << c.code << " -> " << r->child;
+    }
 }
 
 TEVRA_DB_TEST_SUITE(WorksCodeChange);
