@@ -66,8 +66,8 @@ void fillEmployeeFromWorker(bool added) {
   clearNullFields();
 }
 
-void setHistoryValues() {
-  HSL.SALARIO = SBCT.SLR_MNS.dec().toDouble();
+void setHistoryValues(double salary) {
+  HSL.SALARIO = salary;
   HSL.COD_MOTIVO = VSF.COD_MOTIVO;
   HSL.TIPO_NOMINA = EMP.TIPO_NOMINA;
 }
@@ -76,20 +76,23 @@ void setHistoryValues() {
 // employee's reference to that row. Without `rewrite` (nothing about the
 // salary changed, or a change waits for its confirmation) a row already
 // there for the date, and the reference, stay as they are; a missing row is
-// added all the same.
-void writeSalaryHistory(bool rewrite) {
+// added all the same, with `missingRowSalary` when given (the salary the
+// worker had until a change that waits for its confirmation), else the
+// worker's.
+void writeSalaryHistory(bool rewrite, std::optional<double> missingRowSalary = std::nullopt) {
+  const double workerSalary = SBCT.SLR_MNS.dec().toDouble();
   HSL.clear();
   HSL.EMPLEADO = EMP.EMPLEADO;
   HSL.FECHA = EMP.FCH_SAL;
   bool added = false;
   if (ACCESS_HSL.TryFetch(HSL.HSLLLAVE) != gadu::Benign) {
-    setHistoryValues();
+    setHistoryValues(missingRowSalary.value_or(workerSalary));
     added = ACCESS_HSL.TryInsert() == gadu::Benign;
   }
   if (!rewrite && !added) return;
   HSL.clear();
   const std::int32_t prepared = O_CNSHSL();
-  setHistoryValues();
+  setHistoryValues(!rewrite && missingRowSalary ? *missingRowSalary : workerSalary);
   if (prepared != 0) {
     if (ACCESS_HSL.TryInsert() != gadu::Benign) return;  // not reported
     const std::int32_t identity = O_TRAE_IDENT("HSL", 1, 0);
@@ -150,7 +153,8 @@ int callConfirmation() {
 }
 
 // Answers false when the payroll type is not defined (nothing written).
-bool syncPayrollEmployee() {
+// `request`: what the worker form completed (insert or change).
+bool syncPayrollEmployee(int request) {
   if (SBCT.CODIGOEMP.clip().empty()) return true;
   TNM.clear();
   TNM.TIPO_NOMINA = payrollType(SBCT.TP_CL.str());
@@ -176,9 +180,15 @@ bool syncPayrollEmployee() {
     }
     // A salary change that goes to its confirmation leaves the row of the
     // salary in force as it is: the new salary gets the confirmation's date
-    // (or, cancelled, that same date) once the confirmation answers.
+    // (or, cancelled, that same date) once the confirmation answers. On a
+    // change, a missing row of that date gets the salary the worker had
+    // until then; a new worker's first row is the salary it was entered
+    // with.
     const bool salaryChanged = SBCT.SLR_MNS.dec().toDouble() != Globals().SavedSalary;
-    writeSalaryHistory(!salaryChangeToConfirm() && (!present || dateBlank || salaryChanged));
+    if (salaryChangeToConfirm())
+      writeSalaryHistory(false, request == ChangeRecord ? std::optional<double>(Globals().SavedSalary) : std::nullopt);
+    else
+      writeSalaryHistory(!present || dateBlank || salaryChanged);
     t.commit();
   } catch (const SyncFailure& f) {
     failure = f;
@@ -296,7 +306,7 @@ struct OpenTables {
 
 void ACTEST(std::uint8_t request) {
   OpenTables open;
-  if (!syncPayrollEmployee()) return;
+  if (!syncPayrollEmployee(request)) return;
   if (request == 1) linkAliasWorkers();
 }
 

@@ -187,6 +187,18 @@ class WorkerFormSbct : public workers::WorkerForm {
   }
 
   int contractorAccepted() {
+    // A new worker's assignment is its contractor's: one left in COB by a
+    // work chosen for another contractor is replaced by this contractor's
+    // assignment on that work, or by none (the work is chosen again), so the
+    // check neither registers the worker there nor puts that contractor back.
+    if (REQUEST == InsertRecord && !SBCT.IDF_CTR.blank() && !COB.CDG_OBR.blank() &&
+        COB.IDF_CTR.clip() != SBCT.IDF_CTR.clip()) {
+      const std::string work = COB.CDG_OBR.clip();
+      COB.clear();
+      COB.IDF_CTR = SBCT.IDF_CTR;
+      COB.CDG_OBR = work;
+      if (ACCESS_COB.TryFetch(COB.COBLLAVE1) != gadu::Benign) COB.clear();
+    }
     SBCT.CDG_OBR = COB.CDG_OBR;
     if (CTT.FCH_RET.n() > 0 && !InAcceptAll())
       rt::Message("Contratista Retirado ", "Revise ", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);

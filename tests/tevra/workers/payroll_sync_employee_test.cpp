@@ -435,6 +435,54 @@ TEST_P(PayrollSync, AConfirmedSalaryChangeAddsItsOwnRowAndLeavesTheFormerOne) {
   }
 }
 
+// A changed worker whose salary date has no history row yet (its employee
+// never synchronised, or synchronised without one): the row of that date
+// records the salary the worker had until the change, not the new one; a
+// confirmed change adds the new salary on its own date, a cancelled one puts
+// it on the date in force, as for a row already there.
+TEST_P(PayrollSync, ASalaryChangeWithNoRowForTheDateInForceRecordsTheFormerSalaryThere) {
+  struct Case {
+    const char* what;
+    bool employeeThere;
+    bool accept;
+    double entryDateSalary;  // afterwards
+    int rows;
+  };
+  const Case cases[] = {
+      {"no employee yet, confirmed", false, true, 1300000.0, 2},
+      {"no employee yet, cancelled", false, false, 1500000.0, 1},
+      {"employee without history, confirmed", true, true, 1300000.0, 2},
+      {"employee without history, cancelled", true, false, 1500000.0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* t : {"SBCT", "EMP", "HSL"})
+      ASSERT_EQ(ACCESS_SBCT.Sql(std::string("DELETE FROM ") + t), gadu::Benign);
+    if (c.employeeThere) {
+      ACCESS_EMP.PrimeRecord();
+      EMP.EMPLEADO = "71234567";
+      EMP.FCH_ING2 = day(2024, 1, 15);
+      EMP.FCH_SAL = day(2024, 1, 15);
+      ASSERT_EQ(ACCESS_EMP.TryInsert(), gadu::Benign) << ACCESS_EMP.errorText();
+    }
+    saved(1, "71234567", "C1", "71234567", 1500000);
+    tevra::Globals().SavedSalary = 1300000;
+    confirmations.clear();
+    const std::string transcript = sync(2, confirm(c.accept, true));
+    EXPECT_EQ(confirmationsOf(transcript, "C"), 1) << transcript;
+    ASSERT_TRUE(history("71234567", day(2024, 1, 15))) << transcript;
+    EXPECT_EQ(HSL.SALARIO.real(), c.entryDateSalary);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), std::to_string(c.rows));
+    ASSERT_TRUE(employee("71234567"));
+    const std::int32_t salaryDate = c.accept ? day(2024, 6, 10) : day(2024, 1, 15);
+    EXPECT_EQ(EMP.FCH_SAL.n(), salaryDate);
+    const std::int64_t current = EMP.CNSHSL.n();
+    ASSERT_TRUE(history("71234567", salaryDate));
+    EXPECT_EQ(HSL.SALARIO.real(), 1500000.0);
+    EXPECT_EQ(current, HSL.CNSHSL.n());
+  }
+}
+
 TEST_P(PayrollSync, ASaveThatChangesNoSalaryLeavesTheSalaryDateAndHistoryAsTheyWere) {
   saved(1, "71234567", "C1", "71234567", 1000000);
   sync(1);

@@ -187,6 +187,55 @@ TEST_P(WorkerFormSbct, AContractorTypedAfterTheIdentityNumberStays) {
   }
 }
 
+// The contractor and work first, then the identity number, then another
+// contractor: the assignment left from the first contractor is not the new
+// one's, so the check neither registers the worker there nor puts the first
+// contractor back. With an assignment of the new contractor on that work
+// the worker is registered there; without one the work is chosen again.
+TEST_P(WorkerFormSbct, AContractorChangedAfterTheIdentityNumberStays) {
+  variables();
+  contractor("901", "OBRAS LTDA");
+  struct Case {
+    bool assigned;      // 901 has an assignment on OB1
+    const char* after;  // the steps after the second contractor
+    const char* work;   // stored afterwards ("" when nothing is stored)
+  };
+  const Case cases[] = {
+      {true, "expect ?SBCT:CDG_OBR \"OB1\"\npress ?OK\nexpect message \"Tipo de nomina no definida\"\n"
+             "expect response 1\n",
+       "OB1"},
+      {false, "expect ?SBCT:CDG_OBR \"\"\npress ?OK\nexpect message \"Obra no Indicada Revise\"\n"
+              "press ?Cancel\nexpect response 2\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.assigned ? "assigned" : "not assigned");
+    ASSERT_EQ(ACCESS_SBCT.Sql("DELETE FROM SBCT"), gadu::Benign);
+    ASSERT_EQ(ACCESS_COB.Sql("DELETE FROM COB WHERE IDF_CTR = '901'"), gadu::Benign);
+    if (c.assigned) assignment("OB1", "901");
+    tevra::Globals().SavedWorkerId.clear();
+    std::string t = runScript(std::string("call TEVR:FRMSBCT@F request 1\nwindow \"Registro de Trabajadores\"\n") +
+                              "type ?SBCT:IDF_CTR \"900\"\n"
+                              "type ?SBCT:CDG_OBR \"OB1\"\n"
+                              "type ?SBCT:IDF_SBC \"71000111\"\n"
+                              "type ?SBCT:APELLIDO \"GOMEZ\"\n"
+                              "type ?SBCT:IDF_CTR \"901\"\n"
+                              "expect ?SBCT:IDF_CTR \"901\"\n"
+                              "expect ?CTT:APL_NMB \"OBRAS LTDA\"\n"
+                              "answer OK\n" +
+                              c.after);
+    auto rows = workersWithId("71000111");
+    if (!*c.work) {
+      EXPECT_TRUE(rows.empty()) << t;
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u) << t;
+    EXPECT_EQ(rows[0].contractor, "901");
+    EXPECT_EQ(rows[0].work, c.work);
+    EXPECT_EQ(rows[0].employee, "71000111");
+  }
+}
+
 TEST_P(WorkerFormSbct, OkWithoutAWorkSavesNothing) {
   runScript(R"(
 call TEVR:FRMSBCT@F request 1

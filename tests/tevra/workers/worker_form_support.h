@@ -148,11 +148,38 @@ inline std::vector<StoredWithdrawal> withdrawalRows() {
   return out;
 }
 
+// The stand-ins installed so far: each symbol's export calls the function
+// that the last test to install one there gave (tests of several files may
+// stand in for the same sibling procedure in one program).
+struct StandInSlot {
+  std::string symbol;
+  void (*fn)() = nullptr;
+};
+inline std::vector<StandInSlot>& standInSlots() {
+  static std::vector<StandInSlot> slots;
+  return slots;
+}
+template <std::size_t N>
+void standInCall() {
+  standInSlots()[N].fn();
+}
+
 // Installs `fn` under `symbol` unless the module has a procedure of its own
 // there; kept for the program's life.
 inline void standIn(const char* symbol, void (*fn)()) {
   static std::vector<std::unique_ptr<ExportProcedure>> kept;
-  if (!FindExport(symbol)) kept.push_back(std::make_unique<ExportProcedure>(symbol, symbol, 0, "", fn));
+  static void (*const calls[])() = {&standInCall<0>, &standInCall<1>, &standInCall<2>, &standInCall<3>,
+                                     &standInCall<4>, &standInCall<5>, &standInCall<6>, &standInCall<7>};
+  std::vector<StandInSlot>& slots = standInSlots();
+  for (StandInSlot& s : slots)
+    if (s.symbol == symbol) {
+      s.fn = fn;
+      return;
+    }
+  if (FindExport(symbol)) return;
+  ASSERT_LT(slots.size(), std::size(calls)) << "more stand-ins than calls for them";
+  slots.push_back({symbol, fn});
+  kept.push_back(std::make_unique<ExportProcedure>(symbol, symbol, 0, "", calls[slots.size() - 1]));
 }
 
 }  // namespace tevra::test::workerforms
