@@ -30,6 +30,17 @@ void StopRefusedStatement(const gadu::FileManager& file, std::string_view table,
            " " + statement);
 }
 
+bool ReportFailedRead(const gadu::FileManager& file, const std::string& then) {
+  if (!file.Failed()) return false;
+  std::string text = "No se pudo leer la tabla " + file.prefix() + ": " + file.errorText();
+  if (!then.empty()) text += " " + then;
+  if (ERRORCLASS* e = ActiveErrorManager())
+    e->report(Level::Notify, text);
+  else
+    rt::Message(text, "Revise", rt::Icon::Exclamation);
+  return true;
+}
+
 // ---- Frame -------------------------------------------------------------------------
 
 Frame::Frame(std::string procedureKey, const rt::WindowDef& window, std::vector<std::string> rightsList,
@@ -298,6 +309,12 @@ int FormFrame::EntryLookup(int entry, gadu::Field& formField, gadu::Field& looke
     lookedUpField = formField;
     gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
     if (file.TryFetch(key) != Level::Benign) {
+      // A code that could not be looked up is not a code that is missing:
+      // the list is not offered, the entry keeps the focus.
+      if (ReportFailedRead(file)) {
+        Select(entry);
+        return Level::Notify;
+      }
       if (Run(dispatchNumber, SelectRecord) == RequestCompleted) {
         formField = lookedUpField;
       } else {

@@ -14,6 +14,10 @@ int entryLookupCut(WINDOWMANAGER& wm, int entry, gadu::Field& formField, gadu::F
     lookedUpField = formField;
     gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
     if (file.TryFetch(key) != gadu::Benign) {
+      if (ReportFailedRead(file)) {
+        wm.Select(entry);
+        return gadu::Notify;
+      }
       if (wm.Run(dispatchNumber, SelectRecord) == RequestCompleted) {
         copyCut(formField, lookedUpField);
       } else {

@@ -437,6 +437,7 @@ TEST_P(WorksForm, ARefusedWorkerStatementIsCopiedAndStopsWithItsText) {
   load("OB-1");
   std::string t = runScript(R"(
 call TEVR:FRMOBR@F request 6
+answer OK
 answer Go on
 answer Go on
 answer Go on
@@ -446,6 +447,9 @@ expect clipboard " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = ''"
 press ?Cancel
 expect response 2
 )");
+  // Whether there are workers at all could not be read either: the form
+  // says so with the driver's text.
+  EXPECT_NE(t.find("message \"No se pudo leer la tabla SBCT: "), std::string::npos) << t;
   // The coordinator's read: the error, " ESE ", the driver's message, a
   // blank and the statement.
   const std::string tail = " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = '71'\" -> Go on";
