@@ -278,7 +278,7 @@ expect response 1
   EXPECT_EQ(grouping(), "OB-1|OB-2");
 }
 
-TEST_P(WorksForm, ARefusedDuplicateCodeStillJoinsAndADeleteDoesNot) {
+TEST_P(WorksForm, ARefusedDuplicateCodeDoesNotJoinAndADeleteDoesNot) {
   work("OB-1", "EDIFICIO");
   runScript(R"(
 call TEVR:FRMOBR@F request 1
@@ -291,8 +291,9 @@ window "Registro de Obras"
 press ?Cancel
 expect response 2
 )");
-  // The code names the stored work, which joins.
-  EXPECT_EQ(grouping(), "OB-1");
+  // The work was not stored: nothing joins, not even the work that holds
+  // the code.
+  EXPECT_EQ(grouping(), "");
 
   work("OB-2", "PUENTE");
   load("OB-2");
@@ -305,7 +306,7 @@ expect response 1
 )");
   OBR.CDG_OBR = "OB-2";
   EXPECT_NE(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
-  EXPECT_EQ(grouping(), "OB-1");
+  EXPECT_EQ(grouping(), "");
 }
 
 TEST_P(WorksForm, AWorkWhoseGroupingMembershipCannotBeAddedIsNotStored) {
