@@ -19,9 +19,16 @@ gadu::Record& HistoryRecord(const std::string& table) {
   return *r;
 }
 
+namespace {
+thread_local std::uint64_t proceduresReturned = 0;
+}  // namespace
+
+std::uint64_t ProceduresReturned() { return proceduresReturned; }
+
 void RunProcedure(WINDOWMANAGER& wm) {
   int answer = wm.Run();
   SetGlobalResponse(answer);
+  ++proceduresReturned;
 }
 
 void StopRefusedStatement(const gadu::FileManager& file, std::string_view table, const std::string& statement) {
@@ -188,6 +195,7 @@ bool CallExported(const std::string& symbol) {
   if (!e || !e->procedure) {
     if (siblings::Procedure p = siblings::FindProcedure(symbol)) {
       p();
+      ++proceduresReturned;
       return true;
     }
     SetGlobalRequest(0);
@@ -197,6 +205,7 @@ bool CallExported(const std::string& symbol) {
     return false;
   }
   e->procedure();
+  ++proceduresReturned;
   return true;
 }
 
