@@ -186,11 +186,15 @@ class WorksWindow : public WINDOWMANAGER {
   }
   // "?Refresh" runs this, then re-reads the list as after an update.
   std::function<void()> onRefresh;
+  bool readAgain = false;  // "?Refresh" reads the list again as after a called window
   int TakeAccepted() override {
     int rc = WINDOWMANAGER::TakeAccepted();
     if (ACCEPTED() == Control("?Refresh")) {
       if (onRefresh) onRefresh();
-      works.Reset(true);
+      if (readAgain)
+        works.ReadAgain();
+      else
+        works.Reset(true);
     }
     return rc;
   }
@@ -557,6 +561,54 @@ TEST_P(BrowsePagingTest, RowsAddedOrRemovedAboveThePageKeepThePageAndPagingUpFin
     expect row ?BROWSE:1 3 "K3|igual"
     press ?Close
   )");
+}
+
+// Read again after another window wrote, the list shows what is stored and
+// keeps its highlighted row, wherever that row's key moved it; a row that
+// is gone leaves the highlight on the one after it.
+TEST_P(BrowsePagingTest, ReadAgainShowsWhatIsStoredAndKeepsTheHighlightedRow) {
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* expectations;
+  };
+  auto describe = [](const char* code, const char* text) {
+    OBR.CDG_OBR = code;
+    ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+    OBR.DSC_OBR = text;
+    ASSERT_EQ(ACCESS_OBR.TryUpdate(), gadu::Benign) << ACCESS_OBR.errorText();
+  };
+  const Case cases[] = {
+      {"a row added before it", [] { addWork("K0", "aaaa"); },
+       "expect rows ?BROWSE:1 9\nexpect row ?BROWSE:1 1 \"K0|aaaa\"\nexpect highlighted ?BROWSE:1 5\n"
+       "expect row ?BROWSE:1 5 \"K4|igual\"\n"},
+      {"its key moved to the end", [&] { describe("K4", "zzzz"); },
+       "expect rows ?BROWSE:1 8\nexpect highlighted ?BROWSE:1 8\nexpect row ?BROWSE:1 8 \"K4|zzzz\"\n"},
+      {"it is gone",
+       [] {
+         OBR.CDG_OBR = "K4";
+         ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+         ASSERT_EQ(ACCESS_OBR.TryDelete(), gadu::Benign);
+       },
+       "expect rows ?BROWSE:1 7\nexpect highlighted ?BROWSE:1 4\nexpect row ?BROWSE:1 4 \"K5|igual\"\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorksWindow w(20);
+    w.readAgain = true;
+    w.onRefresh = [&] { tevra::test::otherUser([&] {
+      ACCESS_OBR.Open();
+      c.change();
+      ACCESS_OBR.Close();
+    }); };
+    runScript(w, std::string("tab ?CURRENTTAB 2\nselect ?BROWSE:1 4\nexpect row ?BROWSE:1 4 \"K4|igual\"\n"
+                             "press ?Refresh\n") +
+                     c.expectations + "press ?Close\n");
+    // each case starts from the same rows (the one that is gone comes last)
+    ASSERT_EQ(ACCESS_OBR.Sql("DELETE FROM OBR WHERE CDG_OBR = 'K0'"), gadu::Benign) << ACCESS_OBR.errorText();
+    ASSERT_EQ(ACCESS_OBR.Sql("UPDATE OBR SET DSC_OBR = 'igual' WHERE CDG_OBR = 'K4'"), gadu::Benign)
+        << ACCESS_OBR.errorText();
+  }
 }
 
 // The queue's positions are written when read, from the list's rows: a

@@ -2,6 +2,7 @@
 // row versions, transactions and schema upgrades.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "gadu/tables/catalogs.h"
@@ -146,6 +147,59 @@ TEST_P(FileManagerTest, FetchFindsByKeyAndNotFoundLeavesTheBuffer) {
   ASSERT_EQ(sink.messages.size(), 1u);
   EXPECT_EQ(CDS.CDG_CDS.clip(), "ZZ");
   EXPECT_EQ(CDS.DSC_CDS.clip(), "MI TEXTO");
+}
+
+// A read that answers other than Benign found no row (AtEnd) or failed
+// (Failed, with the driver's text): a loop that reads with Next() tells
+// which after it ends.
+TEST_P(FileManagerTest, AReadThatFailsIsToldFromTheEnd) {
+  addCause("RV", "RENUNCIA");
+  gadu::FileManager& cds = ACCESS_CDS;
+  struct Case {
+    const char* what;
+    std::function<int()> read;
+    bool atEnd, failed;
+  };
+  const Case cases[] = {
+      {"a row found", [&] { CDS.CDG_CDS = "RV"; return cds.TryFetch(CDS.CDSLLAVE); }, false, false},
+      {"no row with the key", [&] { CDS.CDG_CDS = "ZZ"; return cds.TryFetch(CDS.CDSLLAVE); }, true, false},
+      {"the rows ran out",
+       [&] {
+         cds.Set(CDS.CDSLLAVE, false);
+         cds.Next();
+         return cds.Next();
+       },
+       true, false},
+      {"a statement without rows", [&] { cds.Sql("SELECT * FROM CDS WHERE CDG_CDS = 'ZZ'"); return cds.Next(); }, true,
+       false},
+      {"a statement read to its end",
+       [&] {
+         cds.Sql("SELECT * FROM CDS");
+         cds.Next();
+         return cds.Next();
+       },
+       true, false},
+      {"no reading order", [&] { cds.Set(gadu::Key(&CDS, "NOSUCHKEY")); return cds.Next(); }, false, true},
+      {"the table is gone, by key",
+       [&] {
+         EXPECT_EQ(cds.Sql("ALTER TABLE CDS RENAME TO CDS_APARTE"), Benign) << cds.errorText();
+         CDS.DSC_CDS = "RENUNCIA";
+         return cds.TryFetch(CDS.CDSLLAVE1);
+       },
+       false, true},
+      {"the table is gone, reading on", [&] { cds.Set(CDS.CDSLLAVE1, false); return cds.Next(); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int answer = c.read();
+    EXPECT_EQ(answer == Benign, !c.atEnd && !c.failed);
+    EXPECT_EQ(cds.AtEnd(), c.atEnd) << cds.errorText();
+    EXPECT_EQ(cds.Failed(), c.failed) << cds.errorText();
+    if (c.failed) {
+      EXPECT_FALSE(cds.errorText().empty());
+    }
+  }
+  EXPECT_EQ(cds.Sql("ALTER TABLE CDS_APARTE RENAME TO CDS"), Benign) << cds.errorText();
 }
 
 TEST_P(FileManagerTest, DuplicateCodesAreRefused) {

@@ -132,6 +132,7 @@ void BRWACFF() {
   groupings.fields = {"ACFF:AGR_CPF", "ACFF:DSC_ACF"};
   StandardButtons(groupings, kGroupingForm);
   ListSpec& members = s.lists.emplace_back();
+  members.parentMissing = "Seleccione primero una Agrupacion de Conceptos: un concepto se agrega a una.";
   members.list = "?LIST";
   members.table = "AGFF";
   members.joins = {gadu::ViewJoin{"CPF", {{"CDG_CPF", "CDG_CPF"}}}};

@@ -66,6 +66,7 @@ void BRWACTF() {
   groupings.tabOrders = {{2, 1}};
   groupings.otherOrder = 2;
   ListSpec& members = s.lists.emplace_back();
+  members.parentMissing = "Seleccione primero una Agrupacion de Contratistas: un contratista se agrega a una.";
   members.list = "?LIST";
   members.table = "ACN";
   members.joins = {gadu::ViewJoin{"CTT", {{"IDF_CTR", "IDF_CTR"}}, false}};

@@ -93,6 +93,7 @@ void BRWAOB() {
   works.remove = "?Delete";
   works.dispatch = 2;
   works.setQueueRecord = readWorkOfRow;
+  works.parentMissing = "Seleccione primero una Agrupacion de Obras: una obra se agrega a una.";
   ListFrame wm(s);
   wm.Calls = {{1, FRMAOB}, {2, FRMAGO}};
   RunProcedure(wm);

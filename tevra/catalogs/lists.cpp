@@ -96,6 +96,7 @@ void BRWCIU() {
   cities.remove = "?Delete";
   cities.dispatch = 2;
   cities.opensOnCallersCode = true;  // callers look up a city
+  cities.parentMissing = "Seleccione primero un Departamento: una ciudad pertenece a uno.";
   CitiesWindow wm(s);
   wm.Calls = {{1, FRMDEP}, {2, FRMCIU}};
   RunProcedure(wm);

@@ -57,6 +57,17 @@ ListFrame::List::List(ListFrame& frame, const ListSpec& spec) : Spec(spec), fram
   if (spec.setQueueRecord) LoadRowsForQueue = true;
 }
 
+int ListFrame::List::Ask(int request) {
+  if (request == InsertRecord && frame_.EmptyParentOf(*this)) {
+    rt::Message(Spec.parentMissing.empty() ? "No se puede agregar: la lista a la que pertenecen estos registros no "
+                                             "tiene ninguno seleccionado. Agregue o elija primero uno en ella."
+                                           : Spec.parentMissing,
+                "Atencion", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+    return Level::Notify;
+  }
+  return BROWSECLASS::Ask(request);
+}
+
 bool ListFrame::List::ResetSort(bool force) {
   if (Spec.sheet.empty() || !frame_.Window) return BROWSECLASS::ResetSort(force);
   rt::Control* sheet = frame_.Window->control(Spec.sheet);
@@ -209,6 +220,30 @@ int ListFrame::Init() {
   }
   if (Window) Window->display();
   return answer;
+}
+
+int ListFrame::TakeEvent() {
+  const std::uint64_t before = ProceduresReturned();
+  const int answer = Frame::TakeEvent();
+  if (ProceduresReturned() != before && answer != Level::Fatal && Window) ReadListsAgain();
+  return answer;
+}
+
+void ListFrame::ReadListsAgain() {
+  // Parents first (window order): a child follows its parent's row.
+  for (auto& b : Lists) b->ReadAgain();
+  for (auto& b : Lists) b->UpdateWindow();
+  if (Window) Window->display();
+}
+
+const ListFrame::List* ListFrame::EmptyParentOf(const List& l) const {
+  for (const SortOrderSpec& o : l.Spec.orders) {
+    if (o.rangeParent.empty()) continue;
+    for (const auto& other : Lists)
+      if (other.get() != &l && SameLabel(other->Spec.table, o.rangeParent) && !other->Highlighted())
+        return other.get();
+  }
+  return nullptr;
 }
 
 std::vector<std::unique_ptr<gadu::Record>> ListFrame::CallersRows() {

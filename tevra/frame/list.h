@@ -93,6 +93,9 @@ struct ListSpec {
   // caller put into its table's code field; a list without one does so
   // when this is set (and then its parent list opens on that row's parent).
   bool opensOnCallersCode = false;
+  // What Insert says while the list this one's rows belong to has no row
+  // ("" a general text).
+  std::string parentMissing;
 };
 
 // The standard button line of a list: Select ("?Select:2") and the three
@@ -116,6 +119,10 @@ class ListFrame : public Frame {
   class List : public BROWSECLASS {
    public:
     List(ListFrame& frame, const ListSpec& spec);
+    // A list whose rows belong to the highlighted row of another list of
+    // the window adds nothing while that list has no row: Insert says so
+    // and opens no form.
+    int Ask(int request) override;
     bool ResetSort(bool force) override;
     void ApplyFilter() override;
     void SetQueueRecord() override;
@@ -133,6 +140,13 @@ class ListFrame : public Frame {
   ~ListFrame() override;
 
   int Init() override;
+  // When a procedure called while handling the event returned, every list
+  // of the window is read again (ReadListsAgain).
+  int TakeEvent() override;
+  void ReadListsAgain();
+  // The list of the window that `l`'s rows belong to and that has no row
+  // highlighted (null: none such).
+  const List* EmptyParentOf(const List& l) const;
 
   // Rights in list windows: the update buttons by the user's rights, and
   // the epilogue that takes away the actions of hidden buttons.

@@ -19,15 +19,33 @@ gadu::Record& HistoryRecord(const std::string& table) {
   return *r;
 }
 
+namespace {
+thread_local std::uint64_t proceduresReturned = 0;
+}  // namespace
+
+std::uint64_t ProceduresReturned() { return proceduresReturned; }
+
 void RunProcedure(WINDOWMANAGER& wm) {
   int answer = wm.Run();
   SetGlobalResponse(answer);
+  ++proceduresReturned;
 }
 
 void StopRefusedStatement(const gadu::FileManager& file, std::string_view table, const std::string& statement) {
   rt::SetClipboard(statement);
   rt::Stop(std::to_string(static_cast<int>(file.errorCode())) + " " + std::string(table) + " " + file.errorText() +
            " " + statement);
+}
+
+bool ReportFailedRead(const gadu::FileManager& file, const std::string& then) {
+  if (!file.Failed()) return false;
+  std::string text = "No se pudo leer la tabla " + file.prefix() + ": " + file.errorText();
+  if (!then.empty()) text += " " + then;
+  if (ERRORCLASS* e = ActiveErrorManager())
+    e->report(Level::Notify, text);
+  else
+    rt::Message(text, "Revise", rt::Icon::Exclamation);
+  return true;
 }
 
 // ---- Frame -------------------------------------------------------------------------
@@ -198,6 +216,7 @@ bool CallExported(const std::string& symbol) {
   if (!e || !e->procedure) {
     if (siblings::Procedure p = siblings::FindProcedure(symbol)) {
       p();
+      ++proceduresReturned;
       return true;
     }
     SetGlobalRequest(0);
@@ -207,6 +226,7 @@ bool CallExported(const std::string& symbol) {
     return false;
   }
   e->procedure();
+  ++proceduresReturned;
   return true;
 }
 
@@ -325,6 +345,12 @@ int FormFrame::EntryLookup(int entry, gadu::Field& formField, gadu::Field& looke
     lookedUpField = formField;
     gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
     if (file.TryFetch(key) != Level::Benign) {
+      // A code that could not be looked up is not a code that is missing:
+      // the list is not offered, the entry keeps the focus.
+      if (ReportFailedRead(file)) {
+        Select(entry);
+        return Level::Notify;
+      }
       if (Run(dispatchNumber, SelectRecord) == RequestCompleted) {
         formField = lookedUpField;
       } else {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -35,10 +36,21 @@ bool CallExported(const std::string& symbol);
 // GLOBALRESPONSE.
 void RunProcedure(WINDOWMANAGER& wm);
 
+// How many procedures (window procedures of the module, and those called by
+// symbol) have returned on the calling thread: a list window that sees the
+// number move while it handled an event reads its lists again.
+std::uint64_t ProceduresReturned();
+
 // A statement the database refused: it goes to the clipboard, and the stop
 // routine shows the error's number, `table`, the error and the statement
 // ("3 ESE no such column: X SELECT ...").
 void StopRefusedStatement(const gadu::FileManager& file, std::string_view table, const std::string& statement);
+
+// After a read of `file` that answered other than Benign: when it failed
+// (the database refused it or was lost), rather than found no row, the
+// failure is shown with the driver's text through the error manager in use
+// (`then` says what was not done, "" nothing) and the answer is true.
+bool ReportFailedRead(const gadu::FileManager& file, const std::string& then = {});
 
 // Module procedures that can be called through the update dispatch.
 using ProcedureFn = void (*)();

@@ -176,6 +176,7 @@ void BRWCCFF() {
   funds.fields = {"CCFF:CDG_CCF", "CCFF:DSC_CCF", "CCFF:DRC_CCF", "CCFF:CIU_UBC", "CCFF:NRO_TLF", "CCFF:NRO_FAX"};
   StandardButtons(funds, 1, "");
   ListSpec& params = s.lists.emplace_back();
+  params.parentMissing = "Seleccione primero una Caja de Compensacion";
   params.list = "?LIST:2";
   params.table = "PSF";
   SortOrderSpec byDate = LocatorOrder("PSFLLAVE", Locator::Step, nullptr, "PSF:FCH_SBS", 1);

@@ -239,7 +239,12 @@ int WorkerForm::EntryLookupCut(int entry, gadu::Field& formField, gadu::Field& l
                                int dispatchNumber) {
   if (!formField.blank()) {
     lookedUpField = formField;
-    if (gadu::access(lookedUpField.record().prefix()).TryFetch(key) != gadu::Benign) {
+    gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
+    if (file.TryFetch(key) != gadu::Benign) {
+      if (ReportFailedRead(file)) {
+        Select(entry);
+        return Level::Notify;
+      }
       if (Run(dispatchNumber, SelectRecord) == RequestCompleted) {
         formField.setCut(lookedUpField.clip());
       } else {

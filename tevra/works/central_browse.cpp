@@ -320,6 +320,7 @@ ListFrame::Setup centralSetup(CentralBrowse*& self) {
   contractors.change = "?Change";
   contractors.remove = "?Delete";
   contractors.dispatch = 2;
+  contractors.parentMissing = "Seleccione primero una Obra: un contratista se le asigna a una.";
 
   ListSpec& workers = s.lists.emplace_back();
   workers.list = "?LIST:2";
@@ -334,6 +335,7 @@ ListFrame::Setup centralSetup(CentralBrowse*& self) {
   workers.change = "?Change:2";
   workers.remove = "?Delete:2";
   workers.dispatch = 3;
+  workers.parentMissing = "Seleccione primero un Contratista de la Obra: un trabajador se registra en uno.";
   workers.toolbar = false;
   workers.sheet = "?SHEET3";
   workers.tabOrders = {{2, 1}};

@@ -40,10 +40,20 @@ class ContractorForm : public FormFrame {
       showTitle(TRFM, TRFM.CDG_TRF, CTT.CDG_RFT, TRFM.TRFMLLAVE);
       if (Window) Window->display();
     }
-    // The single system-variables row, for the mirror row's city. A missing
-    // row leaves the buffer as it was.
+    readVariables();
+  }
+
+  // The single system-variables row, for the mirror row's city. A missing
+  // row leaves the buffer as it was; a read that failed is no missing row:
+  // it is shown, and the contractor is not saved without it.
+  bool readVariables() {
     gadu::FileManager& vsf = gadu::access("VSF");
-    if (vsf.Sql("SELECT * FROM VSF") == gadu::Benign) vsf.Next();
+    variablesRead_ = vsf.Sql("SELECT * FROM VSF") == gadu::Benign;
+    if (variablesRead_)
+      vsf.Next();
+    else
+      ReportFailedRead(vsf, "Sin las variables del sistema no se graba el contratista.");
+    return variablesRead_;
   }
 
   int TakeAccepted() override {
@@ -86,6 +96,7 @@ class ContractorForm : public FormFrame {
     if (REQUEST != InsertRecord && REQUEST != ChangeRecord && REQUEST != DeleteRecord)
       return FormFrame::TakeCompleted();
     if (!AcceptAll()) return Level::Notify;
+    if (REQUEST != DeleteRecord && !variablesRead_ && !readVariables()) return Level::Notify;
     if (REQUEST == DeleteRecord &&
         rt::Message("¿Está seguro de que desea borrar este registro?", "Confirmar borrado", rt::Icon::Question,
                     rt::BUTTON_YES | rt::BUTTON_NO, rt::BUTTON_NO) != rt::BUTTON_YES)
@@ -143,6 +154,7 @@ class ContractorForm : public FormFrame {
 
  private:
   bool othersOpened_ = false;
+  bool variablesRead_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tevra/works/contractor_lookups.h"
 
+#include "gadu/tables/works.h"
 #include "runtime/values.h"
 
 namespace tevra::works {
@@ -14,6 +15,10 @@ int entryLookupCut(WINDOWMANAGER& wm, int entry, gadu::Field& formField, gadu::F
     lookedUpField = formField;
     gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
     if (file.TryFetch(key) != gadu::Benign) {
+      if (ReportFailedRead(file)) {
+        wm.Select(entry);
+        return gadu::Notify;
+      }
       if (wm.Run(dispatchNumber, SelectRecord) == RequestCompleted) {
         copyCut(formField, lookedUpField);
       } else {
@@ -40,5 +45,49 @@ void calendarButton(WINDOWMANAGER& wm, gadu::Field& date) {
 }
 
 bool sameCode(const gadu::Field& field, const std::string& saved) { return field.clip() == rt::clip(saved); }
+
+namespace {
+
+// Whether a row with `code` is stored in the table of `lookedUp`, read by
+// `key`; the table's buffer comes back as it was. -1: the read failed (and
+// was reported).
+int stored(gadu::Field& lookedUp, gadu::Key& key, const std::string& code) {
+  gadu::Record& buffer = lookedUp.record();
+  gadu::Record saved(buffer.def());
+  saved = buffer;
+  saved.rowId = buffer.rowId;
+  saved.rowVersion = buffer.rowVersion;
+  gadu::FileManager& file = gadu::access(buffer.prefix());
+  lookedUp = code;
+  int answer = 1;
+  if (file.TryFetch(key) != gadu::Benign) answer = ReportFailedRead(file) ? -1 : 0;
+  buffer = saved;
+  buffer.rowId = saved.rowId;
+  buffer.rowVersion = saved.rowVersion;
+  return answer;
+}
+
+bool partyStored(WINDOWMANAGER& wm, const gadu::Field& code, int entry, gadu::Field& lookedUp, gadu::Key& key,
+                 const char* blankText, const std::string& unknownText) {
+  int found = code.blank() ? 0 : stored(lookedUp, key, code.clip());
+  if (found == 1) return true;
+  if (found == 0)
+    rt::Message(code.blank() ? std::string(blankText) : unknownText, "Revise", rt::Icon::Exclamation, rt::BUTTON_OK,
+                rt::BUTTON_OK);
+  if (entry) wm.Select(entry);
+  return false;
+}
+
+}  // namespace
+
+bool assignmentPartiesStored(WINDOWMANAGER& wm, const gadu::Field& work, int workEntry,
+                             const gadu::Field& contractor, int contractorEntry) {
+  return partyStored(wm, work, workEntry, OBR.CDG_OBR, OBR.OBRLLAVE,
+                     "Falta la Obra: indique la obra del contrato; no se grabo nada.",
+                     "La Obra " + work.clip() + " no existe; no se grabo nada.") &&
+         partyStored(wm, contractor, contractorEntry, CTT.IDF_CTR, CTT.CTTLLAVE,
+                     "Falta el Contratista: indique el contratista del contrato; no se grabo nada.",
+                     "El Contratista " + contractor.clip() + " no existe; no se grabo nada.");
+}
 
 }  // namespace tevra::works

@@ -25,4 +25,12 @@ void calendarButton(WINDOWMANAGER& wm, gadu::Field& date);
 // Trailing blanks ignored.
 bool sameCode(const gadu::Field& field, const std::string& saved);
 
+// An assignment (or a finished contract) names a stored work and a stored
+// contractor: a blank or unknown one is refused with a message that names
+// the field, and the focus goes to its entry (0: the form shows it without
+// one). A read that failed is reported as such. The buffers of OBR and CTT
+// are left as they were. Answers true when both are stored.
+bool assignmentPartiesStored(WINDOWMANAGER& wm, const gadu::Field& work, int workEntry,
+                             const gadu::Field& contractor, int contractorEntry);
+
 }  // namespace tevra::works

@@ -38,6 +38,22 @@ class AssignmentForm : public FormFrame {
     return FormFrame::Ask();
   }
 
+  // An assignment is stored only with its work and its contractor: both
+  // must name stored rows (a blank contractor would also be carried into
+  // the assignment's workers).
+  int TakeCompleted() override {
+    if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
+    if (!AcceptAll()) return Level::Notify;
+    const bool workEntered = &side_.code() == &COB.CDG_OBR;
+    if (!works::assignmentPartiesStored(*this, COB.CDG_OBR, workEntered ? Control(side_.label) : 0, COB.IDF_CTR,
+                                        workEntered ? 0 : Control(side_.label)))
+      return Level::Notify;
+    if (SaveRecord() != Level::Benign) return Level::Notify;
+    if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
+    SetResponse(RequestCompleted);
+    return Level::Benign;
+  }
+
   int TakeAccepted() override {
     int answer = FormFrame::TakeAccepted();
     const int accepted = ACCEPTED();

@@ -97,6 +97,7 @@ void BRWCTTCOB() {
   contractors.tabOrders = {{2, 1}, {3, 2}};
   contractors.otherOrder = 3;
   ListSpec& works = s.lists.emplace_back();
+  works.parentMissing = "Seleccione primero un Contratista: una obra se le asigna a uno.";
   works.list = "?LIST";
   works.table = "COB";
   works.joins = {gadu::ViewJoin{"OBR", {{"CDG_OBR", "CDG_OBR"}}}};

@@ -4,6 +4,7 @@
 #include "tevra/frame/exports.h"
 #include "tevra/frame/list.h"
 #include "tevra/resources/works.h"
+#include "tevra/works/contractor_lookups.h"
 #include "tevra/works/works.h"
 
 namespace tevra {
@@ -27,6 +28,23 @@ std::string lookedUp(const char* table, const char* codeField, const std::string
   rec = saved;
   return text;
 }
+
+// A finished contract names a stored work and a stored contractor.
+class FinishedContractForm : public FormFrame {
+ public:
+  using FormFrame::FormFrame;
+  int TakeCompleted() override {
+    if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
+    if (!AcceptAll()) return Level::Notify;
+    if (!works::assignmentPartiesStored(*this, CTTM.CDG_OBR, Control("?CTTM:CDG_OBR"), CTTM.IDF_CTR,
+                                        Control("?CTTM:IDF_CTR")))
+      return Level::Notify;
+    if (SaveRecord() != Level::Benign) return Level::Notify;
+    if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
+    SetResponse(RequestCompleted);
+    return Level::Benign;
+  }
+};
 
 class FinishedContractsList : public ListFrame {
  public:
@@ -108,7 +126,7 @@ void BRWCTTM() {
 }
 
 void FRMCTTM() {
-  FormFrame wm({.procedureKey = "Tevr:FrmCTTM",
+  FinishedContractForm wm({.procedureKey = "Tevr:FrmCTTM",
                 .window = &res::TEVRA071(),
                 .table = "CTTM",
                 .insertText = "Record Will Be Added",

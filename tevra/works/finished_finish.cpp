@@ -101,12 +101,23 @@ void FinishContractByKey(std::int32_t& ActiveWorkerCount) {
   SBCT.CDG_OBR = COB.CDG_OBR;
   const std::string contractor = COB.IDF_CTR.clip(), work = COB.CDG_OBR.clip();
   ACCESS_SBCT.Set(SBCT.SBCTLLAVE5);
-  while (ACCESS_SBCT.Next() == gadu::Benign) {
+  bool walked = true;
+  while (walked) {
+    if (ACCESS_SBCT.Next() != gadu::Benign) {
+      walked = !ACCESS_SBCT.Failed();
+      break;
+    }
     if (SBCT.IDF_CTR.clip() != contractor || SBCT.CDG_OBR.clip() != work) break;
     if (activeWorker()) {
       ActiveWorkerCount = 1;
       break;
     }
+  }
+  // Workers that could not be looked at might be active: nothing is
+  // recorded then.
+  if (!walked) {
+    ReportFailedRead(ACCESS_SBCT, "No se finalizo la obra.");
+    return;
   }
   recordFinished(ActiveWorkerCount);
 }

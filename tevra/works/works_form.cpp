@@ -90,7 +90,10 @@ class WorksForm : public FormFrame {
     saved = SBCT;
     saved.rowId = SBCT.rowId;
     saved.rowVersion = SBCT.rowVersion;
-    if (ACCESS_SBCT.Next() != gadu::Benign) directorRequired_ = storekeeperRequired_ = false;
+    // Not required only when there are no workers; when that cannot be
+    // read they stay required and the form says why.
+    if (ACCESS_SBCT.Next() != gadu::Benign && !ReportFailedRead(ACCESS_SBCT))
+      directorRequired_ = storekeeperRequired_ = false;
     static_cast<gadu::Record&>(SBCT) = saved;
     SBCT.rowId = saved.rowId;
     SBCT.rowVersion = saved.rowVersion;
@@ -152,10 +155,10 @@ class WorksForm : public FormFrame {
   // The work joins the grouping "OBDC" when it is confirmed, in the same
   // transaction as the work itself: when the membership cannot be written
   // the work is not stored either, the error is shown and the form stays
-  // open with the user's input. Only a code that names a stored work is
-  // added: a work the checks refused (a new code) or one being deleted
-  // leaves no membership behind; a refused duplicate code names the work
-  // already stored under it, which joins.
+  // open with the user's input. A save that did not store the work (a code
+  // another work holds, a change another user made first, a busy or
+  // read-only database) writes no membership either, and a work being
+  // deleted leaves none behind.
   int TakeCompleted() override {
     if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
     if (REQUEST == ChangeRecord && original_ && OBR.CDG_OBR.clip() != original_->field("CDG_OBR")->clip())
@@ -173,8 +176,10 @@ class WorksForm : public FormFrame {
       gadu::Transaction t;
       rc = REQUEST == InsertRecord ? file.TryInsert() : file.TryUpdate();
       saveError = file.errorText();
-      if (rc == Level::Benign || workStored()) joined = joinWorksGrouping(code, groupingError);
-      if (joined) t.commit();
+      if (rc == Level::Benign) {
+        joined = joinWorksGrouping(code, groupingError);
+        if (joined) t.commit();
+      }
     } catch (const gadu::db::DbError& e) {
       rc = Level::Notify;  // busy, read-only or gone: nothing was stored
       saveError = gadu::db::writeRefusal(e);
@@ -226,8 +231,6 @@ class WorksForm : public FormFrame {
     }
     if (!failure.empty()) {
       OBR.rowVersion = version;
-      std::string ignored;  // a refused duplicate names the work stored under it, which joins
-      if (workStored()) joinWorksGrouping(newCode, ignored);
       rt::Message("No se guardo el cambio del codigo de obra " + oldCode + " por " + newCode +
                       "; no se cambio ninguna fila. " + failure,
                   "Registro de Obras", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
@@ -284,20 +287,6 @@ class WorksForm : public FormFrame {
     Update();
     date = static_cast<std::int64_t>(O_CALENDAR(static_cast<std::int32_t>(date.n())));
     if (Window) Window->display();
-  }
-
-  // Whether a work with the code on the form is stored; the form's record
-  // keeps what the user typed.
-  static bool workStored() {
-    gadu::Record typed(OBR.def());
-    typed = OBR;
-    typed.rowId = OBR.rowId;
-    typed.rowVersion = OBR.rowVersion;
-    const bool stored = ACCESS_OBR.TryFetch(OBR.OBRLLAVE) == gadu::Benign;
-    static_cast<gadu::Record&>(OBR) = typed;
-    OBR.rowId = typed.rowId;
-    OBR.rowVersion = typed.rowVersion;
-    return stored;
   }
 
   // Adds the grouping "OBDC" when it is missing and the work to it when it

@@ -370,6 +370,29 @@ void BROWSECLASS::ResetFromView() {
   setPage(std::move(rows), highlight);
 }
 
+void BROWSECLASS::ReadAgain() {
+  if (!View || Orders.empty() || !started_) return;
+  if (OrderSignature(*Current()) != appliedKey_) {
+    ResetQueue(true);
+    return;
+  }
+  ApplyOrder();
+  const bool rangeChanged = ApplyRange();
+  ApplyFilter();
+  const gadu::ViewRow* h = Highlighted();
+  if (rangeChanged || !h) {
+    fillFromStart();
+    return;
+  }
+  std::string position = h->position;
+  try {
+    if (std::optional<gadu::ViewRow> now = View->reload(position)) position = now->position.str();
+  } catch (const std::exception& e) {
+    ReportReadError(e.what());
+  }
+  fillAround(position, std::max(selected_, 1));
+}
+
 void BROWSECLASS::ResetFromFile() {
   std::string position;
   try {

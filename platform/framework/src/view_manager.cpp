@@ -262,7 +262,7 @@ int VIEWMANAGER::Open() {
 
 int VIEWMANAGER::Next() {
   auto rows = read([&] { return View->page(cursor_, true, 1); });
-  if (rows.empty()) return Level::Notify;
+  if (rows.empty()) return ReadFailed() ? Level::Fatal : Level::Notify;
   gadu::View::load(rows.front());
   cursor_ = rows.front().position;
   return Level::Benign;
@@ -270,7 +270,7 @@ int VIEWMANAGER::Next() {
 
 int VIEWMANAGER::Previous() {
   auto rows = read([&] { return View->page(cursor_, false, 1); });
-  if (rows.empty()) return Level::Notify;
+  if (rows.empty()) return ReadFailed() ? Level::Fatal : Level::Notify;
   gadu::View::load(rows.front());
   cursor_ = rows.front().position;
   return Level::Benign;

@@ -146,8 +146,8 @@ struct FileManager::Impl {
 
   // an application SQL statement's rows
   std::unique_ptr<db::Statement> result;
-  std::uint64_t resultSerial = 0;
   bool resultPending = false;  // the first row is read and not yet delivered
+  bool resultDone = false;     // the last statement gave no rows: Next answers the end
   std::vector<int> resultMap;  // column -> field index, -2 id, -3 version, -1 none
   std::vector<std::string> resultColumns, resultRow;
 
@@ -157,6 +157,7 @@ struct FileManager::Impl {
     pageCount = pagePos = 0;
     result.reset();
     resultPending = false;
+    resultDone = false;
   }
 };
 
@@ -311,7 +312,7 @@ int FileManager::fetch(const Key& key, bool report) {
   setError(Err::None);
   GADU_GUARD_DEF();
   int k = keyIndex(*def(), key);
-  if (k < 0) return fail(Err::NotFound, "La tabla " + prefix_ + " no tiene la clave " + key.name(), Fatal, report);
+  if (k < 0) return fail(Err::NoKey, "La tabla " + prefix_ + " no tiene la clave " + key.name(), Fatal, report);
   try {
     db::Connection& c = db::connection();
     detail::ensureSchema(c, *def());
@@ -628,9 +629,10 @@ int FileManager::step(bool forward) {
   setError(Err::None);
   Impl& m = *impl_;
   if (m.result) return sqlNext();
+  if (m.resultDone) return fail(Err::NotFound, "Fin del archivo " + prefix_, Notify, false);
   if (!def()) return fail(Err::NotOpen, "La tabla " + prefix_ + " no tiene definición en el módulo de datos", Notify, false);
   if (m.key < 0 || m.anchor == Impl::Anchor::None)
-    return fail(Err::NotFound, "No se indicó el orden de lectura de la tabla " + prefix_, Notify, false);
+    return fail(Err::NoKey, "No se indicó el orden de lectura de la tabla " + prefix_, Fatal, false);
   try {
     db::Connection& c = db::connection();
     const TableDef& t = *def();
@@ -755,6 +757,7 @@ int FileManager::Sql(const std::string& text) {
       tx.commit();
     }
     int cols = st->columnCount();
+    m.resultDone = !row;
     if (!row && cols == 0) return Benign;
     for (int i = 0; i < cols; ++i) m.resultColumns.push_back(st->columnName(i));
     // "SELECT *" of this very table maps columns by name (a column a later
@@ -781,7 +784,6 @@ int FileManager::Sql(const std::string& text) {
     }
     if (!row) return Benign;  // a query without rows: Next answers the end
     m.result = std::move(st);
-    m.resultSerial = c.serial();
     m.resultPending = true;
     return Benign;
   } catch (const db::DbError& e) {
@@ -793,12 +795,11 @@ int FileManager::Sql(const std::string& text) {
 int FileManager::sqlNext() {
   Impl& m = *impl_;
   try {
-    if (m.resultSerial != db::connection().serial()) {
-      m.result.reset();
-      return fail(Err::NotFound, "Fin del archivo " + prefix_, Notify, false);
-    }
+    // The rows were all taken when the statement ran: they are read to
+    // their end even when the connection was opened again since.
     if (!m.resultPending && !m.result->step()) {
       m.result.reset();
+      m.resultDone = true;
       return fail(Err::NotFound, "Fin del archivo " + prefix_, Notify, false);
     }
     m.resultPending = false;

@@ -287,6 +287,59 @@ close
 
 TEVRA_DB_TEST_SUITE(LookupThroughTheWorksForm);
 
+// The grouping "OBDC" that the works form adds from inside a member form
+// shows in the groupings list as soon as the member form returns; the
+// grouping highlighted stays highlighted, and its works list shows the new
+// member.
+class ListsAfterACalledWindow : public tevra::test::DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    ACCESS_TIO.PrimeRecord();
+    TIO.TIP_OBR = "A";
+    TIO.DSCTIO = "ADMINISTRACION";
+    add(ACCESS_TIO);
+    work("OB-001", "EDIFICIO CENTRAL");
+    worksGrouping("A001", "CENTRO");
+    worksGrouping("ZZ01", "NORTE");
+  }
+};
+
+TEST_P(ListsAfterACalledWindow, EveryListShowsWhatIsStoredWhenAFormReturns) {
+  runScript(R"(
+call TEVR:BRWAOB@F request 0
+window "Agrupaciones de Obras"
+expect rows ?BROWSE:1 2
+select ?BROWSE:1 2
+press ?Insert
+window "Registro de Obras Agrupaciones"
+expect ?AOB:AGR_OBR "ZZ01"
+press ?CallLookup
+window "Obras Contratistas"
+select ?BROWSE:1 1
+press ?Change:3
+window "Registro de Obras"
+press ?OK
+window "Obras Contratistas"
+select ?BROWSE:1 1
+press ?Select:2
+window "Registro de Obras Agrupaciones"
+expect ?AGO:CDG_OBR "OB-001"
+press ?OK
+window "Agrupaciones de Obras"
+expect rows ?BROWSE:1 3
+expect row ?BROWSE:1 2 "OBDC|Agrupacion de Obras"
+expect highlighted ?BROWSE:1 3
+expect rows ?LIST 1
+expect row ?LIST 1 "OB-001|EDIFICIO CENTRAL"
+close
+)");
+  EXPECT_EQ(rows("AOB"), 3);
+  EXPECT_EQ(rows("AGO"), 2);
+}
+
+TEVRA_DB_TEST_SUITE(ListsAfterACalledWindow);
+
 TEVRA_DB_TEST_SUITE(GroupingLookups);
 
 }  // namespace

@@ -159,6 +159,30 @@ expect response 1
   EXPECT_EQ(SUC.DPTO.clip(), "");
 }
 
+// System variables that cannot be read are not missing ones: the form says
+// so with the driver's text and stores neither the contractor nor a branch
+// without a city.
+TEST_P(ContractorForm, UnreadableSystemVariablesSaveNothing) {
+  ASSERT_EQ(ACCESS_VSF.Sql("ALTER TABLE VSF RENAME TO VSF_APARTE"), gadu::Benign) << ACCESS_VSF.errorText();
+  VSF.clear();
+  const std::string t = runScript(R"(
+answer OK
+call TEVR:FRMCTT@F request 1
+window "Registro de Contratistas"
+type ?CTT:IDF_CTR "900123"
+type ?CTT:APL_NMB "GOMEZ JUAN"
+answer OK
+press ?OK
+window "Registro de Contratistas"
+press ?Cancel
+expect response 2
+)");
+  EXPECT_NE(t.find("message \"No se pudo leer la tabla VSF: "), std::string::npos) << t;
+  EXPECT_NE(t.find("Sin las variables del sistema no se graba el contratista."), std::string::npos) << t;
+  EXPECT_FALSE(contractorRow("900123"));
+  EXPECT_FALSE(branchRow("900123"));
+}
+
 TEST_P(ContractorForm, ATradeChosenInTheListIsCutToFourCharacters) {
   std::string t = runScript(R"(
 call TEVR:FRMCTT@F request 1

@@ -185,6 +185,73 @@ expect response 1
   EXPECT_EQ(COB.FCH_FNL.n(), day(2026, 7, 31));
 }
 
+// An assignment needs its work and its contractor, in either form: OK with
+// either blank or naming no stored row says which, and stores nothing; a
+// blank contractor is not carried into the assignment's workers.
+TEST_P(ContractorWorkForms, OKWithABlankOrUnknownWorkOrContractorIsRefusedNamingIt) {
+  worker("W1", "100", "OBRA01", 0);
+  assignment("OBRA99", "100");  // its work is gone
+  assignment("OBRA01", "999");  // its contractor is gone
+  struct Case {
+    const char* form;
+    const char* title;
+    const char* work;        // the assignment opened for change ("" a new one, nothing primed)
+    const char* contractor;
+    const char* typed;       // the entered side typed over ("-" nothing typed)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"TEVR:FRMCOB@F", "Registro de Obras Contratistas", "", "", "100",
+       "Falta la Obra: indique la obra del contrato; no se grabo nada."},
+      {"TEVR:FRMCOB@F", "Registro de Obras Contratistas", "OBRA01", "100", "",
+       "Falta el Contratista: indique el contratista del contrato; no se grabo nada."},
+      {"TEVR:FRMCOB@F", "Registro de Obras Contratistas", "OBRA99", "100", "-",
+       "La Obra OBRA99 no existe; no se grabo nada."},
+      {"TEVR:FRMCOBCTT@F", "Registro de Contratistas Obras", "OBRA01", "100", "",
+       "Falta la Obra: indique la obra del contrato; no se grabo nada."},
+      {"TEVR:FRMCOBCTT@F", "Registro de Contratistas Obras", "OBRA01", "999", "-",
+       "El Contratista 999 no existe; no se grabo nada."},
+      {"TEVR:FRMCOBCTT@F", "Registro de Contratistas Obras", "", "", "OBRA01",
+       "Falta el Contratista: indique el contratista del contrato; no se grabo nada."},
+  };
+  const std::string entered[] = {"?COB:IDF_CTR", "?COB:CDG_OBR"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.form) + " " + c.work + "/" + c.contractor + " typed " + c.typed);
+    const bool change = *c.work != 0;
+    OBR.clear();
+    CTT.clear();
+    COB.clear();
+    if (change) {
+      COB.CDG_OBR = c.work;
+      COB.IDF_CTR = c.contractor;
+      ASSERT_TRUE(found(ACCESS_COB, COB.COBLLAVE));
+      OBR.CDG_OBR = c.work;
+      found(ACCESS_OBR, OBR.OBRLLAVE);
+      CTT.IDF_CTR = c.contractor;
+      found(ACCESS_CTT, CTT.CTTLLAVE);
+    }
+    const std::string label = std::string(c.form) == "TEVR:FRMCOB@F" ? entered[0] : entered[1];
+    std::string script = std::string("call ") + c.form + " request " + (change ? "2" : "1") + "\nwindow \"" +
+                         c.title + "\"\n";
+    if (std::string(c.typed) != "-")
+      script += std::string(change ? "answer OK\n" : "") + "type " + label + " \"" + c.typed + "\"\n";
+    script += std::string("answer OK\npress ?OK\nexpect message \"") + c.message + "\"\nexpect caption \"Revise\"\n" +
+              "window \"" + c.title + "\"\npress ?Cancel\nexpect response 2\n";
+    runScript(script);
+    EXPECT_EQ(ACCESS_COB.Sql("SELECT COUNT(*) FROM COB"), gadu::Benign);
+    ASSERT_EQ(ACCESS_COB.Next(), gadu::Benign);
+    EXPECT_EQ(ACCESS_COB.resultRow().at(0), "3");
+  }
+  COB.clear();
+  COB.CDG_OBR = "OBRA01";
+  COB.IDF_CTR = "100";
+  EXPECT_TRUE(found(ACCESS_COB, COB.COBLLAVE)) << "the assignment keeps its contractor";
+  SBCT.clear();
+  SBCT.IDF_SBC = "W1";
+  ASSERT_TRUE(found(ACCESS_SBCT, SBCT.SBCTLLAVE));
+  EXPECT_EQ(SBCT.IDF_CTR.clip(), "100") << "and so does its worker";
+}
+
 TEVRA_DB_TEST_SUITE(ContractorWorkForms);
 
 }  // namespace

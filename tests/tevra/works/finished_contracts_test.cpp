@@ -95,6 +95,8 @@ close
 }
 
 TEST_P(FinishedContracts, TheFormAddsAndChangesARowByHand) {
+  work("ZZ1", "BODEGA");
+  contractor("X77", "ROJAS LUIS");
   runScript(R"(
 call TEVR:BRWCTTM@F request 0
 window "Mutiples Retiros de Contratistas"
@@ -127,6 +129,57 @@ close
   EXPECT_EQ(CTTM.VLR_CTR.dec(), rt::Decimal(2500000));
   EXPECT_EQ(CTTM.CDG_OFC.clip(), "PINT");
   EXPECT_EQ(CTTM.CLF_CTR.clip(), "M");
+}
+
+// A finished contract names its work and its contractor: OK with either
+// blank or unknown says which, puts the cursor there and stores nothing.
+TEST_P(FinishedContracts, TheFormRefusesABlankOrUnknownWorkOrContractor) {
+  struct Case {
+    const char* work;
+    const char* contractor;
+    const char* message;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"", "C1", "Falta la Obra: indique la obra del contrato; no se grabo nada.", "?CTTM:CDG_OBR"},
+      {"OB7", "C1", "La Obra OB7 no existe; no se grabo nada.", "?CTTM:CDG_OBR"},
+      {"OB1", "", "Falta el Contratista: indique el contratista del contrato; no se grabo nada.", "?CTTM:IDF_CTR"},
+      {"OB1", "C7", "El Contratista C7 no existe; no se grabo nada.", "?CTTM:IDF_CTR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.work) + "/" + c.contractor);
+    runScript(std::string("call TEVR:FRMCTTM@F request 1\n"
+                          "window \"Registro Multiples Retiros de Contratistas\"\n"
+                          "type ?CTTM:CDG_OBR \"") +
+              c.work + "\"\ntype ?CTTM:IDF_CTR \"" + c.contractor +
+              "\"\ntype ?CTTM:FCH_FNL \"15.08.2024\"\n"
+              "answer OK\npress ?OK\n"
+              "expect message \"" +
+              c.message + "\"\nexpect caption \"Revise\"\n" + "window \"Registro Multiples Retiros de Contratistas\"\n" +
+              "expect focus " + c.focus + "\npress ?Cancel\nexpect response 2\n");
+    EXPECT_EQ(finishedCount(), 4);
+  }
+  // A stored row changed to a blank contractor is refused the same way.
+  CTTM.clear();
+  CTTM.CDG_OBR = "OB2";
+  CTTM.IDF_CTR = "C1";
+  CTTM.FCH_FNL = day(2024, 3, 31);
+  ASSERT_EQ(ACCESS_CTTM.TryFetch(CTTM.CTTMLLAVE), gadu::Benign);
+  runScript(R"(
+call TEVR:FRMCTTM@F request 2
+window "Registro Multiples Retiros de Contratistas"
+type ?CTTM:IDF_CTR ""
+answer OK
+press ?OK
+expect message "Falta el Contratista: indique el contratista del contrato; no se grabo nada."
+window "Registro Multiples Retiros de Contratistas"
+press ?Cancel
+)");
+  CTTM.clear();
+  CTTM.CDG_OBR = "OB2";
+  CTTM.IDF_CTR = "C1";
+  CTTM.FCH_FNL = day(2024, 3, 31);
+  EXPECT_EQ(ACCESS_CTTM.TryFetch(CTTM.CTTMLLAVE), gadu::Benign);
 }
 
 TEST_P(FinishedContracts, SelectModeLeavesTheChosenRow) {

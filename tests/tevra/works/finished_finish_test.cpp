@@ -122,6 +122,30 @@ TEST_P(FinishContract, TheWorkersStatementQuotesTheCodes) {
   EXPECT_EQ(finishedCount(), 0);
 }
 
+// Workers that cannot be read might be active: by either route the
+// contract is not recorded, and the driver's text is shown.
+TEST_P(FinishContract, WorkersThatCannotBeReadFinishNothing) {
+  assignment("OB1", "C1", day(2024, 6, 30));
+  worker(1, "W1", "GOMEZ ANA", "C1", "OB1", day(2024, 5, 1));
+  ASSERT_EQ(ACCESS_SBCT.Sql("ALTER TABLE SBCT RENAME TO SBCT_APARTE"), gadu::Benign) << ACCESS_SBCT.errorText();
+  struct Case {
+    const char* symbol;
+    const char* answer;  // the stop routine's box, or the message box
+    const char* shown;   // what the box says first
+  };
+  for (Case c : {Case{"TEST:FINISH_SQL", "answer Go on\n", "\nstop \""},
+                 Case{"TEST:FINISH_KEY", "answer OK\n", "\nmessage \"No se pudo leer la tabla SBCT: "}}) {
+    SCOPED_TRACE(c.symbol);
+    loadAssignment("OB1", "C1");
+    const std::string t = runScript(std::string(c.answer) + "call " + c.symbol + " request 0\n");
+    EXPECT_NE(t.find(c.shown), std::string::npos) << t;
+    if (std::string(c.symbol) == "TEST:FINISH_KEY") {
+      EXPECT_NE(t.find("No se finalizo la obra."), std::string::npos) << t;
+    }
+    EXPECT_EQ(finishedCount(), 0);
+  }
+}
+
 TEVRA_DB_TEST_SUITE(FinishContract);
 
 }  // namespace

@@ -278,7 +278,7 @@ expect response 1
   EXPECT_EQ(grouping(), "OB-1|OB-2");
 }
 
-TEST_P(WorksForm, ARefusedDuplicateCodeStillJoinsAndADeleteDoesNot) {
+TEST_P(WorksForm, ARefusedDuplicateCodeDoesNotJoinAndADeleteDoesNot) {
   work("OB-1", "EDIFICIO");
   runScript(R"(
 call TEVR:FRMOBR@F request 1
@@ -291,8 +291,9 @@ window "Registro de Obras"
 press ?Cancel
 expect response 2
 )");
-  // The code names the stored work, which joins.
-  EXPECT_EQ(grouping(), "OB-1");
+  // The work was not stored: nothing joins, not even the work that holds
+  // the code.
+  EXPECT_EQ(grouping(), "");
 
   work("OB-2", "PUENTE");
   load("OB-2");
@@ -305,7 +306,7 @@ expect response 1
 )");
   OBR.CDG_OBR = "OB-2";
   EXPECT_NE(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
-  EXPECT_EQ(grouping(), "OB-1");
+  EXPECT_EQ(grouping(), "");
 }
 
 TEST_P(WorksForm, AWorkWhoseGroupingMembershipCannotBeAddedIsNotStored) {
@@ -437,6 +438,7 @@ TEST_P(WorksForm, ARefusedWorkerStatementIsCopiedAndStopsWithItsText) {
   load("OB-1");
   std::string t = runScript(R"(
 call TEVR:FRMOBR@F request 6
+answer OK
 answer Go on
 answer Go on
 answer Go on
@@ -446,6 +448,9 @@ expect clipboard " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = ''"
 press ?Cancel
 expect response 2
 )");
+  // Whether there are workers at all could not be read either: the form
+  // says so with the driver's text.
+  EXPECT_NE(t.find("message \"No se pudo leer la tabla SBCT: "), std::string::npos) << t;
   // The coordinator's read: the error, " ESE ", the driver's message, a
   // blank and the statement.
   const std::string tail = " SELECT * FROM SBCT  WHERE  SBCT.IDF_SBC = '71'\" -> Go on";

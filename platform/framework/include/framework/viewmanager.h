@@ -38,9 +38,12 @@ class VIEWMANAGER {
   virtual std::string GetFreeElementName();  // "DEP:DPTO": the first key field after the range
   virtual int GetFreeElementPosition();      // 1-based component of the key
   virtual void Kill();
-  virtual int Next();      // the row after the highlighted one into the buffers
+  // The row after (Previous: before) the highlighted one into the buffers:
+  // Benign; Notify at the end of the rows; Fatal when the read failed (the
+  // error was reported, ReadFailed() says so until the next good read).
+  virtual int Next();
   virtual int Open();
-  virtual int Previous();  // the row before the highlighted one into the buffers
+  virtual int Previous();
   // Primes the primary record for an insert: blank, with the range fields
   // taken from the parent's buffer.
   virtual int PrimeRecord(bool suppressClear = false);
@@ -72,6 +75,8 @@ class VIEWMANAGER {
   int SetSqlFilter(const std::string& condition);
   const std::string& SqlFilter() const { return sqlFilter_; }
   const std::string& SqlError() const { return sqlError_; }
+  // Whether the last read of the view failed (rather than found no rows).
+  bool ReadFailed() const { return !lastReadError_.empty(); }
 
   gadu::View* View = nullptr;
   gadu::RelationManager* Relation = nullptr;  // of the primary table

@@ -30,7 +30,8 @@ enum Level : int { Benign = 0, Fatal = 3, Notify = 5 };
 // Error codes a file manager keeps after each operation (errorCode()).
 enum class Err : int {
   None = 0,
-  NotFound = 33,        // no row with that key / end of file
+  NotFound = 33,        // no row with that key / end of file: nothing failed
+  NoKey = 36,           // the table has no such key, or no reading order was set
   Duplicate = 40,       // a unique key already holds the value
   Restricted = 47,      // delete refused: the row still has children
   Conflict = 89,        // another user changed or deleted the row since it was read
@@ -108,6 +109,13 @@ class FileManager {
 
   Err errorCode() const { return err_; }
   const std::string& errorText() const { return errText_; }
+  // A read (Fetch, Next, Previous) that answered other than Benign either
+  // found no row, the key not there or the rows run out (AtEnd()), or it
+  // failed: the database refused it or was lost, and errorText() has the
+  // driver's text (Failed()). A loop that reads with Next() ends at both;
+  // after it, Failed() tells whether it saw every row.
+  bool AtEnd() const { return err_ == Err::NotFound; }
+  bool Failed() const { return err_ != Err::None && err_ != Err::NotFound; }
   void setError(Err e, std::string text = {});
 
   // Forgets opens, positions, error sink and errors (a fresh database for
