@@ -4,6 +4,7 @@
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/works.h"
+#include "tevra/billing/billing.h"
 #include "tevra/catalogs/catalogs.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/procedure.h"
@@ -48,7 +49,7 @@ class ContractorForm : public FormFrame {
   // it is shown, and the contractor is not saved without it.
   bool readVariables() {
     gadu::FileManager& vsf = gadu::access("VSF");
-    variablesRead_ = vsf.Sql("SELECT * FROM VSF") == gadu::Benign;
+    variablesRead_ = vsf.Sql(kSystemVariablesRow) == gadu::Benign;
     if (variablesRead_)
       vsf.Next();
     else

@@ -80,6 +80,21 @@ expect response 1
   }
 }
 
+// The contractor form reads the same row for its mirror row's city.
+TEST_P(SystemVariablesReaders, TheContractorFormReadsTheRowTheSystemVariablesFormChanged) {
+  std::string t = runScript(R"(
+call TEVR:FRMVSF@F request 0
+window "Registro de Variables"
+type ?VSF:SAL_MIN "1300000"
+press ?OK
+expect response 1
+)");
+  VSF.clear();
+  t = runScript("call TEVR:FRMCTT@F request 1\nwindow \"Registro de Contratistas\"\npress ?Cancel\nexpect response 2\n");
+  EXPECT_EQ(VSF.TP_CL.clip(), "0909") << t;
+  EXPECT_EQ(VSF.SAL_MIN.dec(), rt::Decimal::parse("1300000"));
+}
+
 TEVRA_DB_TEST_SUITE(SystemVariablesReaders);
 
 }  // namespace
