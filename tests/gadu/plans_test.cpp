@@ -2,10 +2,12 @@
 // page on a million rows cost what the whole table costs).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "gadu/src/internal.h"
 #include "gadu/files.h"
+#include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/socialsecurity.h"
 #include "gadu/tables/works.h"
@@ -144,6 +146,67 @@ TEST_P(ViewPlanTest, EveryStepOfPlainAndLinkedListsSeeks) {
             EXPECT_TRUE(p.find(">") != std::string::npos || p.find("<") != std::string::npos) << what;
           }
         }
+      }
+    }
+  }
+}
+
+// The joins of the module's lists: each joined row is found through an
+// index of its table (on a case-ignoring key, the index of the folded
+// texts), not by scanning the table or by an index the engine builds for
+// the statement.
+TEST_P(ViewPlanTest, EveryJoinSeeksAnIndexOfTheJoinedTable) {
+  struct Join {
+    const char* table;
+    const char* mine;
+    const char* theirs;
+  };
+  struct Case {
+    const char* table;
+    const char* key;  // the list's order ("" the table's own)
+    std::vector<Join> joins;
+  } cases[] = {
+      {"COB", "COBLLAVE", {{"CTT", "IDF_CTR", "IDF_CTR"}}},                                // works' contractors
+      {"COB", "COBLLAVE1", {{"OBR", "CDG_OBR", "CDG_OBR"}}},                              // contractor's works
+      {"COB", "COBLLAVE", {{"OBR", "CDG_OBR", "CDG_OBR"}, {"CTT", "IDF_CTR", "IDF_CTR"}}},  // assignments to pick
+      {"ESV", "", {{"SUC", "SUCURSAL", "SUCURSAL"}}},
+      {"NPS", "", {{"SNV", "COD_NOVEDAD", "COD_NOVEDAD"}}},
+      {"ACN", "", {{"CTT", "IDF_CTR", "IDF_CTR"}}},
+      {"AGFF", "", {{"CPF", "CDG_CPF", "CDG_CPF"}}},
+  };
+  if (postgres())
+    gadu::db::connection().exec("SET enable_seqscan = off; SET enable_hashjoin = off; SET enable_mergejoin = off");
+  for (const Case& c : cases) {
+    gadu::View v(c.table);
+    for (const Join& j : c.joins) v.addJoin(gadu::ViewJoin{j.table, {{j.mine, j.theirs}}, false});
+    if (*c.key) v.setOrder(c.key);
+    std::vector<gadu::detail::ViewStatement> issued;
+    gadu::detail::traceViewStatements(&issued);
+    v.page({}, true, 20);
+    gadu::detail::traceViewStatements(nullptr);
+    ASSERT_EQ(v.errorText(), "") << c.table;
+    ASSERT_EQ(issued.size(), 1u) << c.table;
+    std::string p = explain(issued.front());
+    for (std::size_t k = 0; k < c.joins.size(); ++k) {
+      std::string alias(1, static_cast<char>('B' + k));
+      std::string what = std::string(c.table) + " joined to " + c.joins[k].table + "\n" + issued.front().sql + "\n" + p;
+      if (postgres()) {
+        // an index condition on the joined table that takes the outer row's value
+        auto lower = [](std::string t) {
+          for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+          return t;
+        };
+        std::string outer = lower(std::string("a.") + c.joins[k].mine);
+        bool sought = false;
+        for (std::size_t at = p.find("Index Cond"); at != std::string::npos; at = p.find("Index Cond", at + 1)) {
+          std::string line = lower(p.substr(at, p.find('\n', at) - at));
+          sought = sought || line.find(outer) != std::string::npos;
+        }
+        EXPECT_TRUE(sought) << what;
+        EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << what;
+      } else {
+        EXPECT_NE(p.find("SEARCH " + alias + " USING INDEX " + c.joins[k].table + "_"), std::string::npos) << what;
+        EXPECT_EQ(p.find("AUTOMATIC"), std::string::npos) << what;
       }
     }
   }

@@ -55,6 +55,9 @@ class SqliteDialect final : public Dialect {
     for (const auto& [small, capital] : gadu::foldLetters()) e = "replace(" + e + ",'" + small + "','" + capital + "')";
     return e;
   }
+  // tv_sortfold(), registered on each connection of the program, folds in
+  // one pass what foldExpr's nested replace() calls fold in nineteen.
+  std::string unindexedFoldExpr(const std::string& column) const override { return "tv_sortfold(" + column + ")"; }
   // The unary plus takes the column out of SQLite's substitution of
   // constants into indexed expressions.
   std::string keptColumn(const std::string& column) const override { return "+" + column; }
@@ -202,15 +205,32 @@ class SqliteStatement final : public Statement {
 };
 
 // tv_fold(text): gadu::fold, for databases made by earlier versions whose
-// indexes call it.
+// indexes call it; also tv_sortfold(text), the folding of orders that no
+// index serves. A text that needs no change is handed back as it is.
 void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+  int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_NULL) {
     sqlite3_result_null(ctx);
     return;
   }
   const unsigned char* t = sqlite3_value_text(argv[0]);
   int n = sqlite3_value_bytes(argv[0]);
-  std::string f = gadu::fold(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)));
+  if (!t) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  std::string_view text(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n));
+  bool plain = true;  // nothing to fold: no small letter, no byte past ASCII
+  for (unsigned char c : text)
+    if ((c >= 'a' && c <= 'z') || c >= 0x80) {
+      plain = false;
+      break;
+    }
+  if (plain && type == SQLITE_TEXT) {
+    sqlite3_result_value(ctx, argv[0]);
+    return;
+  }
+  std::string f = gadu::fold(text);
   sqlite3_result_text(ctx, f.data(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
 }
 
@@ -241,6 +261,8 @@ class SqliteConnection final : public Connection {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeout());
     sqlite3_create_function_v2(db_, "tv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               foldFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "tv_sortfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
     try {
       if (!memory && sqlite3_db_readonly(db_, "main") == 0) exec("PRAGMA journal_mode=WAL");

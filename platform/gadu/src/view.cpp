@@ -313,13 +313,95 @@ struct View::Impl {
   std::string orderBy(bool forward) const;
   std::string sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward) const;
   bool termNocase(std::size_t i) const { return cur->nocase[i]; }
+  // Whether the range holds field `field` of table `table` to one value.
+  bool rangeHolds(std::size_t table, int field) const {
+    if (table) return false;
+    for (const auto& r : range)
+      if (r.first == field) return true;
+    return false;
+  }
+  // How many leading order terms an index of the primary table orders by,
+  // in the expression it holds (the range's fields aside, which the index
+  // is sought on).
+  std::size_t indexedTerms() const;
+  // The ON condition of the j-th join, written so that an index of the
+  // joined table finds its rows.
+  std::string joinCondition(const db::Dialect& d, std::size_t j, const std::string& alias) const;
 };
+
+std::string View::Impl::joinCondition(const db::Dialect& d, std::size_t j, const std::string& alias) const {
+  const ViewJoin& join = joins[j];
+  const TableDef& jd = *joinDefs[j];
+  // The key whose leading components are the joined columns: when it
+  // ignores case its index holds the folded texts, which the condition
+  // then compares too (the columns stay compared as stored).
+  const KeyDef* folded = nullptr;
+  bool raw = false;
+  for (const KeyDef& key : jd.keys) {
+    if (key.fields.size() < join.on.size()) continue;
+    bool leads = true;
+    for (const auto& on : join.on) {
+      bool in = false;
+      for (std::size_t c = 0; c < join.on.size(); ++c) in = in || rt::sameText(key.fields[c], on.second);
+      leads = leads && in;
+    }
+    if (!leads) continue;
+    bool anyText = false;
+    for (const auto& on : join.on) {
+      int i = jd.fieldIndex(on.second);
+      anyText = anyText || (i >= 0 && jd.fields[static_cast<std::size_t>(i)].isText());
+    }
+    if (key.nocase && anyText) {
+      if (!folded) folded = &key;
+    } else {
+      raw = true;
+    }
+  }
+  std::string out;
+  for (std::size_t k = 0; k < join.on.size(); ++k)
+    out += (k ? " AND " : "") + std::string("A.") + d.ident(join.on[k].first) + " = " + alias + "." +
+           d.ident(join.on[k].second);
+  if (raw || !folded) return out;
+  for (const auto& [mine, theirs] : join.on) {
+    int i = jd.fieldIndex(theirs);
+    int p = def->fieldIndex(mine);
+    if (i < 0 || p < 0) continue;
+    const FieldDef& f = jd.fields[static_cast<std::size_t>(i)];
+    if (!f.isText()) continue;
+    out += " AND " + detail::componentExpr(d, def->fields[static_cast<std::size_t>(p)], true, "A.") + " = " +
+           detail::componentExpr(d, f, true, alias + ".");
+  }
+  return out;
+}
+
+std::size_t View::Impl::indexedTerms() const {
+  std::size_t best = 0;
+  for (const KeyDef& key : def->keys) {
+    std::vector<int> comps;
+    for (const std::string& name : key.fields) {
+      int i = def->fieldIndex(name);
+      if (!rangeHolds(0, i)) comps.push_back(i);
+    }
+    std::size_t c = 0, k = 0;
+    for (; k < terms.size(); ++k) {
+      if (termTable[k] == 0 && rangeHolds(0, def->fieldIndex(terms[k].field))) continue;
+      if (c == comps.size() || termTable[k] != 0) break;
+      int i = def->fieldIndex(terms[k].field);
+      const FieldDef& f = def->fields[static_cast<std::size_t>(i)];
+      if (i != comps[c] || (f.isText() && terms[k].nocase != key.nocase)) break;
+      ++c;
+    }
+    if (c > 0) best = std::max(best, k);
+  }
+  return best;
+}
 
 void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
   static const KeyDef byId{"", {}, true, false, false};
   if (!terms.empty()) {
     s.key.def = &termKey;
     s.key.withId = true;
+    std::size_t served = indexedTerms();
     for (std::size_t k = 0; k < terms.size(); ++k) {
       const OrderTerm& t = terms[k];
       std::size_t table = termTable[k];
@@ -329,6 +411,10 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
       s.key.fields.push_back(i);
       std::string alias(1, static_cast<char>('A' + table));
       std::string e = detail::componentExpr(d, f, t.nocase, alias + ".");
+      // A case-ignoring text no index orders by: the engine folds it for
+      // every row, the fastest way the connection has.
+      if (t.nocase && f.isText() && k >= served && !rangeHolds(table, i))
+        e = d.unindexedFoldExpr(alias + "." + d.ident(f.name));
       // a joined table without a matching row reads as blank
       if (table && f.isText()) e = "COALESCE(" + e + ",'')";
       else if (table && f.type != Type::DATE) e = "COALESCE(" + e + ",0)";
@@ -351,9 +437,7 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     std::string alias(1, static_cast<char>('B' + j));
     s.select += ", " + detail::columnList(d, *joinDefs[j], alias + ".");
     from += (joins[j].inner ? " JOIN " : " LEFT JOIN ") + d.ident(joinDefs[j]->prefix) + " " + alias + " ON ";
-    for (std::size_t k = 0; k < joins[j].on.size(); ++k)
-      from += (k ? " AND " : "") + std::string("A.") + d.ident(joins[j].on[k].first) + " = " + alias + "." +
-              d.ident(joins[j].on[k].second);
+    from += joinCondition(d, j, alias);
   }
   s.select += from;
   s.fixed.assign(s.key.exprs.size(), -1);
