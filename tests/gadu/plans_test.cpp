@@ -151,6 +151,68 @@ TEST_P(ViewPlanTest, EveryStepOfPlainAndLinkedListsSeeks) {
   }
 }
 
+// A list sorted by its columns on what an index of its table orders by
+// (the index's own folded expression, past the range's fields) keeps to
+// that index: the first page walks it, the next one seeks it.
+TEST_P(ViewPlanTest, ASortByIndexedColumnsKeepsTheIndex) {
+  struct Case {
+    const char* table;
+    std::vector<gadu::OrderTerm> terms;
+    std::vector<std::pair<std::string, std::string>> range;
+    std::vector<std::pair<std::string, std::string>> row;
+    const char* index;
+  } cases[] = {
+      {"OBR", {{"DSC_OBR", false, true}, {"CDG_OBR", false, false}}, {}, {{"CDG_OBR", "ob1"}, {"DSC_OBR", "m"}},
+       "OBR_OBRLLAVE1"},
+      {"OBR", {{"DSC_OBR", true, true}, {"CDG_OBR", false, false}}, {}, {{"CDG_OBR", "ob1"}, {"DSC_OBR", "m"}},
+       "OBR_OBRLLAVE1"},
+      {"OBR", {{"CDG_OBR", false, true}, {"CDG_OBR", false, false}}, {}, {{"CDG_OBR", "ob1"}}, "OBR_OBRLLAVE"},
+      // the contractors of a work, by the contractor
+      {"COB",
+       {{"IDF_CTR", false, true}, {"CDG_OBR", false, false}, {"IDF_CTR", false, false}},
+       {{"CDG_OBR", "ob1"}},
+       {{"CDG_OBR", "ob1"}, {"IDF_CTR", "800"}},
+       "COB_COBLLAVE1"},
+  };
+  if (postgres()) gadu::db::connection().exec("SET enable_seqscan = off");
+  for (const Case& c : cases) {
+    const gadu::TableDef& def = *gadu::findTable(c.table)->def;
+    gadu::View v(c.table);
+    v.setOrderTerms(c.terms);
+    if (!c.range.empty()) v.setRange(c.range);
+    gadu::Record row(def);
+    for (const auto& [f, value] : c.row) row.field(f)->setCut(value);
+    row.rowId = 7;
+    std::string at = v.position(row);
+    for (bool anchored : {false, true}) {
+      std::vector<gadu::detail::ViewStatement> issued;
+      gadu::detail::traceViewStatements(&issued);
+      v.page(anchored ? at : std::string(), true, 20);
+      gadu::detail::traceViewStatements(nullptr);
+      ASSERT_EQ(v.errorText(), "") << c.table;
+      ASSERT_EQ(issued.size(), 1u) << c.table;
+      std::string p = explain(issued.front());
+      std::string what = std::string(c.table) + (anchored ? " page down" : " first page") + "\n" +
+                         issued.front().sql + "\n" + p;
+      if (postgres()) {
+        std::string index = c.index;
+        for (char& ch : index) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_NE(p.find(" " + index), std::string::npos) << what;
+        EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << what;
+        if (anchored) {
+          EXPECT_NE(p.find("Index Cond"), std::string::npos) << what;
+        }
+      } else {
+        EXPECT_NE(p.find(std::string("INDEX ") + c.index), std::string::npos) << what;
+        EXPECT_EQ(p.find("SCAN A\n"), std::string::npos) << what;
+        if (anchored) {
+          EXPECT_NE(p.find("SEARCH A"), std::string::npos) << what;
+        }
+      }
+    }
+  }
+}
+
 // The joins of the module's lists: each joined row is found through an
 // index of its table (on a case-ignoring key, the index of the folded
 // texts), not by scanning the table or by an index the engine builds for

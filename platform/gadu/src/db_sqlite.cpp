@@ -204,10 +204,30 @@ class SqliteStatement final : public Statement {
   std::int64_t affected_ = 0;
 };
 
+// gadu::fold as a table, when every letter it changes is two bytes long
+// and keeps its first byte (the accented Latin letters do): for each first
+// byte from C0h to DFh, the second byte of each small letter's capital, 0
+// when the letter is not folded.
+struct FoldTable {
+  bool usable = true;
+  unsigned char second[32][64] = {};
+  FoldTable() {
+    for (const auto& [small, capital] : gadu::foldLetters()) {
+      auto lead = static_cast<unsigned char>(small[0]);
+      if (small.size() != 2 || capital.size() != 2 || small[0] != capital[0] || lead < 0xC0 || lead > 0xDF) {
+        usable = false;
+        return;
+      }
+      second[lead - 0xC0][static_cast<unsigned char>(small[1]) & 0x3F] = static_cast<unsigned char>(capital[1]);
+    }
+  }
+};
+
 // tv_fold(text): gadu::fold, for databases made by earlier versions whose
 // indexes call it; also tv_sortfold(text), the folding of orders that no
 // index serves. A text that needs no change is handed back as it is.
 void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  static const FoldTable table;
   int type = sqlite3_value_type(argv[0]);
   if (type == SQLITE_NULL) {
     sqlite3_result_null(ctx);
@@ -219,19 +239,38 @@ void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_error_nomem(ctx);
     return;
   }
-  std::string_view text(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n));
-  bool plain = true;  // nothing to fold: no small letter, no byte past ASCII
-  for (unsigned char c : text)
-    if ((c >= 'a' && c <= 'z') || c >= 0x80) {
-      plain = false;
-      break;
-    }
-  if (plain && type == SQLITE_TEXT) {
+  int first = 0;  // the first byte that may change
+  while (first < n && !((t[first] >= 'a' && t[first] <= 'z') || t[first] >= 0x80)) ++first;
+  if (first == n && type == SQLITE_TEXT) {
     sqlite3_result_value(ctx, argv[0]);
     return;
   }
-  std::string f = gadu::fold(text);
-  sqlite3_result_text(ctx, f.data(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
+  if (!table.usable) {
+    std::string f = gadu::fold(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)));
+    sqlite3_result_text(ctx, f.data(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
+    return;
+  }
+  auto* out = static_cast<unsigned char*>(sqlite3_malloc(n + 1));
+  if (!out) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  std::memcpy(out, t, static_cast<std::size_t>(first));
+  for (int i = first; i < n; ++i) {
+    unsigned char c = t[i];
+    if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<unsigned char>(c - 32);
+    } else if (c >= 0xC0 && c <= 0xDF && i + 1 < n && (t[i + 1] & 0xC0) == 0x80 &&
+               table.second[c - 0xC0][t[i + 1] & 0x3F]) {
+      out[i] = c;
+      out[i + 1] = table.second[c - 0xC0][t[i + 1] & 0x3F];
+      ++i;
+    } else {
+      out[i] = c;
+    }
+  }
+  out[n] = 0;
+  sqlite3_result_text(ctx, reinterpret_cast<char*>(out), n, sqlite3_free);
 }
 
 class SqliteConnection final : public Connection {

@@ -248,6 +248,7 @@ struct View::Impl {
   // A statement of a shape, prepared once per connection.
   struct Stmt {
     std::string sql;
+    std::vector<int> binds;  // of an order by columns: what each placeholder of its keyset condition takes
     db::Statement* st = nullptr;
     std::uint64_t serial = 0;
   };
@@ -259,6 +260,8 @@ struct View::Impl {
     std::vector<bool> descending, nocase;  // per component
     std::vector<std::size_t> table;         // per component: 0 the primary table, j + 1 a join
     bool joinedOrder = false;
+    // Of an order by columns: how many leading terms an index orders by.
+    std::size_t indexed = 0;
     // Per component: the range entry that holds it to one value, or -1.
     // Rows of a range share those values, so the keyset condition and the
     // order leave them out: the index is sought on the range's values and
@@ -309,9 +312,14 @@ struct View::Impl {
   // Components a condition compares: the first `count`, less the fixed ones
   // when `free` is set.
   std::vector<std::size_t> compared(int count, bool free) const;
-  std::string anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId) const;
+  // The keyset condition; for an order by columns `binds` gets, per
+  // placeholder, the compared component (an index into `comps`) or -1 for
+  // the row identity.
+  std::string anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId,
+                     std::vector<int>* binds = nullptr) const;
   std::string orderBy(bool forward) const;
-  std::string sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward) const;
+  std::string sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward,
+                     std::vector<int>* binds) const;
   bool termNocase(std::size_t i) const { return cur->nocase[i]; }
   // Whether the range holds field `field` of table `table` to one value.
   bool rangeHolds(std::size_t table, int field) const {
@@ -402,6 +410,7 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     s.key.def = &termKey;
     s.key.withId = true;
     std::size_t served = indexedTerms();
+    s.indexed = served;
     for (std::size_t k = 0; k < terms.size(); ++k) {
       const OrderTerm& t = terms[k];
       std::size_t table = termTable[k];
@@ -541,7 +550,8 @@ std::vector<std::size_t> View::Impl::compared(int count, bool free) const {
   return out;
 }
 
-std::string View::Impl::anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId) const {
+std::string View::Impl::anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId,
+                               std::vector<int>* binds) const {
   const KeySql& key = cur->key;
   if (terms.empty()) {
     KeySql sub;
@@ -549,20 +559,58 @@ std::string View::Impl::anchor(const std::string& op, const std::vector<std::siz
     for (std::size_t i : comps) sub.exprs.push_back(key.exprs[i]);
     return detail::keysetCondition(sub, op, -1, withId, "A.TV_ID");
   }
-  // (e1 > ?) OR (e1 = ? AND e2 < ?) OR ... with each term's own direction.
+  // Each run of terms in one direction is compared as a row value, so that
+  // the engine evaluates each term once per row (a folded text no index
+  // holds costs a call per evaluation): with runs R1, R2, ..., Rn
+  //   R1 >= (?) AND (R1 > (?) OR (R2 <= (?) AND (R2 < (?) OR ... Rn op (?))))
+  // since a row that is not past R1's values but not before them shares them.
+  // A run of several terms also bounds its first term alone when an index
+  // orders by it: SQLite seeks an index on an expression no other way.
   bool forward = op[0] == '>';
   bool inclusive = op.size() > 1;
-  std::vector<std::pair<std::string, bool>> parts;  // expression, ascending
-  for (std::size_t i : comps) parts.emplace_back(key.exprs[i], !cur->descending[i]);
-  if (withId) parts.emplace_back("A.TV_ID", true);
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string d = "(";
-    for (std::size_t j = 0; j < i; ++j) d += parts[j].first + " = ? AND ";
-    bool after = parts[i].second == forward;
-    d += parts[i].first + (after ? " >" : " <") + (inclusive && i + 1 == parts.size() ? "=" : "") + " ?)";
-    out += (i ? " OR " : "") + d;
+  struct Part {
+    std::string expr;
+    bool ascending;
+    int value;  // index into comps, -1 the row identity
+  };
+  std::vector<Part> parts;
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    parts.push_back({key.exprs[comps[i]], !cur->descending[comps[i]], static_cast<int>(i)});
+  if (withId) parts.push_back({"A.TV_ID", true, -1});
+  if (binds) binds->clear();
+  std::string out, close;
+  for (std::size_t i = 0; i < parts.size();) {
+    std::size_t j = i;
+    while (j < parts.size() && parts[j].ascending == parts[i].ascending) ++j;
+    bool after = parts[i].ascending == forward;
+    bool last = j == parts.size();
+    std::string lhs = "(", rhs = "(";
+    for (std::size_t k = i; k < j; ++k) {
+      lhs += (k > i ? ", " : "") + parts[k].expr;
+      rhs += k > i ? ", ?" : "?";
+    }
+    lhs += ")";
+    rhs += ")";
+    auto values = [&] {
+      if (binds)
+        for (std::size_t k = i; k < j; ++k) binds->push_back(parts[k].value);
+    };
+    if (j - i > 1 && i == 0 && cur->indexed > 0) {
+      out += parts[i].expr + (after ? " >= ?" : " <= ?") + " AND ";
+      if (binds) binds->push_back(parts[i].value);
+    }
+    if (last) {
+      out += lhs + (after ? " >" : " <") + (inclusive ? "= " : " ") + rhs;
+      values();
+    } else {
+      out += lhs + (after ? " >= " : " <= ") + rhs + " AND (" + lhs + (after ? " > " : " < ") + rhs + " OR ";
+      values();
+      values();
+      close += ")";
+    }
+    i = j;
   }
+  out += close;
   return "(" + out + ")";
 }
 
@@ -581,9 +629,10 @@ std::string View::Impl::orderBy(bool forward) const {
   return out + "A.TV_ID" + (forward ? " ASC" : " DESC");
 }
 
-std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward) const {
+std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward,
+                               std::vector<int>* binds) const {
   std::string w = cur->where;
-  if (a.op != Anchor::None) w += (w.empty() ? "" : " AND ") + anchor(opText(a.op), comps, a.withId);
+  if (a.op != Anchor::None) w += (w.empty() ? "" : " AND ") + anchor(opText(a.op), comps, a.withId, binds);
   return cur->select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) + " LIMIT ?";
 }
 
@@ -706,7 +755,7 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
     unsigned variant = static_cast<unsigned>(a.op) | (a.withId ? 8u : 0u) | (forward ? 16u : 0u) |
                        (free ? 32u : 0u) | (static_cast<unsigned>(a.count + 1) << 6);
     Stmt& s = cur->stmts[variant];
-    if (s.sql.empty()) s.sql = sqlFor(a, comps, forward);
+    if (s.sql.empty()) s.sql = sqlFor(a, comps, forward, &s.binds);
     sql = &s.sql;
     if (!filter.empty() && c.inTransaction() && d.refusalSpoilsTransaction())
       savepoint.emplace(c);  // before the statement is prepared: preparing it may be refused too
@@ -747,13 +796,11 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
           for (std::size_t i : comps) bind(a.vals[i]);
           if (a.withId) bindInt(a.id);
         } else {
-          std::size_t m = comps.size() + (a.withId ? 1 : 0);
-          for (std::size_t i = 0; i < m; ++i) {
-            for (std::size_t j = 0; j < i; ++j) bind(a.vals[comps[j]]);
-            if (i < comps.size())
-              bind(a.vals[comps[i]]);
-            else
+          for (int i : s.binds) {
+            if (i < 0)
               bindInt(a.id);
+            else
+              bind(a.vals[comps[static_cast<std::size_t>(i)]]);
           }
         }
       }
