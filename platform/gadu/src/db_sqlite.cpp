@@ -160,10 +160,13 @@ class SqliteStatement final : public Statement {
   }
   std::int64_t getInt(int c) const override { return sqlite3_column_int64(st_, c); }
   double getReal(int c) const override { return sqlite3_column_double(st_, c); }
+  // The column's value looked up once for its text and its length (the
+  // connection is one thread's, so the unprotected value is safe to read).
   std::string_view getText(int c) const override {
-    const unsigned char* t = sqlite3_column_text(st_, c);
+    sqlite3_value* v = sqlite3_column_value(st_, c);
+    const unsigned char* t = sqlite3_value_text(v);
     if (!t) return {};
-    return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st_, c))};
+    return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_value_bytes(v))};
   }
   rt::Decimal getDecimal(int c, int decimals) const override {
     switch (sqlite3_column_type(st_, c)) {
