@@ -153,7 +153,8 @@ TEST_P(ViewPlanTest, EveryStepOfPlainAndLinkedListsSeeks) {
 
 // A list sorted by its columns on what an index of its table orders by
 // (the index's own folded expression, past the range's fields) keeps to
-// that index: the first page walks it, the next one seeks it.
+// that index: the first page walks it (a ranged one seeks the range on
+// it), the next one seeks it.
 TEST_P(ViewPlanTest, ASortByIndexedColumnsKeepsTheIndex) {
   struct Case {
     const char* table;
@@ -172,7 +173,15 @@ TEST_P(ViewPlanTest, ASortByIndexedColumnsKeepsTheIndex) {
        {{"IDF_CTR", false, true}, {"CDG_OBR", false, false}, {"IDF_CTR", false, false}},
        {{"CDG_OBR", "ob1"}},
        {{"CDG_OBR", "ob1"}, {"IDF_CTR", "800"}},
-       "COB_COBLLAVE1"},
+       "COB_COBLLAVE"},
+  };
+  // whether the plan names the index itself (not another one it prefixes)
+  auto names = [](const std::string& p, const std::string& index) {
+    for (std::size_t at = p.find(index); at != std::string::npos; at = p.find(index, at + 1)) {
+      char next = at + index.size() < p.size() ? p[at + index.size()] : '\n';
+      if (next == ' ' || next == '\n') return true;
+    }
+    return false;
   };
   if (postgres()) gadu::db::connection().exec("SET enable_seqscan = off");
   for (const Case& c : cases) {
@@ -197,15 +206,15 @@ TEST_P(ViewPlanTest, ASortByIndexedColumnsKeepsTheIndex) {
       if (postgres()) {
         std::string index = c.index;
         for (char& ch : index) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        EXPECT_NE(p.find(" " + index), std::string::npos) << what;
+        EXPECT_TRUE(names(p, " " + index)) << what;
         EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << what;
-        if (anchored) {
+        if (anchored || !c.range.empty()) {
           EXPECT_NE(p.find("Index Cond"), std::string::npos) << what;
         }
       } else {
-        EXPECT_NE(p.find(std::string("INDEX ") + c.index), std::string::npos) << what;
+        EXPECT_TRUE(names(p, std::string("INDEX ") + c.index)) << what;
         EXPECT_EQ(p.find("SCAN A\n"), std::string::npos) << what;
-        if (anchored) {
+        if (anchored || !c.range.empty()) {
           EXPECT_NE(p.find("SEARCH A"), std::string::npos) << what;
         }
       }

@@ -271,6 +271,8 @@ struct View::Impl {
     // (a case-ignoring key): also bound to the range value in the key's
     // form, so that the index on that expression is sought.
     std::vector<std::size_t> seekExtra;
+    // Range entries also compared folded (bound to rangeFoldedVals).
+    std::vector<std::size_t> rangeFolded;
     std::string select;  // SELECT ... FROM ... JOIN ...
     std::string where;   // range and filter, "" or "cond AND cond"
     std::unordered_map<unsigned, Stmt> stmts;
@@ -286,6 +288,7 @@ struct View::Impl {
   bool rangeReady = false;
   std::vector<KeyValue> rangeVals;
   std::vector<KeyValue> fixedVals;
+  std::vector<KeyValue> rangeFoldedVals;
   // Rows of pages the list no longer shows, read into again.
   std::vector<ViewRow> spare;
   // Records that convert typed values to key values (0 the primary table).
@@ -463,6 +466,22 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     s.seekExtra.push_back(k);
     sought[static_cast<std::size_t>(s.fixed[k])] = true;
   }
+  // An order by columns may leave out a range field that only a
+  // case-ignoring key leads with: the range then also compares the folded
+  // text, so that the key's index is sought on it.
+  if (!terms.empty())
+    for (std::size_t r = 0; r < range.size(); ++r) {
+      const FieldDef& f = def->fields[static_cast<std::size_t>(range[r].first)];
+      if (sought[r] || !f.isText()) continue;
+      bool raw = false, folded = false;
+      for (const KeyDef& key : def->keys) {
+        if (key.fields.empty() || def->fieldIndex(key.fields.front()) != range[r].first) continue;
+        (key.nocase ? folded : raw) = true;
+      }
+      if (raw || !folded) continue;
+      s.rangeFolded.push_back(r);
+      sought[r] = true;
+    }
   for (std::size_t r = 0; r < range.size(); ++r) {
     std::string e = detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], false, "A.");
     // The engine must not put the range's value in place of the column
@@ -471,6 +490,9 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     s.where += (s.where.empty() ? "" : " AND ") + e + " = ?";
   }
   for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
+  for (std::size_t r : s.rangeFolded)
+    s.where += " AND " + detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], true, "A.") +
+               " = ?";
   if (!filter.empty()) s.where += (s.where.empty() ? "(" : " AND (") + filter + ")";
   detail::PositionPlan plan;
   plan.noDate = d.noDateKeyValue();
@@ -538,6 +560,12 @@ void View::Impl::readyRange(const db::Dialect& d) {
     Field& f = scratch.at(static_cast<std::size_t>(cur->key.fields[k]));
     f.setCut(range[static_cast<std::size_t>(cur->fixed[k])].second);
     fixedVals[k] = detail::keyValue(d, f, cur->nocase[k]);
+  }
+  rangeFoldedVals.clear();
+  for (std::size_t r : cur->rangeFolded) {
+    Field& f = scratch.at(static_cast<std::size_t>(range[r].first));
+    f.setCut(range[r].second);
+    rangeFoldedVals.push_back(detail::keyValue(d, f, true));
   }
   rangeReady = true;
 }
@@ -787,6 +815,7 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
       };
       for (const KeyValue& v : rangeVals) bind(v);
       for (std::size_t k : cur->seekExtra) bind(fixedVals[k]);
+      for (const KeyValue& v : rangeFoldedVals) bind(v);
       if (a.op != Anchor::None) {
         if (terms.empty()) {
           KeySql sub;
