@@ -716,7 +716,10 @@ void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow&
       if (fd.type == Type::CSTRING) {
         std::string_view t = st.getText(i);
         if (t.size() <= static_cast<std::size_t>(fd.capacity())) {
-          sl.text.assign(t.data(), t.size());
+          // clear and append: copies in place when the text fits, without
+          // the general replace's checks
+          sl.text.clear();
+          sl.text.append(t.data(), t.size());
           continue;
         }
       } else if (fd.type == Type::LONG || fd.type == Type::SHORT || fd.type == Type::BYTE) {
