@@ -378,7 +378,7 @@ std::string View::Impl::joinCondition(const db::Dialect& d, std::size_t j, const
     int p = def->fieldIndex(mine);
     if (i < 0 || p < 0) continue;
     const FieldDef& f = jd.fields[static_cast<std::size_t>(i)];
-    if (!f.isText()) continue;
+    if (!f.isText() || !def->fields[static_cast<std::size_t>(p)].isText()) continue;
     out += " AND " + detail::componentExpr(d, def->fields[static_cast<std::size_t>(p)], true, "A.") + " = " +
            detail::componentExpr(d, f, true, alias + ".");
   }
