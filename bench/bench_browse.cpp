@@ -1,5 +1,6 @@
-// A browse over the cities table at 1,000 and 1,000,000 rows, step by step,
-// beside the same page read through sqlite3's C API:
+// A browse over the cities table at 1,000 and 1,000,000 rows (and
+// 10,000,000 with TEVRA_BENCH_10M set), step by step, beside the same page
+// read through sqlite3's C API:
 //
 //   BM_Browse<Step>/N   the list: open on the first page, locate a typed
 //   BM_Raw<Step>/N      value, page down, page up, end, switch sort order
@@ -548,8 +549,8 @@ void BM_RawLinkedEnd(benchmark::State& state) {
 }
 
 #define STEP(name) \
-  BENCHMARK(BM_Browse##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK(BM_Raw##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+  BENCHMARK(BM_Browse##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_Raw##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond);
 STEP(Open)
 STEP(Locate)
 STEP(PageDown)
@@ -558,8 +559,8 @@ STEP(End)
 STEP(SwitchOrder)
 
 #define LINKED(name) \
-  BENCHMARK(BM_LinkedBrowse##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK(BM_RawLinked##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+  BENCHMARK(BM_LinkedBrowse##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_RawLinked##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond);
 LINKED(Open)
 LINKED(Locate)
 LINKED(PageDown)

@@ -1,6 +1,6 @@
 // The browse over the cities table on PostgreSQL at 1,000 and 1,000,000
-// rows, beside the same pages read through libpq with statements prepared
-// once:
+// rows (and 10,000,000 with TEVRA_BENCH_10M set), beside the same pages
+// read through libpq with statements prepared once:
 //
 //   BM_PgBrowse<Step>/N   the list: open on the first page, locate a typed
 //   BM_PgRaw<Step>/N      value, page down, page up, end, switch sort order
@@ -415,8 +415,8 @@ void BM_PgRawSwitchOrder(benchmark::State& state) {
 }
 
 #define STEP(name) \
-  BENCHMARK(BM_PgBrowse##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK(BM_PgRaw##name)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+  BENCHMARK(BM_PgBrowse##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK(BM_PgRaw##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond);
 STEP(Open)
 STEP(Locate)
 STEP(PageDown)

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,15 @@
 namespace bench {
 
 constexpr std::size_t kLines = 20;
+
+// The row counts a step runs at: 1,000 and 1,000,000, and 10,000,000 when
+// the environment sets TEVRA_BENCH_10M (CI does not: the data takes
+// minutes to make and a gigabyte of disk).
+inline void rowCounts(benchmark::internal::Benchmark* b) {
+  b->Arg(1000)->Arg(1000000);
+  const char* large = std::getenv("TEVRA_BENCH_10M");
+  if (large && *large && std::string(large) != "0") b->Arg(10000000);
+}
 
 // City code of row i: five base-36 digits, in insertion order.
 inline std::string cityCode(long i) {

@@ -9,6 +9,7 @@
 
 #include "gadu/db.h"
 #include "gadu/files.h"
+#include "gadu/record.h"
 #include "support/dbtest.h"
 
 namespace {
@@ -48,6 +49,39 @@ TEST_P(DialectTest, ReadsTheCatalogue) {
   // schema code makes such a table again).
   EXPECT_EQ(d.allowNull(c, "TV_PRUEBA", "CODIGO"), postgres());
   EXPECT_EQ(d.refusesNull(c, "TV_PRUEBA", "CODIGO"), !postgres());
+}
+
+// The folding of orders no index serves gives, text for text, what the
+// indexes' folding gives (and the program's own gadu::fold).
+TEST_P(DialectTest, TheUnindexedFoldingIsTheKeysFolding) {
+  gadu::db::Connection& c = gadu::db::connection();
+  const gadu::db::Dialect& d = c.dialect();
+  const std::vector<std::string> texts = {
+      "", "abc", "ABC", "calle 5 # 3-20", "ábaco", "Ábside", "ñandú", "çà èì òù", "âêîôû", "ü",
+      "Öl ÿ ß",                // letters the folding leaves alone
+      "año€年",                // three-byte characters after a folded letter
+      "Z", "1234", "x\xc3"};  // a cut-off two-byte character at the end
+  c.exec("CREATE TABLE " + d.ident("TV_TEXTOS") + " (" + d.ident("N") + " INTEGER, " + d.ident("T") + " " +
+         d.textType(40) + ")");
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!postgres() || texts[i] != "x\xc3") {
+      auto ins = c.prepareNew("INSERT INTO " + d.ident("TV_TEXTOS") + " VALUES (?, ?)");
+      ins->bindInt(0, static_cast<std::int64_t>(i));
+      ins->bindText(1, texts[i]);
+      ins->step();
+    }
+  }
+  std::string col = d.ident("T");
+  auto st = c.prepareNew("SELECT " + d.ident("N") + ", " + d.unindexedFoldExpr(col) + ", " + d.foldExpr(col) +
+                         " FROM " + d.ident("TV_TEXTOS") + " ORDER BY 1");
+  std::size_t seen = 0;
+  while (st->step()) {
+    const std::string& text = texts[static_cast<std::size_t>(st->getInt(0))];
+    EXPECT_EQ(std::string(st->getText(1)), std::string(st->getText(2))) << text;
+    EXPECT_EQ(std::string(st->getText(1)), gadu::fold(text)) << text;
+    ++seen;
+  }
+  EXPECT_EQ(seen, texts.size() - (postgres() ? 1 : 0));
 }
 
 TEST_P(DialectTest, KnowsTheSessionsUser) {

@@ -2,10 +2,12 @@
 // page on a million rows cost what the whole table costs).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 
 #include "gadu/src/internal.h"
 #include "gadu/files.h"
+#include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/socialsecurity.h"
 #include "gadu/tables/works.h"
@@ -144,6 +146,138 @@ TEST_P(ViewPlanTest, EveryStepOfPlainAndLinkedListsSeeks) {
             EXPECT_TRUE(p.find(">") != std::string::npos || p.find("<") != std::string::npos) << what;
           }
         }
+      }
+    }
+  }
+}
+
+// A list sorted by its columns on what an index of its table orders by
+// (the index's own folded expression, past the range's fields) keeps to
+// that index: the first page walks it (a ranged one seeks the range on
+// it), the next one seeks it.
+TEST_P(ViewPlanTest, ASortByIndexedColumnsKeepsTheIndex) {
+  struct Case {
+    const char* table;
+    std::vector<gadu::OrderTerm> terms;
+    std::vector<std::pair<std::string, std::string>> range;
+    std::vector<std::pair<std::string, std::string>> row;
+    const char* index;
+  } cases[] = {
+      {"OBR", {{"DSC_OBR", false, true}, {"CDG_OBR", false, false}}, {}, {{"CDG_OBR", "ob1"}, {"DSC_OBR", "m"}},
+       "OBR_OBRLLAVE1"},
+      {"OBR", {{"DSC_OBR", true, true}, {"CDG_OBR", false, false}}, {}, {{"CDG_OBR", "ob1"}, {"DSC_OBR", "m"}},
+       "OBR_OBRLLAVE1"},
+      {"OBR", {{"CDG_OBR", false, true}, {"CDG_OBR", false, false}}, {}, {{"CDG_OBR", "ob1"}}, "OBR_OBRLLAVE"},
+      // the contractors of a work, by the contractor
+      {"COB",
+       {{"IDF_CTR", false, true}, {"CDG_OBR", false, false}, {"IDF_CTR", false, false}},
+       {{"CDG_OBR", "ob1"}},
+       {{"CDG_OBR", "ob1"}, {"IDF_CTR", "800"}},
+       "COB_COBLLAVE"},
+  };
+  // whether the plan names the index itself (not another one it prefixes)
+  auto names = [](const std::string& p, const std::string& index) {
+    for (std::size_t at = p.find(index); at != std::string::npos; at = p.find(index, at + 1)) {
+      char next = at + index.size() < p.size() ? p[at + index.size()] : '\n';
+      if (next == ' ' || next == '\n') return true;
+    }
+    return false;
+  };
+  if (postgres()) gadu::db::connection().exec("SET enable_seqscan = off");
+  for (const Case& c : cases) {
+    const gadu::TableDef& def = *gadu::findTable(c.table)->def;
+    gadu::View v(c.table);
+    v.setOrderTerms(c.terms);
+    if (!c.range.empty()) v.setRange(c.range);
+    gadu::Record row(def);
+    for (const auto& [f, value] : c.row) row.field(f)->setCut(value);
+    row.rowId = 7;
+    std::string at = v.position(row);
+    for (bool anchored : {false, true}) {
+      std::vector<gadu::detail::ViewStatement> issued;
+      gadu::detail::traceViewStatements(&issued);
+      v.page(anchored ? at : std::string(), true, 20);
+      gadu::detail::traceViewStatements(nullptr);
+      ASSERT_EQ(v.errorText(), "") << c.table;
+      ASSERT_EQ(issued.size(), 1u) << c.table;
+      std::string p = explain(issued.front());
+      std::string what = std::string(c.table) + (anchored ? " page down" : " first page") + "\n" +
+                         issued.front().sql + "\n" + p;
+      if (postgres()) {
+        std::string index = c.index;
+        for (char& ch : index) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_TRUE(names(p, " " + index)) << what;
+        EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << what;
+        if (anchored || !c.range.empty()) {
+          EXPECT_NE(p.find("Index Cond"), std::string::npos) << what;
+        }
+      } else {
+        EXPECT_TRUE(names(p, std::string("INDEX ") + c.index)) << what;
+        EXPECT_EQ(p.find("SCAN A\n"), std::string::npos) << what;
+        if (anchored || !c.range.empty()) {
+          EXPECT_NE(p.find("SEARCH A"), std::string::npos) << what;
+        }
+      }
+    }
+  }
+}
+
+// The joins of the module's lists: each joined row is found through an
+// index of its table (on a case-ignoring key, the index of the folded
+// texts), not by scanning the table or by an index the engine builds for
+// the statement.
+TEST_P(ViewPlanTest, EveryJoinSeeksAnIndexOfTheJoinedTable) {
+  struct Join {
+    const char* table;
+    const char* mine;
+    const char* theirs;
+  };
+  struct Case {
+    const char* table;
+    const char* key;  // the list's order ("" the table's own)
+    std::vector<Join> joins;
+  } cases[] = {
+      {"COB", "COBLLAVE", {{"CTT", "IDF_CTR", "IDF_CTR"}}},                                // works' contractors
+      {"COB", "COBLLAVE1", {{"OBR", "CDG_OBR", "CDG_OBR"}}},                              // contractor's works
+      {"COB", "COBLLAVE", {{"OBR", "CDG_OBR", "CDG_OBR"}, {"CTT", "IDF_CTR", "IDF_CTR"}}},  // assignments to pick
+      {"ESV", "", {{"SUC", "SUCURSAL", "SUCURSAL"}}},
+      {"NPS", "", {{"SNV", "COD_NOVEDAD", "COD_NOVEDAD"}}},
+      {"ACN", "", {{"CTT", "IDF_CTR", "IDF_CTR"}}},
+      {"AGFF", "", {{"CPF", "CDG_CPF", "CDG_CPF"}}},
+  };
+  if (postgres())
+    gadu::db::connection().exec("SET enable_seqscan = off; SET enable_hashjoin = off; SET enable_mergejoin = off");
+  for (const Case& c : cases) {
+    gadu::View v(c.table);
+    for (const Join& j : c.joins) v.addJoin(gadu::ViewJoin{j.table, {{j.mine, j.theirs}}, false});
+    if (*c.key) v.setOrder(c.key);
+    std::vector<gadu::detail::ViewStatement> issued;
+    gadu::detail::traceViewStatements(&issued);
+    v.page({}, true, 20);
+    gadu::detail::traceViewStatements(nullptr);
+    ASSERT_EQ(v.errorText(), "") << c.table;
+    ASSERT_EQ(issued.size(), 1u) << c.table;
+    std::string p = explain(issued.front());
+    for (std::size_t k = 0; k < c.joins.size(); ++k) {
+      std::string alias(1, static_cast<char>('B' + k));
+      std::string what = std::string(c.table) + " joined to " + c.joins[k].table + "\n" + issued.front().sql + "\n" + p;
+      if (postgres()) {
+        // an index condition on the joined table that takes the outer row's value
+        auto lower = [](std::string t) {
+          for (char& ch : t) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+          return t;
+        };
+        std::string outer = lower(std::string("a.") + c.joins[k].mine);
+        bool sought = false;
+        for (std::size_t at = p.find("Index Cond"); at != std::string::npos; at = p.find("Index Cond", at + 1)) {
+          std::string line = lower(p.substr(at, p.find('\n', at) - at));
+          sought = sought || line.find(outer) != std::string::npos;
+        }
+        EXPECT_TRUE(sought) << what;
+        EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << what;
+      } else {
+        EXPECT_NE(p.find("SEARCH " + alias + " USING INDEX " + c.joins[k].table + "_"), std::string::npos) << what;
+        EXPECT_EQ(p.find("AUTOMATIC"), std::string::npos) << what;
       }
     }
   }

@@ -170,7 +170,8 @@ void BROWSECLASS::SetQueueRecord() {
       const std::string& t = rec.slot(static_cast<std::size_t>(s.field)).text;
       std::size_t n = t.size();
       while (n && t[n - 1] == ' ') --n;
-      out.assign(t.data(), n);
+      out.clear();  // then appended: copied in place when it fits
+      out.append(t.data(), n);
     } else {
       out = rec.at(static_cast<std::size_t>(s.field)).str();
     }

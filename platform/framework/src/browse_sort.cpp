@@ -18,6 +18,10 @@ void BROWSECLASS::ReplaceSort(const std::string& order, LOCATORCLASS* locator, S
   o->terms = std::move(terms);
   o->locator = locator;
   o->step = step;
+  // A list sorted by its columns shows the new order from its first row:
+  // the highlighted row is not looked for in it (on a column no index
+  // orders by, that would take a second pass over the table).
+  View->recycle(page_);
   try {
     ResetQueue(true);
   } catch (const std::invalid_argument& e) {

@@ -67,6 +67,9 @@ class SqliteDialect final : public Dialect {
     for (const auto& [small, capital] : gadu::foldLetters()) e = "replace(" + e + ",'" + small + "','" + capital + "')";
     return e;
   }
+  // tv_sortfold(), registered on each connection of the program, folds in
+  // one pass what foldExpr's nested replace() calls fold in nineteen.
+  std::string unindexedFoldExpr(const std::string& column) const override { return "tv_sortfold(" + column + ")"; }
   // The unary plus takes the column out of SQLite's substitution of
   // constants into indexed expressions.
   std::string keptColumn(const std::string& column) const override { return "+" + column; }
@@ -199,10 +202,13 @@ class SqliteStatement final : public Statement {
   }
   std::int64_t getInt(int c) const override { return sqlite3_column_int64(st_, c); }
   double getReal(int c) const override { return sqlite3_column_double(st_, c); }
+  // The column's value looked up once for its text and its length (the
+  // connection is one thread's, so the unprotected value is safe to read).
   std::string_view getText(int c) const override {
-    const unsigned char* t = sqlite3_column_text(st_, c);
+    sqlite3_value* v = sqlite3_column_value(st_, c);
+    const unsigned char* t = sqlite3_value_text(v);
     if (!t) return {};
-    return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st_, c))};
+    return {reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_value_bytes(v))};
   }
   rt::Decimal getDecimal(int c, int decimals) const override {
     switch (sqlite3_column_type(st_, c)) {
@@ -243,17 +249,73 @@ class SqliteStatement final : public Statement {
   std::int64_t affected_ = 0;
 };
 
+// gadu::fold as a table, when every letter it changes is two bytes long
+// and keeps its first byte (the accented Latin letters do): for each first
+// byte from C0h to DFh, the second byte of each small letter's capital, 0
+// when the letter is not folded.
+struct FoldTable {
+  bool usable = true;
+  unsigned char second[32][64] = {};
+  FoldTable() {
+    for (const auto& [small, capital] : gadu::foldLetters()) {
+      auto lead = static_cast<unsigned char>(small[0]);
+      if (small.size() != 2 || capital.size() != 2 || small[0] != capital[0] || lead < 0xC0 || lead > 0xDF) {
+        usable = false;
+        return;
+      }
+      second[lead - 0xC0][static_cast<unsigned char>(small[1]) & 0x3F] = static_cast<unsigned char>(capital[1]);
+    }
+  }
+};
+
 // tv_fold(text): gadu::fold, for databases made by earlier versions whose
-// indexes call it.
+// indexes call it; also tv_sortfold(text), the folding of orders that no
+// index serves. A text that needs no change is handed back as it is.
 void foldFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
-  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+  static const FoldTable table;
+  int type = sqlite3_value_type(argv[0]);
+  if (type == SQLITE_NULL) {
     sqlite3_result_null(ctx);
     return;
   }
   const unsigned char* t = sqlite3_value_text(argv[0]);
   int n = sqlite3_value_bytes(argv[0]);
-  std::string f = gadu::fold(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)));
-  sqlite3_result_text(ctx, f.data(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
+  if (!t) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  int first = 0;  // the first byte that may change
+  while (first < n && !((t[first] >= 'a' && t[first] <= 'z') || t[first] >= 0x80)) ++first;
+  if (first == n && type == SQLITE_TEXT) {
+    sqlite3_result_value(ctx, argv[0]);
+    return;
+  }
+  if (!table.usable) {
+    std::string f = gadu::fold(std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(n)));
+    sqlite3_result_text(ctx, f.data(), static_cast<int>(f.size()), SQLITE_TRANSIENT);
+    return;
+  }
+  auto* out = static_cast<unsigned char*>(sqlite3_malloc(n + 1));
+  if (!out) {
+    sqlite3_result_error_nomem(ctx);
+    return;
+  }
+  std::memcpy(out, t, static_cast<std::size_t>(first));
+  for (int i = first; i < n; ++i) {
+    unsigned char c = t[i];
+    if (c >= 'a' && c <= 'z') {
+      out[i] = static_cast<unsigned char>(c - 32);
+    } else if (c >= 0xC0 && c <= 0xDF && i + 1 < n && (t[i + 1] & 0xC0) == 0x80 &&
+               table.second[c - 0xC0][t[i + 1] & 0x3F]) {
+      out[i] = c;
+      out[i + 1] = table.second[c - 0xC0][t[i + 1] & 0x3F];
+      ++i;
+    } else {
+      out[i] = c;
+    }
+  }
+  out[n] = 0;
+  sqlite3_result_text(ctx, reinterpret_cast<char*>(out), n, sqlite3_free);
 }
 
 class SqliteConnection final : public Connection {
@@ -283,6 +345,8 @@ class SqliteConnection final : public Connection {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeout());
     sqlite3_create_function_v2(db_, "tv_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               foldFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "tv_sortfold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                foldFunction, nullptr, nullptr, nullptr);
     try {
       if (!memory && sqlite3_db_readonly(db_, "main") == 0) exec("PRAGMA journal_mode=WAL");

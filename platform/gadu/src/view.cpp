@@ -248,6 +248,7 @@ struct View::Impl {
   // A statement of a shape, prepared once per connection.
   struct Stmt {
     std::string sql;
+    std::vector<int> binds;  // of an order by columns: what each placeholder of its keyset condition takes
     db::Statement* st = nullptr;
     std::uint64_t serial = 0;
   };
@@ -259,6 +260,8 @@ struct View::Impl {
     std::vector<bool> descending, nocase;  // per component
     std::vector<std::size_t> table;         // per component: 0 the primary table, j + 1 a join
     bool joinedOrder = false;
+    // Of an order by columns: how many leading terms an index orders by.
+    std::size_t indexed = 0;
     // Per component: the range entry that holds it to one value, or -1.
     // Rows of a range share those values, so the keyset condition and the
     // order leave them out: the index is sought on the range's values and
@@ -268,6 +271,8 @@ struct View::Impl {
     // (a case-ignoring key): also bound to the range value in the key's
     // form, so that the index on that expression is sought.
     std::vector<std::size_t> seekExtra;
+    // Range entries also compared folded (bound to rangeFoldedVals).
+    std::vector<std::size_t> rangeFolded;
     std::string select;  // SELECT ... FROM ... JOIN ...
     std::string where;   // range and filter, "" or "cond AND cond"
     std::unordered_map<unsigned, Stmt> stmts;
@@ -283,6 +288,7 @@ struct View::Impl {
   bool rangeReady = false;
   std::vector<KeyValue> rangeVals;
   std::vector<KeyValue> fixedVals;
+  std::vector<KeyValue> rangeFoldedVals;
   // Rows of pages the list no longer shows, read into again.
   std::vector<ViewRow> spare;
   // Records that convert typed values to key values (0 the primary table).
@@ -309,17 +315,105 @@ struct View::Impl {
   // Components a condition compares: the first `count`, less the fixed ones
   // when `free` is set.
   std::vector<std::size_t> compared(int count, bool free) const;
-  std::string anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId) const;
+  // The keyset condition; for an order by columns `binds` gets, per
+  // placeholder, the compared component (an index into `comps`) or -1 for
+  // the row identity.
+  std::string anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId,
+                     std::vector<int>* binds = nullptr) const;
   std::string orderBy(bool forward) const;
-  std::string sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward) const;
+  std::string sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward,
+                     std::vector<int>* binds) const;
   bool termNocase(std::size_t i) const { return cur->nocase[i]; }
+  // Whether the range holds field `field` of table `table` to one value.
+  bool rangeHolds(std::size_t table, int field) const {
+    if (table) return false;
+    for (const auto& r : range)
+      if (r.first == field) return true;
+    return false;
+  }
+  // How many leading order terms an index of the primary table orders by,
+  // in the expression it holds (the range's fields aside, which the index
+  // is sought on).
+  std::size_t indexedTerms() const;
+  // The ON condition of the j-th join, written so that an index of the
+  // joined table finds its rows.
+  std::string joinCondition(const db::Dialect& d, std::size_t j, const std::string& alias) const;
 };
+
+std::string View::Impl::joinCondition(const db::Dialect& d, std::size_t j, const std::string& alias) const {
+  const ViewJoin& join = joins[j];
+  const TableDef& jd = *joinDefs[j];
+  // The key whose leading components are the joined columns: when it
+  // ignores case its index holds the folded texts, which the condition
+  // then compares too (the columns stay compared as stored).
+  const KeyDef* folded = nullptr;
+  bool raw = false;
+  for (const KeyDef& key : jd.keys) {
+    if (key.fields.size() < join.on.size()) continue;
+    bool leads = true;
+    for (const auto& on : join.on) {
+      bool in = false;
+      for (std::size_t c = 0; c < join.on.size(); ++c) in = in || rt::sameText(key.fields[c], on.second);
+      leads = leads && in;
+    }
+    if (!leads) continue;
+    bool anyText = false;
+    for (const auto& on : join.on) {
+      int i = jd.fieldIndex(on.second);
+      anyText = anyText || (i >= 0 && jd.fields[static_cast<std::size_t>(i)].isText());
+    }
+    if (key.nocase && anyText) {
+      if (!folded) folded = &key;
+    } else {
+      raw = true;
+    }
+  }
+  std::string out;
+  for (std::size_t k = 0; k < join.on.size(); ++k)
+    out += (k ? " AND " : "") + std::string("A.") + d.ident(join.on[k].first) + " = " + alias + "." +
+           d.ident(join.on[k].second);
+  if (raw || !folded) return out;
+  for (const auto& [mine, theirs] : join.on) {
+    int i = jd.fieldIndex(theirs);
+    int p = def->fieldIndex(mine);
+    if (i < 0 || p < 0) continue;
+    const FieldDef& f = jd.fields[static_cast<std::size_t>(i)];
+    if (!f.isText() || !def->fields[static_cast<std::size_t>(p)].isText()) continue;
+    out += " AND " + detail::componentExpr(d, def->fields[static_cast<std::size_t>(p)], true, "A.") + " = " +
+           detail::componentExpr(d, f, true, alias + ".");
+  }
+  return out;
+}
+
+std::size_t View::Impl::indexedTerms() const {
+  std::size_t best = 0;
+  for (const KeyDef& key : def->keys) {
+    std::vector<int> comps;
+    for (const std::string& name : key.fields) {
+      int i = def->fieldIndex(name);
+      if (!rangeHolds(0, i)) comps.push_back(i);
+    }
+    std::size_t c = 0, k = 0;
+    for (; k < terms.size(); ++k) {
+      if (termTable[k] == 0 && rangeHolds(0, def->fieldIndex(terms[k].field))) continue;
+      if (c == comps.size() || termTable[k] != 0) break;
+      int i = def->fieldIndex(terms[k].field);
+      const FieldDef& f = def->fields[static_cast<std::size_t>(i)];
+      if (i != comps[c] || (f.isText() && terms[k].nocase != key.nocase)) break;
+      ++c;
+    }
+    if (c > 0) best = std::max(best, k);
+  }
+  return best;
+}
 
 void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
   static const KeyDef byId{"", {}, true, false, false};
   if (!terms.empty()) {
     s.key.def = &termKey;
     s.key.withId = true;
+    std::size_t served = indexedTerms();
+    s.indexed = served;
     for (std::size_t k = 0; k < terms.size(); ++k) {
       const OrderTerm& t = terms[k];
       std::size_t table = termTable[k];
@@ -329,6 +423,10 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
       s.key.fields.push_back(i);
       std::string alias(1, static_cast<char>('A' + table));
       std::string e = detail::componentExpr(d, f, t.nocase, alias + ".");
+      // A case-ignoring text no index orders by: the engine folds it for
+      // every row, the fastest way the connection has.
+      if (t.nocase && f.isText() && k >= served && !rangeHolds(table, i))
+        e = d.unindexedFoldExpr(alias + "." + d.ident(f.name));
       // a joined table without a matching row reads as blank
       if (table && f.isText()) e = "COALESCE(" + e + ",'')";
       else if (table && f.type != Type::DATE) e = "COALESCE(" + e + ",0)";
@@ -351,9 +449,7 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     std::string alias(1, static_cast<char>('B' + j));
     s.select += ", " + detail::columnList(d, *joinDefs[j], alias + ".");
     from += (joins[j].inner ? " JOIN " : " LEFT JOIN ") + d.ident(joinDefs[j]->prefix) + " " + alias + " ON ";
-    for (std::size_t k = 0; k < joins[j].on.size(); ++k)
-      from += (k ? " AND " : "") + std::string("A.") + d.ident(joins[j].on[k].first) + " = " + alias + "." +
-              d.ident(joins[j].on[k].second);
+    from += joinCondition(d, j, alias);
   }
   s.select += from;
   s.fixed.assign(s.key.exprs.size(), -1);
@@ -370,6 +466,22 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     s.seekExtra.push_back(k);
     sought[static_cast<std::size_t>(s.fixed[k])] = true;
   }
+  // An order by columns may leave out a range field that only a
+  // case-ignoring key leads with: the range then also compares the folded
+  // text, so that the key's index is sought on it.
+  if (!terms.empty())
+    for (std::size_t r = 0; r < range.size(); ++r) {
+      const FieldDef& f = def->fields[static_cast<std::size_t>(range[r].first)];
+      if (sought[r] || !f.isText()) continue;
+      bool raw = false, folded = false;
+      for (const KeyDef& key : def->keys) {
+        if (key.fields.empty() || def->fieldIndex(key.fields.front()) != range[r].first) continue;
+        (key.nocase ? folded : raw) = true;
+      }
+      if (raw || !folded) continue;
+      s.rangeFolded.push_back(r);
+      sought[r] = true;
+    }
   for (std::size_t r = 0; r < range.size(); ++r) {
     std::string e = detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], false, "A.");
     // The engine must not put the range's value in place of the column
@@ -378,6 +490,9 @@ void View::Impl::makeShape(Shape& s, const db::Dialect& d) const {
     s.where += (s.where.empty() ? "" : " AND ") + e + " = ?";
   }
   for (std::size_t k : s.seekExtra) s.where += " AND " + s.key.exprs[k] + " = ?";
+  for (std::size_t r : s.rangeFolded)
+    s.where += " AND " + detail::componentExpr(d, def->fields[static_cast<std::size_t>(range[r].first)], true, "A.") +
+               " = ?";
   if (!filter.empty()) s.where += (s.where.empty() ? "(" : " AND (") + filter + ")";
   detail::PositionPlan plan;
   plan.noDate = d.noDateKeyValue();
@@ -446,6 +561,12 @@ void View::Impl::readyRange(const db::Dialect& d) {
     f.setCut(range[static_cast<std::size_t>(cur->fixed[k])].second);
     fixedVals[k] = detail::keyValue(d, f, cur->nocase[k]);
   }
+  rangeFoldedVals.clear();
+  for (std::size_t r : cur->rangeFolded) {
+    Field& f = scratch.at(static_cast<std::size_t>(range[r].first));
+    f.setCut(range[r].second);
+    rangeFoldedVals.push_back(detail::keyValue(d, f, true));
+  }
   rangeReady = true;
 }
 
@@ -457,7 +578,8 @@ std::vector<std::size_t> View::Impl::compared(int count, bool free) const {
   return out;
 }
 
-std::string View::Impl::anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId) const {
+std::string View::Impl::anchor(const std::string& op, const std::vector<std::size_t>& comps, bool withId,
+                               std::vector<int>* binds) const {
   const KeySql& key = cur->key;
   if (terms.empty()) {
     KeySql sub;
@@ -465,20 +587,58 @@ std::string View::Impl::anchor(const std::string& op, const std::vector<std::siz
     for (std::size_t i : comps) sub.exprs.push_back(key.exprs[i]);
     return detail::keysetCondition(sub, op, -1, withId, "A.TV_ID");
   }
-  // (e1 > ?) OR (e1 = ? AND e2 < ?) OR ... with each term's own direction.
+  // Each run of terms in one direction is compared as a row value, so that
+  // the engine evaluates each term once per row (a folded text no index
+  // holds costs a call per evaluation): with runs R1, R2, ..., Rn
+  //   R1 >= (?) AND (R1 > (?) OR (R2 <= (?) AND (R2 < (?) OR ... Rn op (?))))
+  // since a row that is not past R1's values but not before them shares them.
+  // A run of several terms also bounds its first term alone when an index
+  // orders by it: SQLite seeks an index on an expression no other way.
   bool forward = op[0] == '>';
   bool inclusive = op.size() > 1;
-  std::vector<std::pair<std::string, bool>> parts;  // expression, ascending
-  for (std::size_t i : comps) parts.emplace_back(key.exprs[i], !cur->descending[i]);
-  if (withId) parts.emplace_back("A.TV_ID", true);
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string d = "(";
-    for (std::size_t j = 0; j < i; ++j) d += parts[j].first + " = ? AND ";
-    bool after = parts[i].second == forward;
-    d += parts[i].first + (after ? " >" : " <") + (inclusive && i + 1 == parts.size() ? "=" : "") + " ?)";
-    out += (i ? " OR " : "") + d;
+  struct Part {
+    std::string expr;
+    bool ascending;
+    int value;  // index into comps, -1 the row identity
+  };
+  std::vector<Part> parts;
+  for (std::size_t i = 0; i < comps.size(); ++i)
+    parts.push_back({key.exprs[comps[i]], !cur->descending[comps[i]], static_cast<int>(i)});
+  if (withId) parts.push_back({"A.TV_ID", true, -1});
+  if (binds) binds->clear();
+  std::string out, close;
+  for (std::size_t i = 0; i < parts.size();) {
+    std::size_t j = i;
+    while (j < parts.size() && parts[j].ascending == parts[i].ascending) ++j;
+    bool after = parts[i].ascending == forward;
+    bool last = j == parts.size();
+    std::string lhs = "(", rhs = "(";
+    for (std::size_t k = i; k < j; ++k) {
+      lhs += (k > i ? ", " : "") + parts[k].expr;
+      rhs += k > i ? ", ?" : "?";
+    }
+    lhs += ")";
+    rhs += ")";
+    auto values = [&] {
+      if (binds)
+        for (std::size_t k = i; k < j; ++k) binds->push_back(parts[k].value);
+    };
+    if (j - i > 1 && i == 0 && cur->indexed > 0) {
+      out += parts[i].expr + (after ? " >= ?" : " <= ?") + " AND ";
+      if (binds) binds->push_back(parts[i].value);
+    }
+    if (last) {
+      out += lhs + (after ? " >" : " <") + (inclusive ? "= " : " ") + rhs;
+      values();
+    } else {
+      out += lhs + (after ? " >= " : " <= ") + rhs + " AND (" + lhs + (after ? " > " : " < ") + rhs + " OR ";
+      values();
+      values();
+      close += ")";
+    }
+    i = j;
   }
+  out += close;
   return "(" + out + ")";
 }
 
@@ -497,9 +657,10 @@ std::string View::Impl::orderBy(bool forward) const {
   return out + "A.TV_ID" + (forward ? " ASC" : " DESC");
 }
 
-std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward) const {
+std::string View::Impl::sqlFor(const Anchor& a, const std::vector<std::size_t>& comps, bool forward,
+                               std::vector<int>* binds) const {
   std::string w = cur->where;
-  if (a.op != Anchor::None) w += (w.empty() ? "" : " AND ") + anchor(opText(a.op), comps, a.withId);
+  if (a.op != Anchor::None) w += (w.empty() ? "" : " AND ") + anchor(opText(a.op), comps, a.withId, binds);
   return cur->select + (w.empty() ? "" : " WHERE " + w) + " ORDER BY " + orderBy(forward) + " LIMIT ?";
 }
 
@@ -555,7 +716,10 @@ void View::Impl::readRow(const db::Statement& st, const db::Dialect& d, ViewRow&
       if (fd.type == Type::CSTRING) {
         std::string_view t = st.getText(i);
         if (t.size() <= static_cast<std::size_t>(fd.capacity())) {
-          sl.text.assign(t.data(), t.size());
+          // clear and append: copies in place when the text fits, without
+          // the general replace's checks
+          sl.text.clear();
+          sl.text.append(t.data(), t.size());
           continue;
         }
       } else if (fd.type == Type::LONG || fd.type == Type::SHORT || fd.type == Type::BYTE) {
@@ -622,7 +786,7 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
     unsigned variant = static_cast<unsigned>(a.op) | (a.withId ? 8u : 0u) | (forward ? 16u : 0u) |
                        (free ? 32u : 0u) | (static_cast<unsigned>(a.count + 1) << 6);
     Stmt& s = cur->stmts[variant];
-    if (s.sql.empty()) s.sql = sqlFor(a, comps, forward);
+    if (s.sql.empty()) s.sql = sqlFor(a, comps, forward, &s.binds);
     sql = &s.sql;
     if (!filter.empty() && c.inTransaction() && d.refusalSpoilsTransaction())
       savepoint.emplace(c);  // before the statement is prepared: preparing it may be refused too
@@ -654,6 +818,7 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
       };
       for (const KeyValue& v : rangeVals) bind(v);
       for (std::size_t k : cur->seekExtra) bind(fixedVals[k]);
+      for (const KeyValue& v : rangeFoldedVals) bind(v);
       if (a.op != Anchor::None) {
         if (terms.empty()) {
           KeySql sub;
@@ -663,13 +828,11 @@ std::vector<ViewRow> View::Impl::query(const Anchor& a, bool forward, std::size_
           for (std::size_t i : comps) bind(a.vals[i]);
           if (a.withId) bindInt(a.id);
         } else {
-          std::size_t m = comps.size() + (a.withId ? 1 : 0);
-          for (std::size_t i = 0; i < m; ++i) {
-            for (std::size_t j = 0; j < i; ++j) bind(a.vals[comps[j]]);
-            if (i < comps.size())
-              bind(a.vals[comps[i]]);
-            else
+          for (int i : s.binds) {
+            if (i < 0)
               bindInt(a.id);
+            else
+              bind(a.vals[comps[static_cast<std::size_t>(i)]]);
           }
         }
       }

@@ -222,6 +222,7 @@ header ?BROWSE:1 3
 expect row ?BROWSE:1 1 "OB2|A|ALMACEN SUR"
 expect row ?BROWSE:1 2 "OB3|A|BODEGA"
 expect row ?BROWSE:1 3 "OB1|A|EDIFICIO CENTRAL"
+expect highlighted ?BROWSE:1 1
 header ?BROWSE:1 3
 expect row ?BROWSE:1 1 "OB1"
 expect row ?BROWSE:1 3 "OB2"

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "finished_support.h"
+#include "gadu/record.h"
 #include "support/dbtest.h"
 
 namespace {
@@ -75,6 +76,52 @@ TEST_P(ColumnOrderView, PagesFollowEachTermsDirectionBothWays) {
   auto first = v.page("", true, 1);
   ASSERT_EQ(first.size(), 1u);
   EXPECT_EQ(first.front().records.front()->at(0).clip(), "W100");
+}
+
+// "Direccion", which no index orders by, and "Descripcion", whose key
+// index does, holding the same texts: the works come in the same order,
+// both ways, in either direction of the column.
+TEST_P(ColumnOrderView, AColumnNoIndexOrdersByFoldsAsTheKeysDo) {
+  const char* texts[] = {"ábaco", "Ábside", "abad", "ÁBACO", "zeta", "Ñandú", "nube", "Öl",
+                         "éter",  "Etna",   "ça",   "Ca",    "",     "ÑANDÚ", "año€", "AÑO"};
+  for (int i = 0; i < 32; ++i) {
+    ACCESS_OBR.PrimeRecord();
+    OBR.CDG_OBR = "W" + std::to_string(100 + (i * 7) % 32);
+    OBR.DSC_OBR = texts[i % 16];
+    OBR.DRC_OBR = texts[i % 16];
+    ASSERT_EQ(ACCESS_OBR.TryInsert(), gadu::Benign) << ACCESS_OBR.errorText();
+  }
+  auto read = [](gadu::View& v, bool forward) {
+    std::vector<std::string> codes;
+    std::string from;
+    for (;;) {
+      auto page = v.page(from, forward, 5);
+      EXPECT_TRUE(v.errorText().empty()) << v.errorText();
+      if (page.empty()) break;
+      for (const auto& r : page) codes.push_back(r.records.front()->at(0).clip());
+      from = page.back().position;
+    }
+    if (!forward) std::reverse(codes.begin(), codes.end());
+    return codes;
+  };
+  for (bool descending : {false, true}) {
+    gadu::View indexed("OBR"), unindexed("OBR");
+    indexed.setOrderTerms({{"OBR:DSC_OBR", descending, true}, {"OBR:CDG_OBR", false, false}});
+    unindexed.setOrderTerms({{"OBR:DRC_OBR", descending, true}, {"OBR:CDG_OBR", false, false}});
+    std::vector<std::string> expected = read(indexed, true);
+    ASSERT_EQ(expected.size(), 32u);
+    EXPECT_EQ(read(unindexed, true), expected) << descending;
+    EXPECT_EQ(read(unindexed, false), expected) << descending;
+    EXPECT_EQ(read(indexed, false), expected) << descending;
+    // the same texts ignoring case sit together, in the key's folding
+    std::vector<std::string> folded;
+    for (const std::string& code : expected) {
+      OBR.CDG_OBR = code;
+      ASSERT_EQ(ACCESS_OBR.TryFetch(OBR.OBRLLAVE), gadu::Benign);
+      folded.push_back(gadu::fold(OBR.DRC_OBR.clip()));
+    }
+    EXPECT_TRUE(descending ? std::is_sorted(folded.rbegin(), folded.rend()) : std::is_sorted(folded.begin(), folded.end()));
+  }
 }
 
 TEST_P(ColumnOrderView, AJoinedColumnOrdersWithMissingRowsAsBlank) {

@@ -136,7 +136,7 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT, public LOCATETAR
   // ---- sorting by columns (browse_sort.cpp) ------------------------------------
   // Puts an order text ("+UPPER(OBR:DSC_OBR),+OBR:CDG_OBR") in place of the
   // sort order in use, with the locator and step object it is to use, and
-  // reads the list again with the highlighted row kept. The sort order as
+  // reads the list again from the first row of the new order. The sort order as
   // it was is kept for RestoreSort (a second replacement keeps the first
   // one's original).
   void ReplaceSort(const std::string& order, LOCATORCLASS* locator, STEPCLASS* step);

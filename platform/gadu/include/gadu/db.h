@@ -136,6 +136,11 @@ class Dialect {
   // with the engine's built-in functions, so that any client of the
   // database can maintain the indexes that use it.
   virtual std::string foldExpr(const std::string& column) const = 0;
+  // The same folding for an order that no index serves (a list sorted by
+  // one of its columns): the engine evaluates it for every row, so it may
+  // call what the program's own connection provides. Never written into an
+  // index or anything else stored.
+  virtual std::string unindexedFoldExpr(const std::string& column) const { return foldExpr(column); }
   // A column compared with a value in a statement that also seeks an index
   // on an expression of that column: written so that the engine does not
   // put the value in place of the column inside the expression (SQLite
