@@ -34,7 +34,7 @@ const std::vector<std::pair<std::string, std::string>> kTables = {
     {"SMR", "CDG_OBR"}, {"MVR", "CDG_OBR"}, {"CTP", "CDG_OBR"}, {"EMP", "CCOSTO"}, {"AFC", "CDG_OBR"}};
 
 std::string cacheDir() {
-  std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cache";
+  std::filesystem::path p = std::filesystem::path(TEVRA_BENCH_CACHE);
   std::filesystem::create_directories(p);
   return p.string();
 }

@@ -33,7 +33,7 @@ namespace {
 constexpr int kPage = 20;
 
 std::string cacheDir() {
-  std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cache";
+  std::filesystem::path p = std::filesystem::path(TEVRA_BENCH_CACHE);
   std::filesystem::create_directories(p);
   return p.string();
 }

@@ -108,7 +108,7 @@ class PrivateServer {
   PrivateServer() {
     const char* env = std::getenv("TEVRA_PG_BIN");
     bin_ = env && *env ? env : "/usr/lib/postgresql/15/bin";
-    base_ = (fs::path(__FILE__).parent_path() / "cache" / "pg15").string();
+    base_ = (fs::path(TEVRA_BENCH_CACHE) / "pg15").string();
     data_ = base_ + "/data";
     log_ = base_ + "/ctl.log";
     fs::create_directories(base_);

@@ -37,7 +37,7 @@ using bench::memory;
 using bench::QuietDisplay;
 
 std::string cacheDir() {
-  std::filesystem::path p = std::filesystem::path(__FILE__).parent_path() / "cache";
+  std::filesystem::path p = std::filesystem::path(TEVRA_BENCH_CACHE);
   std::filesystem::create_directories(p);
   return p.string();
 }

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path sourceRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path(); }
+fs::path sourceRoot() { return fs::path(TEVRA_SOURCE_DIR); }
 
 TEST(Screens, TheMainWindowOfEachSubsystemIsPhotographedForTheReadme) {
   QTemporaryDir dir;
