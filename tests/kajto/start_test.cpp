@@ -96,6 +96,26 @@ TEST_P(Start, AnAccountThatAdministersNothingCannotTakeAnotherName) {
   EXPECT_FALSE(kajto::Database(kajto::applicationSetting()).isAdministrator(me));
 }
 
+// A name given with a control character is refused without being
+// repeated: it would be stamped on what the session saves, and a line
+// break in it would print a line of its own.
+TEST_P(Start, ANameWithAControlCharacterIsRefused) {
+  kajto::start();
+  const std::string me = KAJ.USUARIO.clip(), stamp = GLO.USUARIO.clip();
+  for (const std::string& bad : {me + "\nADMI", std::string("an\ta"), std::string("ana\x1b"), me + "\r"}) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    try {
+      kajto::start(bad);
+      ADD_FAILURE() << "started";
+    } catch (const kajto::Refused& e) {
+      EXPECT_NE(std::string(e.what()).find("carácter de control"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(KAJ.USUARIO.clip(), me);
+    EXPECT_EQ(GLO.USUARIO.clip(), stamp);
+  }
+}
+
 // A start on a database in use reads the rights and writes nothing, so it
 // does not wait for another session's long write.
 TEST_P(Start, AStartWhileAnotherSessionWritesOnlyReads) {

@@ -2,6 +2,8 @@
 // of O_VERIFI, LEERSPR and LEERSCC.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "gadu/tables/globals.h"
 #include "kajto/kajto.h"
 #include "kajto/tables.h"
@@ -168,6 +170,40 @@ TEST_P(RightsStore, RightsThatCannotBeReadAreClosedAndSaySo) {
         << f.errorText();
     f.Close();
   }
+}
+
+// A listing or a change whose read the database refused says so: a list
+// is not shown short, and a rule to remove is not said removed while it
+// stays.
+TEST_P(RightsStore, ListsAndChangesWhoseReadFailsSaySo) {
+  db->addUser("ana", "luis", "VENT");
+  db->setRights("ana", "VENT", "Tevr:FrmDEP", Rights{true, true, true, true, false});
+  db->setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK", "2X");
+  const std::string before = snapshot();
+  struct Case {
+    const char* table;
+    std::function<void()> call;
+  } cases[] = {
+      {"KUSR", [&] { db->users(); }},
+      {"KDER", [&] { db->allRights(); }},
+      {"KCTL", [&] { db->rules(); }},
+      {"KCTL", [&] { db->rules("Tevr:FrmDEP"); }},
+      {"KCTL", [&] { db->setControlRule("ana", "VENT", "Tevr:FrmDEP", "?OK", "  "); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    gadu::FileManager& f = gadu::access(c.table);
+    f.Open();
+    ASSERT_EQ(f.Sql(std::string("ALTER TABLE ") + c.table + " RENAME TO " + c.table + "_GONE"), gadu::Benign)
+        << f.errorText();
+    f.Close();
+    EXPECT_ANY_THROW(c.call());
+    f.Open();
+    ASSERT_EQ(f.Sql(std::string("ALTER TABLE ") + c.table + "_GONE RENAME TO " + c.table), gadu::Benign)
+        << f.errorText();
+    f.Close();
+  }
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_P(RightsStore, OnlyAnAdministratorChangesAnything) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -197,7 +198,14 @@ class CountingStore : public kajto::Database {
     ++ruleQuestions;
     return Database::controlRule(group, key, label);
   }
+  // With `adminUnreadable`, who is an administrator cannot be read (the
+  // database refused the read).
+  bool isAdministrator(std::string_view user) override {
+    if (adminUnreadable) throw std::runtime_error("no se pudo leer la tabla KGRP");
+    return Database::isAdministrator(user);
+  }
   int ruleQuestions = 0;
+  bool adminUnreadable = false;
 };
 
 struct Outcome {
@@ -506,6 +514,71 @@ TEST_P(RightsInWindows, TheEditorSavesSeveralGroupsAtOnceAndClearsARule) {
   EXPECT_EQ(store->controlRule("CONS", kForm, "?DEP:NOMBRE"), "2X");
   EXPECT_EQ(store->controlRule("VENT", kForm, "?Help"), "  ");
   EXPECT_EQ(store->rules(kForm).size(), 1u);
+}
+
+// Rules the editor cannot read are not shown as none (where an
+// administrator would set again what is already stored): the editor says
+// why, once, and does not open.
+TEST_P(RightsInWindows, TheEditorWhoseRulesCannotBeReadSaysSoAndDoesNotOpen) {
+  store->setControlRule("admin", "VENT", kForm, "?Help", "1 ");
+  KAJ.USUARIO = "admin";
+  KAJ.PROCESO = kForm;
+  gadu::FileManager& kctl = gadu::access("KCTL");
+  kctl.Open();
+  ASSERT_EQ(kctl.Sql("ALTER TABLE KCTL RENAME TO KCTL_GONE"), gadu::Benign) << kctl.errorText();
+  kctl.Close();
+  display::ScriptedDisplay d;
+  d.load("answer OK\nexpect nowindow\n");
+  std::string t;
+  {
+    display::DisplayScope scope(d);
+    KAJQUEUECTL_t controls;
+    for (const std::string& label : kFormRights) controls.Add(label);
+    KAJQUEUECMP_t fields;
+    try {
+      KAJ045(controls, fields);
+      d.runTopLevel();
+    } catch (const display::ScriptFailure& f) {
+      ADD_FAILURE() << f.what() << "\n" << d.transcript().text();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "escaped: " << e.what() << "\n" << d.transcript().text();
+    }
+    t = d.transcript().text();
+  }
+  kctl.Open();
+  ASSERT_EQ(kctl.Sql("ALTER TABLE KCTL_GONE RENAME TO KCTL"), gadu::Benign) << kctl.errorText();
+  kctl.Close();
+  const std::string said = "No se pueden leer las reglas de los controles de Test:FrmDEP; el editor no se abre.";
+  const std::size_t first = t.find(said);
+  EXPECT_NE(first, std::string::npos) << t;
+  EXPECT_EQ(t.find(said, first + 1), std::string::npos) << t;  // once
+  EXPECT_EQ(t.find("Seguridad de los Controles"), std::string::npos) << t;
+  EXPECT_EQ(store->controlRule("VENT", kForm, "?Help"), "1 ");
+}
+
+// A save whose administrator cannot be read is refused with the reason;
+// the editor stays open with its changes and nothing is written.
+TEST_P(RightsInWindows, TheEditorsSaveWhoseAdministratorCannotBeReadSavesNothing) {
+  KAJ.USUARIO = "admin";
+  store->adminUnreadable = true;
+  Outcome r = form(InsertRecord, R"(
+    key Alt+F12
+    answer Yes
+    window "Seguridad de los Controles"
+    type ?GRUPO "VENT"
+    select ?LISTA 4
+    type ?SCCNOEJEC "1"
+    press ?ASIGNAR
+    press ?OK
+    answer OK
+    expect message "No se guardaron las reglas: no se pudo leer la tabla KGRP"
+    expect row ?LISTA 4 "?OK|1|"
+    press ?CANCEL
+    window "Registro de Departamentos"
+    press ?CANCEL
+  )");
+  store->adminUnreadable = false;
+  EXPECT_EQ(store->controlRule("VENT", kForm, "?OK"), "  ");
 }
 
 TEVRA_DB_TEST_SUITE(RightsInWindows);

@@ -85,6 +85,8 @@ int Frame::StartInit(int& frameworkAnswer) {
   SetGlobalRequest(0);
   SetGlobalResponse(0);
   if (!RightsGate()) return Level::Fatal;
+  // Rules that cannot be read keep the window from opening at all.
+  if (!ReadControlRules()) return Level::Fatal;
   return Level::Benign;
 }
 
@@ -111,25 +113,40 @@ bool Frame::RightsGate() {
   return true;
 }
 
-bool Frame::ControlRightsLoop() {
-  KAJQUEUECTL.Free();
-  ruleDisabled_.clear();
-  ruleHidden_.clear();
+bool Frame::ReadControlRules() {
+  rules_.clear();
+  rulesRead_ = false;
   kajto::TakeFault();
-  std::string rules = LEERSPR(ProcedureKey, KAJ.APLICACION.str());
+  std::string flag = LEERSPR(ProcedureKey, KAJ.APLICACION.str());
   if (std::string fault = kajto::TakeFault(); !fault.empty()) {
     RightsUnreadable(ProcedureKey, fault);
     return false;
   }
-  bool haveRules = !rules.empty() && rules[0] == '1';
-  for (const std::string& label : RightsList) {
+  if (!flag.empty() && flag[0] == '1') {
+    for (const std::string& label : RightsList) {
+      rules_.push_back(rt::pad(LEERSCC(KAJ.GRUPO.str(), label, ProcedureKey, KAJ.APLICACION.str()), 2));
+      if (std::string fault = kajto::TakeFault(); !fault.empty()) {
+        rules_.clear();
+        RightsUnreadable(ProcedureKey, fault);
+        return false;
+      }
+    }
+  }
+  rulesRead_ = true;
+  return true;
+}
+
+bool Frame::ControlRightsLoop() {
+  KAJQUEUECTL.Free();
+  ruleDisabled_.clear();
+  ruleHidden_.clear();
+  if (!rulesRead_ && !ReadControlRules()) return false;
+  const bool haveRules = !rules_.empty();
+  for (std::size_t i = 0; i < RightsList.size(); ++i) {
+    const std::string& label = RightsList[i];
     KAJQUEUECTL.Add(label);
     if (!haveRules) continue;
-    std::string rule = rt::pad(LEERSCC(KAJ.GRUPO.str(), label, ProcedureKey, KAJ.APLICACION.str()), 2);
-    if (std::string fault = kajto::TakeFault(); !fault.empty()) {
-      RightsUnreadable(ProcedureKey, fault);
-      return false;
-    }
+    const std::string& rule = rules_[i];
     SCCNOEJEC = rule.substr(0, 1);
     SCCVER = rule.substr(1, 1);
     int n = Control(label);

@@ -121,8 +121,15 @@ class Frame : public WINDOWMANAGER {
   // False: the user may not run the procedure, or the rights could not be
   // read (the database's message was shown).
   bool RightsGate();
-  // False when the control rules could not be read: the database's message
-  // was shown once and the window must not open (Init answers Fatal).
+  // Reads the procedure's control rules (LEERSPR, then LEERSCC for each
+  // label of the rights list when it answered "1"); StartInit does it
+  // right after the gate, before any table or the window is opened. False
+  // when they could not be read: the database's message was shown once and
+  // the window must not open (Init answers Fatal).
+  bool ReadControlRules();
+  // Fills KAJQUEUECTL and applies the rules read to the window's controls
+  // (reading them first when they were not read yet). False as
+  // ReadControlRules.
   bool ControlRightsLoop();
   void InitResizer();
   // Calls procedure `number` (GLOBALREQUEST already set); answers false
@@ -136,6 +143,10 @@ class Frame : public WINDOWMANAGER {
 
  private:
   std::set<int> ruleDisabled_, ruleHidden_;
+  // The rules ReadControlRules read, one per label of the rights list
+  // (empty when the procedure has none); rulesRead_ once they were read.
+  std::vector<std::string> rules_;
+  bool rulesRead_ = false;
 };
 
 // An update form on one table.

@@ -1,5 +1,6 @@
 // The rights editor: the rule of each control of a procedure for each
 // group. Anyone who may open it sees the rules; only an administrator saves.
+#include <exception>
 #include <map>
 
 #include "framework/windowmanager.h"
@@ -28,10 +29,19 @@ class RightsEditor : public WINDOWMANAGER {
     if (answer != Level::Benign) return answer;
     procedure_ = rt::clip(KAJ.PROCESO.str());
     group_ = rt::clip(KAJ.GRUPO.str());
-    if (db_) {
-      for (const RuleRow& r : db_->rules(procedure_)) stored_[{upperKey(r.group), upperKey(r.label)}] = r.rule;
-    } else if (Store* s = store()) {
-      loadFromStore(*s);
+    // Rules that cannot be read are not shown as none: the editor says why
+    // and does not open.
+    try {
+      if (db_) {
+        for (const RuleRow& r : db_->rules(procedure_)) stored_[{upperKey(r.group), upperKey(r.label)}] = r.rule;
+      } else if (Store* s = store()) {
+        loadFromStore(*s);
+      }
+    } catch (const std::exception& e) {
+      rt::Message("No se pueden leer las reglas de los controles de " + procedure_ + "; el editor no se abre. " +
+                      rt::clip(e.what()),
+                  "Atencion", rt::Icon::Exclamation);
+      return Level::Fatal;
     }
     working_ = stored_;
     FirstField = Control("?GRUPO");
@@ -142,12 +152,12 @@ class RightsEditor : public WINDOWMANAGER {
       return;
     }
     std::string user = rt::clip(KAJ.USUARIO.str());
-    if (!db_ || !db_->isAdministrator(user)) {
-      rt::Message("Solo un administrador puede cambiar la seguridad de los controles.|No se guardó ningún cambio.",
-                  "TEVRA", rt::Icon::Exclamation);
-      return;
-    }
     try {
+      if (!db_ || !db_->isAdministrator(user)) {
+        rt::Message("Solo un administrador puede cambiar la seguridad de los controles.|No se guardó ningún cambio.",
+                    "TEVRA", rt::Icon::Exclamation);
+        return;
+      }
       db_->setControlRules(user, changes);
     } catch (const std::exception& e) {
       rt::Message(std::string("No se guardaron las reglas: ") + e.what(), "TEVRA", rt::Icon::Exclamation);

@@ -83,9 +83,10 @@ class Opened {
   gadu::FileManager& f_;
 };
 
-// Whether a read found its row; a read the database refused (not a row
-// that is not there) throws with the database's message, so that no
-// answer is made from a read that did not happen.
+// Whether a read found its row (Next: whether there was one more); a read
+// the database refused (not a row that is not there, nor the end of the
+// table) throws with the database's message, so that no answer, list or
+// change is made from a read that did not happen.
 bool found(gadu::FileManager& f, int answer) {
   if (answer == gadu::Benign) return true;
   if (f.errorCode() == gadu::Err::NotFound) return false;
@@ -236,8 +237,8 @@ void Database::setRights(std::string_view actor, std::string_view group, std::st
   KDER.APLICACION = application_;
   KDER.GRUPO = g;
   KDER.PROCESO = k;
-  bool found = ACCESS_KDER.TryFetch(KDER.KDERLLAVE) == gadu::Benign;
-  if (!found) {
+  const bool stored = found(ACCESS_KDER, ACCESS_KDER.TryFetch(KDER.KDERLLAVE));
+  if (!stored) {
     ACCESS_KDER.PrimeRecord();
     KDER.APLICACION = application_;
     KDER.GRUPO = g;
@@ -248,7 +249,7 @@ void Database::setRights(std::string_view actor, std::string_view group, std::st
   KDER.A_MOD = r.change ? 1 : 0;
   KDER.A_BOR = r.erase ? 1 : 0;
   KDER.A_VERONLY = r.viewOnly ? 1 : 0;
-  check(ACCESS_KDER, found ? ACCESS_KDER.TryUpdate() : ACCESS_KDER.TryInsert());
+  check(ACCESS_KDER, stored ? ACCESS_KDER.TryUpdate() : ACCESS_KDER.TryInsert());
   tx.commit();
 }
 
@@ -274,12 +275,14 @@ void Database::setControlRules(std::string_view actor, const std::vector<RuleRow
     KCTL.PROCESO = c.key;
     KCTL.GRUPO = c.group;
     KCTL.CONTROL = c.label;
-    bool found = ACCESS_KCTL.TryFetch(KCTL.KCTLLLAVE) == gadu::Benign;
+    // A rule whose read failed is neither taken for absent (a rule to
+    // remove would stay, said removed) nor added a second time.
+    const bool stored = found(ACCESS_KCTL, ACCESS_KCTL.TryFetch(KCTL.KCTLLLAVE));
     if (rt::clip(c.rule).empty()) {
-      if (found) check(ACCESS_KCTL, ACCESS_KCTL.TryDelete());
+      if (stored) check(ACCESS_KCTL, ACCESS_KCTL.TryDelete());
       continue;
     }
-    if (!found) {
+    if (!stored) {
       ACCESS_KCTL.PrimeRecord();
       KCTL.APLICACION = application_;
       KCTL.PROCESO = c.key;
@@ -288,7 +291,7 @@ void Database::setControlRules(std::string_view actor, const std::vector<RuleRow
     }
     KCTL.SCCNOEJEC = rt::u8cut(c.rule, 1);
     KCTL.SCCVER = c.rule.substr(rt::u8cut(c.rule, 1).size());
-    check(ACCESS_KCTL, found ? ACCESS_KCTL.TryUpdate() : ACCESS_KCTL.TryInsert());
+    check(ACCESS_KCTL, stored ? ACCESS_KCTL.TryUpdate() : ACCESS_KCTL.TryInsert());
   }
   tx.commit();
 }
@@ -298,12 +301,12 @@ std::vector<UserRow> Database::users() {
   {
     Opened o(ACCESS_KGRP);
     ACCESS_KGRP.Set(KGRP.KGRPLLAVE, false);
-    while (ACCESS_KGRP.Next() == gadu::Benign) admin[KGRP.GRUPO.clip()] = KGRP.ADMIN.n() != 0;
+    while (found(ACCESS_KGRP, ACCESS_KGRP.Next())) admin[KGRP.GRUPO.clip()] = KGRP.ADMIN.n() != 0;
   }
   std::vector<UserRow> out;
   Opened o(ACCESS_KUSR);
   ACCESS_KUSR.Set(KUSR.KUSRLLAVE, false);
-  while (ACCESS_KUSR.Next() == gadu::Benign) {
+  while (found(ACCESS_KUSR, ACCESS_KUSR.Next())) {
     std::string g = KUSR.GRUPO.clip();
     out.push_back({KUSR.USUARIO.clip(), g, admin.count(g) && admin[g]});
   }
@@ -314,7 +317,7 @@ std::vector<RightsRow> Database::allRights() {
   std::vector<RightsRow> out;
   Opened o(ACCESS_KDER);
   ACCESS_KDER.Set(KDER.KDERLLAVE, false);
-  while (ACCESS_KDER.Next() == gadu::Benign) {
+  while (found(ACCESS_KDER, ACCESS_KDER.Next())) {
     if (!sameFolded(KDER.APLICACION.str(), application_)) continue;
     out.push_back({KDER.GRUPO.clip(), KDER.PROCESO.clip(),
                    Rights{KDER.EJECUTAR.n() != 0, KDER.A_ADI.n() != 0, KDER.A_MOD.n() != 0, KDER.A_BOR.n() != 0,
@@ -334,7 +337,7 @@ std::vector<RuleRow> Database::rules(std::string_view procedureKey) {
   } else {
     ACCESS_KCTL.Set(KCTL.KCTLLLAVE, false);
   }
-  while (ACCESS_KCTL.Next() == gadu::Benign) {
+  while (found(ACCESS_KCTL, ACCESS_KCTL.Next())) {
     if (!sameFolded(KCTL.APLICACION.str(), application_)) {
       if (one) break;
       continue;

@@ -31,6 +31,10 @@ std::string databaseOwner() {
 }
 
 Database& start(std::string user) {
+  // The name is stamped on what the session saves and printed in messages:
+  // one with a control character is refused without being repeated.
+  if (rt::hasControlCharacter(user) || !rt::storableText(user))
+    throw Refused("El nombre de usuario tiene un carácter de control o bytes que no son texto; no se inicia la sesión");
   static std::mutex m;
   static std::unique_ptr<Database> db;
   std::lock_guard<std::mutex> lock(m);

@@ -195,8 +195,8 @@ TEST_P(ControlRules, AnActionUsesTheRightsOfItsOwnGate) {
 }
 
 // Rights that cannot be read (the rights table is gone) keep the window
-// shut: the database's message once, no window, no form run, nothing
-// saved; a list the same.
+// shut: the database's message once, no window (not even opened and
+// closed again), no form run, nothing saved; a list the same.
 TEST_P(ControlRules, RightsThatCannotBeReadShowTheMessageOnceAndOpenNothing) {
   kajto::Database db("TEVRA");
   ASSERT_TRUE(db.bootstrap("ana"));
@@ -224,6 +224,7 @@ expect nowindow
       EXPECT_NE(first, std::string::npos) << t;
       EXPECT_EQ(t.find("No se pueden leer los derechos", first + 1), std::string::npos) << t;  // once
       EXPECT_NE(rt::upper(t).find(table), std::string::npos) << t;  // the database's message names it
+      EXPECT_EQ(t.find("\nopen "), std::string::npos) << t;         // not even for a moment
       EXPECT_NE(tevra::GlobalResponse(), RequestCompleted);
       f.Open();
       ASSERT_EQ(f.Sql(std::string("ALTER TABLE ") + table + "_GONE RENAME TO " + table), gadu::Benign)
