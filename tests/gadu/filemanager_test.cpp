@@ -340,6 +340,68 @@ TEST_P(FileManagerTest, AChangeRefusedWhenAnotherUserChangedTheRow) {
   EXPECT_EQ(gadu_test::count("DEP"), 0);
 }
 
+// A change or a delete that cannot go through says why in the user's
+// words: a record never read, or a row changed since it was read (found on
+// a parent table, DEP, by reading the stored row first; on one without
+// children, TST, by the write itself), and nothing is written.
+TEST_P(FileManagerTest, ARefusedChangeOrDeleteSaysWhy) {
+  addDep("05", "ANTIOQUIA");
+  ACCESS_TST.PrimeRecord();
+  TST.NOMBRE = "UNO";
+  ASSERT_EQ(ACCESS_TST.TryInsert(), Benign) << ACCESS_TST.errorText();
+  const std::int64_t tst = TST.NUMERO.n();
+  const std::string otherUser = "Otro usuario cambió o borró este registro de la tabla ";
+  struct Case {
+    const char* table;
+    bool remove, read;
+    Err code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"DEP", false, false, Err::NotFound, "El registro de la tabla DEP no se leyó antes de cambiarlo"},
+      {"DEP", true, false, Err::NotFound, "El registro de la tabla DEP no se leyó antes de borrarlo"},
+      {"DEP", false, true, Err::Conflict,
+       otherUser + "DEP después de que usted lo leyó; sus cambios no se guardaron. Vuelva a leerlo."},
+      {"DEP", true, true, Err::Conflict, otherUser + "DEP después de que usted lo leyó; no se borró. Vuelva a leerlo."},
+      {"TST", false, false, Err::NotFound, "El registro de la tabla TST no se leyó antes de cambiarlo"},
+      {"TST", true, false, Err::NotFound, "El registro de la tabla TST no se leyó antes de borrarlo"},
+      {"TST", false, true, Err::Conflict,
+       otherUser + "TST después de que usted lo leyó; sus cambios no se guardaron. Vuelva a leerlo."},
+      {"TST", true, true, Err::Conflict, otherUser + "TST después de que usted lo leyó; no se borró. Vuelva a leerlo."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + (c.remove ? " delete" : " update") + (c.read ? " stale" : " unread"));
+    const bool dep = std::string(c.table) == "DEP";
+    gadu::FileManager& f = gadu::access(c.table);
+    gadu::Record& r = f.record();
+    if (dep)
+      ASSERT_TRUE(fetchDep("05"));
+    else {
+      TST.NUMERO = tst;
+      ASSERT_EQ(ACCESS_TST.TryFetch(TST.TSTLLAVE), Benign);
+    }
+    if (c.read)
+      r.rowVersion += 1;  // as if another user had changed it since
+    else
+      r.rowId = 0;
+    *r.field("NOMBRE") = "CAMBIADO";
+    Sink sink;
+    f.SetErrors(&sink);
+    EXPECT_EQ(c.remove ? f.Delete() : f.Update(), Notify);
+    f.SetErrors(nullptr);
+    EXPECT_EQ(f.errorCode(), c.code);
+    EXPECT_EQ(f.errorText(), c.text);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], c.text);
+    EXPECT_EQ(gadu_test::count(c.table), 1);
+  }
+  ASSERT_TRUE(fetchDep("05"));
+  EXPECT_EQ(DEP.NOMBRE.clip(), "ANTIOQUIA");
+  TST.NUMERO = tst;
+  ASSERT_EQ(ACCESS_TST.TryFetch(TST.TSTLLAVE), Benign);
+  EXPECT_EQ(TST.NOMBRE.clip(), "UNO");
+}
+
 TEST_P(FileManagerTest, AMultiRowWriteFailingHalfwayWritesNothing) {
   addDep("99", "EXISTENTE");
   EXPECT_THROW(

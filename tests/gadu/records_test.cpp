@@ -34,6 +34,38 @@ TEST(Field, StringsArePaddedAndNumbersConvert) {
   EXPECT_EQ(GLO.FECHA.n(), rt::dayNumber(2026, 2, 28));
 }
 
+// A whole record's assignment carries the stored row's identity and
+// version with the values, whether either record is shared between threads
+// or not (the values pass another way then): a row kept aside and put back
+// is written as the row it was read as.
+TEST(Record, AssignmentCopiesTheRowIdentityAndVersion) {
+  struct Case {
+    bool fromShared, toShared;
+  };
+  for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.fromShared ? "shared" : "own") + " to " + (c.toShared ? "shared" : "own"));
+    gadu::Record from(DEP.def()), to(DEP.def());
+    if (c.fromShared) from.makeShared();
+    if (c.toShared) to.makeShared();
+    *from.field("DPTO") = "05";
+    from.rowId = 41;
+    from.rowVersion = 3;
+    to.rowId = 7;
+    to.rowVersion = 9;
+    to = from;
+    EXPECT_EQ(to.field("DPTO")->clip(), "05");
+    EXPECT_EQ(to.rowId, 41);
+    EXPECT_EQ(to.rowVersion, 3);
+  }
+  gadu::Record kept(DEP.def());
+  kept.rowId = 12;
+  kept.rowVersion = 2;
+  DEP.clear();
+  static_cast<gadu::Record&>(DEP) = kept;  // into the table's own buffer
+  EXPECT_EQ(DEP.rowId, 12);
+  EXPECT_EQ(DEP.rowVersion, 2);
+}
+
 TEST(Registry, FindsFieldsGroupsAndVariablesByName) {
   DEP.DPTO = "11";
   ASSERT_NE(gadu::findField("DEP:DPTO"), nullptr);

@@ -219,8 +219,6 @@ class AffiliationsBrowse : public ListFrame {
     inForce_.calendarId = Globals().CurrentCalendarId;
     inForce_.calendar = std::make_unique<gadu::Record>(CAT.def());
     *inForce_.calendar = CAT;
-    inForce_.calendar->rowId = CAT.rowId;
-    inForce_.calendar->rowVersion = CAT.rowVersion;
   }
   void restorePeriod() {
     GLO.ANO = inForce_.year;
@@ -228,8 +226,6 @@ class AffiliationsBrowse : public ListFrame {
     Globals().CurrentCalendarId = inForce_.calendarId;
     if (inForce_.calendar) {
       static_cast<gadu::Record&>(CAT) = *inForce_.calendar;
-      CAT.rowId = inForce_.calendar->rowId;
-      CAT.rowVersion = inForce_.calendar->rowVersion;
     }
     enableButtons();
     if (Window) Window->display();

@@ -127,8 +127,6 @@ class DateDialog : public Frame {
     }
     gadu::Record before(ESE.def());
     before = ESE;
-    before.rowId = ESE.rowId;
-    before.rowVersion = ESE.rowVersion;
     std::string why;
     try {
       gadu::Transaction tx;
@@ -149,8 +147,6 @@ class DateDialog : public Frame {
     if (!recorded_) {
       // Nothing was written: the affiliation stays as it was.
       static_cast<gadu::Record&>(ESE) = before;
-      ESE.rowId = before.rowId;
-      ESE.rowVersion = before.rowVersion;
       rt::Message("No se pudo registrar la novedad. " + why, "Error", rt::Icon::Exclamation, rt::BUTTON_OK,
                   rt::BUTTON_OK);
       return Level::Notify;

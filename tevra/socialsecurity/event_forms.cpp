@@ -172,12 +172,8 @@ class SpecificEventForm : public EventForm {
     if (ESE.EMPLEADO.clip() != EMP.EMPLEADO.clip()) return false;
     gadu::Record before(ESE.def());
     before = ESE;
-    before.rowId = ESE.rowId;
-    before.rowVersion = ESE.rowVersion;
     const bool found = ACCESS_ESE.TryFetch(ESE.ESELLAVE) == Level::Benign;
     static_cast<gadu::Record&>(ESE) = before;
-    ESE.rowId = before.rowId;
-    ESE.rowVersion = before.rowVersion;
     return found;
   }
 };
@@ -187,8 +183,6 @@ class PeriodEventForm : public EventForm {
  public:
   PeriodEventForm(Setup setup) : EventForm(std::move(setup), 2), callerAffiliation_(ESE.def()) {
     callerAffiliation_ = ESE;
-    callerAffiliation_.rowId = ESE.rowId;
-    callerAffiliation_.rowVersion = ESE.rowVersion;
   }
 
   void PrimeFields() override {
@@ -218,8 +212,6 @@ class PeriodEventForm : public EventForm {
   int Kill() override {
     int answer = EventForm::Kill();
     static_cast<gadu::Record&>(ESE) = callerAffiliation_;
-    ESE.rowId = callerAffiliation_.rowId;
-    ESE.rowVersion = callerAffiliation_.rowVersion;
     return answer;
   }
 
@@ -273,8 +265,6 @@ class PeriodEventForm : public EventForm {
   static bool findAffiliation(double& salary) {
     gadu::Record before(ESE.def());
     before = ESE;
-    before.rowId = ESE.rowId;
-    before.rowVersion = ESE.rowVersion;
     ESE.EMPLEADO = NVS.EMPLEADO;
     ESE.SERVICIO = NVS.SERVICIO;
     ESE.EMP_SS = NVS.EMP_SS;
@@ -289,8 +279,6 @@ class PeriodEventForm : public EventForm {
     }
     if (found) salary = ESE.SAL_REP.real();
     static_cast<gadu::Record&>(ESE) = before;
-    ESE.rowId = before.rowId;
-    ESE.rowVersion = before.rowVersion;
     return found;
   }
 

@@ -33,12 +33,6 @@ struct HeldTransfer {
 };
 thread_local HeldTransfer held;
 
-void copyRecord(gadu::Record& to, const gadu::Record& from) {
-  to = from;
-  to.rowId = from.rowId;
-  to.rowVersion = from.rowVersion;
-}
-
 
 int dayOf(std::int32_t date) { return date > 0 ? rt::calendar(date).day : 0; }
 int monthOf(std::int32_t date) { return date > 0 ? rt::calendar(date).month : 0; }
@@ -202,7 +196,7 @@ bool WriteSalaryChangeNovelty() {
 
 void HoldTransfer() {
   held.affiliation = std::make_unique<gadu::Record>(ESE.def());
-  copyRecord(*held.affiliation, ESE);
+  *held.affiliation = ESE;
   held.date = GLO.FECHA.n();
 }
 
@@ -216,15 +210,15 @@ void DropTransfer() {
 bool WriteHeldTransfer() {
   if (!held.affiliation) return refused("No hay traslado pendiente");
   gadu::Record caller(ESE.def());
-  copyRecord(caller, ESE);
-  copyRecord(ESE, *held.affiliation);
+  caller = ESE;
+  static_cast<gadu::Record&>(ESE) = *held.affiliation;
   GLO.FECHA = held.date;
   bool ok = ACCESS_ESE.TryDelete() == gadu::Benign;
   if (!ok)
     refused(ACCESS_ESE.errorText());
   else
     ok = WriteTransferNovelty();
-  copyRecord(ESE, caller);
+  static_cast<gadu::Record&>(ESE) = caller;
   return ok;
 }
 
@@ -234,9 +228,9 @@ namespace tevra::events {
 bool CalendarRowStored() {
   if (CAT.CNSCAT.n() <= 0) return false;
   gadu::Record kept(CAT.def());
-  copyRecord(kept, CAT);
+  kept = CAT;
   const bool found = ACCESS_CAT.TryFetch(CAT.CATLLAVE0) == gadu::Benign;
-  copyRecord(CAT, kept);
+  static_cast<gadu::Record&>(CAT) = kept;
   return found;
 }
 

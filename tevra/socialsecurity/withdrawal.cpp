@@ -158,16 +158,12 @@ class WithdrawalConfirmation : public Frame {
     month_ = GLO.MES.str();
     calendar_ = std::make_unique<gadu::Record>(CAT.def());
     *calendar_ = CAT;
-    calendar_->rowId = CAT.rowId;
-    calendar_->rowVersion = CAT.rowVersion;
   }
   void restorePeriod() {
     GLO.ANO = year_;
     GLO.MES = month_;
     if (calendar_) {
       static_cast<gadu::Record&>(CAT) = *calendar_;
-      CAT.rowId = calendar_->rowId;
-      CAT.rowVersion = calendar_->rowVersion;
     }
     if (Window) Window->display();
   }
@@ -215,8 +211,6 @@ class WithdrawalConfirmation : public Frame {
     while (ACCESS_ESE.Next() == gadu::Benign) {
       auto r = std::make_unique<gadu::Record>(ESE.def());
       *r = ESE;
-      r->rowId = ESE.rowId;
-      r->rowVersion = ESE.rowVersion;
       affiliations.push_back(std::move(r));
     }
     const double salaryBefore = GLO.SALARIO.real();
@@ -227,8 +221,6 @@ class WithdrawalConfirmation : public Frame {
       bool ok = true;
       for (const auto& a : affiliations) {
         static_cast<gadu::Record&>(ESE) = *a;
-        ESE.rowId = a->rowId;
-        ESE.rowVersion = a->rowVersion;
         ok = salaryChange() ? events::WriteSalaryChangeNovelty() : events::WriteWithdrawalNovelty(entities);
         if (!ok) {
           why = events::LastRefusal();

@@ -55,15 +55,11 @@ int stored(gadu::Field& lookedUp, gadu::Key& key, const std::string& code) {
   gadu::Record& buffer = lookedUp.record();
   gadu::Record saved(buffer.def());
   saved = buffer;
-  saved.rowId = buffer.rowId;
-  saved.rowVersion = buffer.rowVersion;
   gadu::FileManager& file = gadu::access(buffer.prefix());
   lookedUp = code;
   int answer = 1;
   if (file.TryFetch(key) != gadu::Benign) answer = ReportFailedRead(file) ? -1 : 0;
   buffer = saved;
-  buffer.rowId = saved.rowId;
-  buffer.rowVersion = saved.rowVersion;
   return answer;
 }
 

@@ -88,15 +88,11 @@ class WorksForm : public FormFrame {
     ACCESS_SBCT.Set(SBCT.SBCTLLAVE, false);
     gadu::Record saved(SBCT.def());
     saved = SBCT;
-    saved.rowId = SBCT.rowId;
-    saved.rowVersion = SBCT.rowVersion;
     // Not required only when there are no workers; when that cannot be
     // read they stay required and the form says why.
     if (ACCESS_SBCT.Next() != gadu::Benign && !ReportFailedRead(ACCESS_SBCT))
       directorRequired_ = storekeeperRequired_ = false;
     static_cast<gadu::Record&>(SBCT) = saved;
-    SBCT.rowId = saved.rowId;
-    SBCT.rowVersion = saved.rowVersion;
   }
 
   int Ask() override {

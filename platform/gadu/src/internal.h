@@ -3,12 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gadu/db.h"
 #include "gadu/record.h"
 
 namespace gadu::detail {
+
+// `s` with the ASCII letters in upper case: the registry's and the
+// per-thread file managers' key for a table or variable name.
+std::string upperAscii(std::string_view s);
 
 // Creates the table of `def` and its key indexes when missing, adds the
 // columns a definition gained; once per connection and table. The first

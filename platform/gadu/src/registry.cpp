@@ -6,6 +6,7 @@
 #include <shared_mutex>
 
 #include "gadu/record.h"
+#include "internal.h"
 
 namespace gadu {
 namespace {
@@ -45,13 +46,6 @@ const char* const kTableNames[] = {
     "DRS", "EBB"
 };
 
-std::string upperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return out;
-}
-
 struct Registry {
   std::shared_mutex m;
   std::vector<std::string> order;
@@ -72,6 +66,15 @@ Registry& registry() {
 }
 
 }  // namespace
+
+std::string detail::upperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return out;
+}
+
+using detail::upperAscii;
 
 void registerTable(const std::string& prefix, TableEntry entry) {
   Registry& r = registry();

@@ -108,7 +108,7 @@ class Record {
   explicit Record(const TableDef& def);
   virtual ~Record() = default;
   Record(const Record&) = delete;
-  Record& operator=(const Record&);  // copies values (same table only)
+  Record& operator=(const Record&);  // copies values, rowId and rowVersion (same table only)
 
   const TableDef& def() const { return *def_; }
   const std::string& prefix() const { return def_->prefix; }
