@@ -366,6 +366,8 @@ TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion)
     std::function<void()> run;
   } changes[] = {
       {"text", [&] { c.exec("UPDATE tv_cuenta SET n = n + 1; COMMIT; SELECT pg_terminate_backend(pg_backend_pid())"); }},
+      {"text that reads first",
+       [&] { c.exec("SELECT 1; UPDATE tv_cuenta SET n = n + 1; COMMIT; SELECT pg_terminate_backend(pg_backend_pid())"); }},
       {"kept statement",
        [&] {
          gadu::db::Statement& st = c.prepare("CALL tv_cuenta_mas()");
