@@ -347,6 +347,26 @@ TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion)
     }
   }
   EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+  // Nor when the cut was already seen inside the transaction, by a change
+  // whose failure the routine went past: its COMMIT is not sent to a new
+  // session, where it would find nothing to refuse.
+  {
+    gadu::Transaction tx;
+    cutThisSession();
+    CDS.DSC_CDS = "EN UNA TRANSACCION CORTADA";
+    EXPECT_NE(ACCESS_CDS.TryUpdate(), Benign);
+    try {
+      tx.commit();
+      ADD_FAILURE() << "a commit after the session was lost was taken for done";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Connection);
+      EXPECT_TRUE(has(e.what(), "se perdió la conexión con el servidor")) << e.what();
+    }
+  }
+  EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+  CDS.clear();
+  CDS.CDG_CDS = "01";
+  ASSERT_EQ(ACCESS_CDS.TryFetch(CDS.CDSLLAVE), Benign) << ACCESS_CDS.errorText();  // the next work has a session
 
   // Changes that ran before the server cut the session, their reply lost
   // with it: by a text of statements, and by a kept statement. Each runs

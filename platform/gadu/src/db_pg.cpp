@@ -372,6 +372,15 @@ bool changesNothing(const std::string& sql) {
   return true;
 }
 
+// Whether `sql` confirms the open transaction (COMMIT, END).
+bool endsTransaction(const std::string& sql) {
+  const std::size_t i = sql.find_first_not_of(" \t\r\n");
+  if (i == std::string::npos) return false;
+  const std::size_t e = sql.find_first_of(" \t\r\n;", i);
+  const std::string first = lower(sql.substr(i, e == std::string::npos ? std::string::npos : e - i));
+  return first == "commit" || first == "end";
+}
+
 // What a write whose reply the lost connection took is reported as: it may
 // have run. The caller keeps its input; its next save finds by the row's
 // version whether it did.
@@ -655,7 +664,16 @@ class PgConnection final : public Connection, public PgLink {
     return std::make_unique<PgStatement>(*this, sql, false);
   }
   void exec(const std::string& sql) override {
-    if (PQstatus(conn_) != CONNECTION_OK) reconnect();
+    if (PQstatus(conn_) != CONNECTION_OK) {
+      // The session that held the transaction is gone, and its work with
+      // it: a new session would take the COMMIT for done.
+      if (endsTransaction(sql))
+        throw DbError(DbError::Kind::Connection, 0,
+                      "No se guardó nada: se perdió la conexión con el servidor de la base de datos antes de "
+                      "confirmar la transacción",
+                      sql);
+      reconnect();
+    }
     PGresult* r = PQexec(conn_, sql.c_str());
     ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && PQstatus(conn_) != CONNECTION_OK) {
