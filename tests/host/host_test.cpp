@@ -673,6 +673,20 @@ TEST_F(Program, OnTheServerOnlyAdministratorsWriteTheRights) {
   }
   ASSERT_EQ(tevra("users add tevra_ana VENT --database '" + owner + "'").code, 0);
   EXPECT_NE(asAna("UPDATE kgrp SET nombre = nombre").find("no tiene permiso"), std::string::npos);
+  // Administrators' rights the role holds through another role are not
+  // left behind without a word: the change of group is refused, and the
+  // rights tables keep saying what the server lets the role do.
+  gadu::db::open(owner)->exec("DO $$BEGIN CREATE ROLE tevra_jefes; EXCEPTION WHEN duplicate_object THEN NULL; END$$; "
+                              "GRANT \"" + admins + "\" TO tevra_jefes; GRANT tevra_jefes TO tevra_beto");
+  ASSERT_EQ(tevra("users add tevra_beto ADMI --database '" + owner + "'").code, 0);
+  r = tevra("users add tevra_beto VENT --database '" + owner + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("sigue siendo miembro del rol " + admins), std::string::npos) << r.out;
+  {
+    auto st = asOwner->prepareNew("SELECT grupo FROM kusr WHERE usuario = 'tevra_beto'");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "ADMI");
+  }
   // No role of that name on the server: nothing is written.
   r = tevra("users add tevra_nadie_en_el_servidor VENT --database '" + owner + "'");
   EXPECT_EQ(r.code, 1) << r.out;

@@ -254,6 +254,20 @@ class PgDialect final : public Dialect {
       member = st.step();
     }
     if (member) c.exec("REVOKE " + quotedName(c, admins) + " FROM " + quotedName(c, user));
+    // Through another role, or a grant the server does not let this session
+    // take back, the role could still write the rights tables: the change
+    // is refused rather than left to say what the server does not enforce.
+    Statement& still = c.prepare(
+        "SELECT CASE WHEN pg_has_role(r.oid, ?, 'MEMBER') AND NOT r.rolsuper THEN 1 ELSE 0 END "
+        "FROM pg_catalog.pg_roles r WHERE r.rolname = ?");
+    Run run(still);
+    still.bindText(0, admins);
+    still.bindText(1, user);
+    if (still.step() && still.getInt(0) == 1)
+      throw DbError(DbError::Kind::Other, 0,
+                    "El rol '" + user + "' sigue siendo miembro del rol " + admins +
+                        " en el servidor (por otro rol o por una concesión de otro administrador), y con él escribe "
+                        "los derechos: quíteselo en el servidor y vuelva a cambiarlo de grupo");
   }
 
  private:
