@@ -196,6 +196,23 @@ class PgDialect final : public Dialect {
     const std::string t = ident(table);
     const char* const all = "SELECT, INSERT, UPDATE, DELETE";
     const std::string writer = writers == Writers::Users ? users : writers == Writers::Administrators ? admins : "";
+    if (writers != Writers::Users) {
+      // Nobody but its owner keeps what was given on it before (an earlier
+      // layout had every user write every table; a trigger or a truncate is
+      // a write too); the two roles get theirs again below.
+      Statement& st = c.prepare(
+          "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN '' ELSE CAST(pg_catalog.pg_get_userbyid(a.grantee) AS TEXT) "
+          "END FROM pg_catalog.pg_class r, pg_catalog.aclexplode(r.relacl) a WHERE r.oid = to_regclass(?) "
+          "AND a.grantee <> r.relowner");
+      std::vector<std::string> grantees;
+      {
+        Run run(st);
+        st.bindText(0, t);
+        while (st.step()) grantees.emplace_back(st.getText(0));
+      }
+      for (const std::string& g : grantees)
+        c.exec("REVOKE ALL ON " + t + " FROM " + (g.empty() ? std::string("PUBLIC") : quotedName(c, g)) + " CASCADE");
+    }
     c.exec(std::string("GRANT ") + (writers == Writers::Users ? all : "SELECT") + " ON " + t + " TO " + quotedName(c, users));
     if (writers == Writers::Administrators) c.exec(std::string("GRANT ") + all + " ON " + t + " TO " + quotedName(c, admins));
     if (writers == Writers::Owner) {
