@@ -167,6 +167,19 @@ TEST_P(DialectTest, ATableOfTheAdministratorsKeepsNoOtherWriter) {
     }
     EXPECT_EQ(kept, k.kept);
   }
+  // A role that does not own the table cannot take back what others hold:
+  // refused, not taken for done.
+  c.exec("CREATE TABLE tv_ajena (n INTEGER); GRANT ALL ON tv_ajena TO PUBLIC; GRANT ALL ON tv_ajena TO "
+         "tevra_antiguo WITH GRANT OPTION");
+  std::string u = uri();
+  u.replace(u.find("postgres@"), 9, "tevra_antiguo@");
+  auto theirs = gadu::db::open(u);
+  try {
+    theirs->dialect().grantTable(*theirs, "tv_ajena", Writers::Administrators);
+    ADD_FAILURE() << "taken for done";
+  } catch (const gadu::db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("Solo el dueño de la tabla tv_ajena"), std::string::npos) << e.what();
+  }
 }
 
 TEVRA_DB_TEST_SUITE(DialectTest);

@@ -204,14 +204,21 @@ class PgDialect final : public Dialect {
           "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN '' ELSE CAST(pg_catalog.pg_get_userbyid(a.grantee) AS TEXT) "
           "END FROM pg_catalog.pg_class r, pg_catalog.aclexplode(r.relacl) a WHERE r.oid = to_regclass(?) "
           "AND a.grantee <> r.relowner");
-      std::vector<std::string> grantees;
-      {
+      auto grantees = [&] {
+        std::vector<std::string> names;
         Run run(st);
         st.bindText(0, t);
-        while (st.step()) grantees.emplace_back(st.getText(0));
-      }
-      for (const std::string& g : grantees)
+        while (st.step()) names.emplace_back(st.getText(0));
+        return names;
+      };
+      for (const std::string& g : grantees())
         c.exec("REVOKE ALL ON " + t + " FROM " + (g.empty() ? std::string("PUBLIC") : quotedName(c, g)) + " CASCADE");
+      // Another role than the owner only warns that it took nothing back.
+      if (const auto left = grantees(); !left.empty())
+        throw DbError(DbError::Kind::Permission, 0,
+                      "Solo el dueño de la tabla " + table + " puede quitar lo que otros roles tienen sobre ella (" +
+                          (left.front().empty() ? std::string("PUBLIC") : left.front()) +
+                          "): que el dueño de la base de datos abra el programa una vez");
     }
     c.exec(std::string("GRANT ") + (writers == Writers::Users ? all : "SELECT") + " ON " + t + " TO " + quotedName(c, users));
     if (writers == Writers::Administrators) c.exec(std::string("GRANT ") + all + " ON " + t + " TO " + quotedName(c, admins));
