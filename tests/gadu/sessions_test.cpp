@@ -355,6 +355,9 @@ TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion)
     cutThisSession();
     CDS.DSC_CDS = "EN UNA TRANSACCION CORTADA";
     EXPECT_NE(ACCESS_CDS.TryUpdate(), Benign);
+    EXPECT_TRUE(has(ACCESS_CDS.errorText(), "No se guardó nada: se perdió la conexión con el servidor"))
+        << ACCESS_CDS.errorText();
+    EXPECT_EQ(CDS.DSC_CDS.clip(), "EN UNA TRANSACCION CORTADA");
     try {
       tx.commit();
       ADD_FAILURE() << "a commit after the session was lost was taken for done";

@@ -494,7 +494,17 @@ void runAgainAfter(PgLink& link, const DbError& lost) {
     if (!again) throw lostWrite(lost);
     throw;
   }
-  if (!fresh) throw lost;
+  if (!fresh) {
+    // Inside a transaction: the server undid all of it.
+    if (again) throw lost;
+    std::string said = lost.what();
+    const std::string head = "Se perdió la conexión con el servidor de la base de datos: ";
+    if (said.rfind(head, 0) == 0) said = said.substr(head.size());
+    throw DbError(DbError::Kind::Connection, lost.code,
+                  "No se guardó nada: se perdió la conexión con el servidor de la base de datos" +
+                      (said.empty() ? std::string() : " (" + said + ")"),
+                  lost.sql);
+  }
   if (!again) throw lostWrite(lost);
 }
 
