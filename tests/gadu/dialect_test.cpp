@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gadu/db.h"
@@ -145,6 +146,74 @@ TEST_P(DialectTest, NamesEachPrivilegeTheSessionLacks) {
   for (const auto& m : all) tables.push_back(upper(m.table));
   const std::vector<std::string> expected = postgres() ? std::vector<std::string>{"DEP", "OBR"} : none;
   EXPECT_EQ(tables, expected);
+}
+// A table only administrators (or only its owner) write keeps no privilege
+// given before to anybody else: an earlier layout had every user write
+// every table, and a trigger or a truncate of someone else's would undo it.
+TEST_P(DialectTest, ATableOfTheAdministratorsKeepsNoOtherWriter) {
+  if (!postgres()) GTEST_SKIP() << "a file has no privileges of its own";
+  gadu::db::Connection& c = gadu::db::connection();
+  const auto [users, admins] = c.dialect().roleNames(c);
+  c.exec("DO $$BEGIN CREATE ROLE tevra_antiguo LOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN "
+         "NULL; END$$");
+  using Writers = gadu::db::Dialect::Writers;
+  const struct {
+    const char* table;
+    Writers writers;
+    const char* kept;  // what each grantee may do afterwards
+  } cases[] = {
+      {"tv_derechos", Writers::Administrators,
+       "public -; tevra_antiguo -; usuarios SELECT; administradores SELECT INSERT UPDATE DELETE"},
+      {"tv_capa", Writers::Owner, "public -; tevra_antiguo -; usuarios SELECT; administradores SELECT"},
+      // Others' grants on the users' tables are theirs to keep.
+      {"tv_datos", Writers::Users, "public ALL; tevra_antiguo ALL; usuarios ALL; administradores ALL"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.table);
+    c.exec(std::string("CREATE TABLE ") + k.table + " (n INTEGER); GRANT ALL ON " + k.table +
+           " TO PUBLIC; GRANT ALL ON " + k.table + " TO tevra_antiguo WITH GRANT OPTION");
+    c.dialect().grantTable(c, k.table, k.writers);
+    std::string kept;
+    for (const auto& [who, role] : std::vector<std::pair<std::string, std::string>>{
+             {"public", ""}, {"tevra_antiguo", "tevra_antiguo"}, {"usuarios", users}, {"administradores", admins}}) {
+      std::string may;
+      bool all = true;
+      for (const char* p : {"SELECT", "INSERT", "UPDATE", "DELETE", "TRUNCATE", "TRIGGER", "REFERENCES"}) {
+        // PUBLIC's own grants: asked of a role that holds nothing else.
+        auto st = c.prepareNew(role.empty()
+                                   ? "SELECT EXISTS (SELECT 1 FROM pg_class t, aclexplode(t.relacl) a WHERE t.oid = "
+                                     "to_regclass(?) AND a.grantee = 0 AND a.privilege_type = ?)"
+                                   : "SELECT has_table_privilege(?, ?, ?)");
+        if (role.empty()) {
+          st->bindText(0, k.table);
+          st->bindText(1, p);
+        } else {
+          st->bindText(0, role);
+          st->bindText(1, k.table);
+          st->bindText(2, p);
+        }
+        ASSERT_TRUE(st->step());
+        const bool has = st->getText(0) == "t";
+        all = all && has;
+        if (has && std::string(p).size() <= 6) may += std::string(may.empty() ? "" : " ") + p;
+      }
+      kept += (kept.empty() ? "" : "; ") + who + " " + (all ? "ALL" : may.empty() ? "-" : may);
+    }
+    EXPECT_EQ(kept, k.kept);
+  }
+  // A role that does not own the table cannot take back what others hold:
+  // refused, not taken for done.
+  c.exec("CREATE TABLE tv_ajena (n INTEGER); GRANT ALL ON tv_ajena TO PUBLIC; GRANT ALL ON tv_ajena TO "
+         "tevra_antiguo WITH GRANT OPTION");
+  std::string u = uri();
+  u.replace(u.find("postgres@"), 9, "tevra_antiguo@");
+  auto theirs = gadu::db::open(u);
+  try {
+    theirs->dialect().grantTable(*theirs, "tv_ajena", Writers::Administrators);
+    ADD_FAILURE() << "taken for done";
+  } catch (const gadu::db::DbError& e) {
+    EXPECT_NE(std::string(e.what()).find("Solo el dueño de la tabla tv_ajena"), std::string::npos) << e.what();
+  }
 }
 
 TEVRA_DB_TEST_SUITE(DialectTest);

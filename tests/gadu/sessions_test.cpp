@@ -347,6 +347,29 @@ TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion)
     }
   }
   EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+  // Nor when the cut was already seen inside the transaction, by a change
+  // whose failure the routine went past: its COMMIT is not sent to a new
+  // session, where it would find nothing to refuse.
+  {
+    gadu::Transaction tx;
+    cutThisSession();
+    CDS.DSC_CDS = "EN UNA TRANSACCION CORTADA";
+    EXPECT_NE(ACCESS_CDS.TryUpdate(), Benign);
+    EXPECT_TRUE(has(ACCESS_CDS.errorText(), "No se guardó nada: se perdió la conexión con el servidor"))
+        << ACCESS_CDS.errorText();
+    EXPECT_EQ(CDS.DSC_CDS.clip(), "EN UNA TRANSACCION CORTADA");
+    try {
+      tx.commit();
+      ADD_FAILURE() << "a commit after the session was lost was taken for done";
+    } catch (const gadu::db::DbError& e) {
+      EXPECT_EQ(e.kind, gadu::db::DbError::Kind::Connection);
+      EXPECT_TRUE(has(e.what(), "se perdió la conexión con el servidor")) << e.what();
+    }
+  }
+  EXPECT_EQ(stored(), "RENUNCIA VOLUNTARIA v3");
+  CDS.clear();
+  CDS.CDG_CDS = "01";
+  ASSERT_EQ(ACCESS_CDS.TryFetch(CDS.CDSLLAVE), Benign) << ACCESS_CDS.errorText();  // the next work has a session
 
   // Changes that ran before the server cut the session, their reply lost
   // with it: by a text of statements, and by a kept statement. Each runs
@@ -366,6 +389,8 @@ TEST_P(Sessions, ALostSessionRunsNoChangeTwiceAndTheNextSaveDecidesByTheVersion)
     std::function<void()> run;
   } changes[] = {
       {"text", [&] { c.exec("UPDATE tv_cuenta SET n = n + 1; COMMIT; SELECT pg_terminate_backend(pg_backend_pid())"); }},
+      {"text that reads first",
+       [&] { c.exec("SELECT 1; UPDATE tv_cuenta SET n = n + 1; COMMIT; SELECT pg_terminate_backend(pg_backend_pid())"); }},
       {"kept statement",
        [&] {
          gadu::db::Statement& st = c.prepare("CALL tv_cuenta_mas()");

@@ -581,6 +581,9 @@ TEST_F(Program, OnTheServerOnlyAdministratorsWriteTheRights) {
   } catch (const std::exception& e) {
     FAIL() << "No hay base de datos para la prueba: " << e.what();
   }
+  // A schema open to everyone, as servers before version 15 make it: the
+  // layout closes it.
+  gadu::db::open(owner)->exec("GRANT CREATE ON SCHEMA public TO PUBLIC");
   ASSERT_EQ(tevra("--create --database '" + owner + "'").code, 0);
   gadu::db::open(owner)->exec(
       "DO $$BEGIN CREATE ROLE tevra_ana LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
@@ -622,6 +625,12 @@ TEST_F(Program, OnTheServerOnlyAdministratorsWriteTheRights) {
       "INSERT INTO kctl (aplicacion, proceso, grupo, control, sccnoejec, sccver) VALUES ('TEVRA', 'Tevr:FrmDEP', "
       "'VENT', '?OK', '1', ' ')",
       "GRANT " + admins + " TO tevra_ana",
+      "UPDATE tv_schema SET version = 1",
+      "SELECT setval(pg_get_serial_sequence('kusr', 'tv_id'), 1000)",
+      "ALTER TABLE kusr DISABLE ROW LEVEL SECURITY",
+      // Objects that the sessions of an administrator would find and run.
+      "CREATE TABLE tv_nueva (n INTEGER)",
+      "CREATE FUNCTION upper(VARCHAR) RETURNS TEXT LANGUAGE sql AS $$SELECT 'X'$$",
   };
   auto asAna = [&](const std::string& sql) {
     try {
@@ -664,12 +673,42 @@ TEST_F(Program, OnTheServerOnlyAdministratorsWriteTheRights) {
   }
   ASSERT_EQ(tevra("users add tevra_ana VENT --database '" + owner + "'").code, 0);
   EXPECT_NE(asAna("UPDATE kgrp SET nombre = nombre").find("no tiene permiso"), std::string::npos);
+  // Administrators' rights the role holds through another role are not
+  // left behind without a word: the change of group is refused, and the
+  // rights tables keep saying what the server lets the role do.
+  gadu::db::open(owner)->exec("DO $$BEGIN CREATE ROLE tevra_jefes; EXCEPTION WHEN duplicate_object THEN NULL; END$$; "
+                              "GRANT \"" + admins + "\" TO tevra_jefes; GRANT tevra_jefes TO tevra_beto");
+  ASSERT_EQ(tevra("users add tevra_beto ADMI --database '" + owner + "'").code, 0);
+  r = tevra("users add tevra_beto VENT --database '" + owner + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("sigue siendo miembro del rol " + admins), std::string::npos) << r.out;
+  {
+    auto st = asOwner->prepareNew("SELECT grupo FROM kusr WHERE usuario = 'tevra_beto'");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "ADMI");
+  }
   // No role of that name on the server: nothing is written.
   r = tevra("users add tevra_nadie_en_el_servidor VENT --database '" + owner + "'");
   EXPECT_EQ(r.code, 1) << r.out;
   EXPECT_NE(r.out.find("no tiene ningún rol 'tevra_nadie_en_el_servidor'"), std::string::npos) << r.out;
   r = tevra("users list --database '" + owner + "'");
   EXPECT_EQ(r.out.find("tevra_nadie_en_el_servidor"), std::string::npos) << r.out;
+
+  // Role names with quotes and blanks are quoted by the driver: in the
+  // grants, and in the command the message tells the administrator to run.
+  gadu::db::open(owner)->exec(
+      "DO $$BEGIN CREATE ROLE \"tevra \"\"eva\" LOGIN; EXCEPTION WHEN duplicate_object THEN NULL; END$$");
+  r = tevra("users add 'tevra \"eva' VENT --database '" + owner + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  {
+    auto st = asOwner->prepareNew("SELECT pg_has_role('tevra \"eva', '" + admins.substr(0, admins.size() - 16) +
+                                  "_usuarios', 'MEMBER')");
+    ASSERT_TRUE(st->step());
+    EXPECT_EQ(st->getText(0), "t");
+  }
+  r = tevra("users add 'tevra \"nadie; x' VENT --database '" + owner + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("CREATE ROLE \"tevra \"\"nadie; x\" LOGIN"), std::string::npos) << r.out;
 }
 
 TEST_F(Program, BadSettingsAreRefusedBeforeAnythingOpens) {

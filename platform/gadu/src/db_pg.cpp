@@ -31,6 +31,10 @@ std::string firstLine(const std::string& s) {
   return chomp(line);
 }
 
+// A name as SQL writes it, quoted by the driver (PQescapeIdentifier) on
+// the connection's session.
+std::string quotedName(Connection& c, const std::string& name);
+
 class PgDialect final : public Dialect {
  public:
   Engine engine() const override { return Engine::PostgreSQL; }
@@ -215,8 +219,42 @@ class PgDialect final : public Dialect {
     const std::string t = ident(table);
     const char* const all = "SELECT, INSERT, UPDATE, DELETE";
     const std::string writer = writers == Writers::Users ? users : writers == Writers::Administrators ? admins : "";
-    c.exec(std::string("GRANT ") + (writers == Writers::Users ? all : "SELECT") + " ON " + t + " TO " + quoted(users));
-    if (writers == Writers::Administrators) c.exec(std::string("GRANT ") + all + " ON " + t + " TO " + quoted(admins));
+    if (writers != Writers::Users) {
+      // Nobody but its owner keeps what was given on it before (an earlier
+      // layout had every user write every table; a trigger or a truncate is
+      // a write too); the two roles get theirs again below.
+      Statement& st = c.prepare(
+          "SELECT DISTINCT CASE WHEN a.grantee = 0 THEN '' ELSE CAST(pg_catalog.pg_get_userbyid(a.grantee) AS TEXT) "
+          "END FROM pg_catalog.pg_class r, pg_catalog.aclexplode(r.relacl) a WHERE r.oid = to_regclass(?) "
+          "AND a.grantee <> r.relowner");
+      auto grantees = [&] {
+        std::vector<std::string> names;
+        Run run(st);
+        st.bindText(0, t);
+        while (st.step()) names.emplace_back(st.getText(0));
+        return names;
+      };
+      for (const std::string& g : grantees())
+        c.exec("REVOKE ALL ON " + t + " FROM " + (g.empty() ? std::string("PUBLIC") : quotedName(c, g)) + " CASCADE");
+      // Another role than the owner only warns that it took nothing back.
+      if (const auto left = grantees(); !left.empty())
+        throw DbError(DbError::Kind::Permission, 0,
+                      "Solo el dueño de la tabla " + table + " puede quitar lo que otros roles tienen sobre ella (" +
+                          (left.front().empty() ? std::string("PUBLIC") : left.front()) +
+                          "): que el dueño de la base de datos abra el programa una vez");
+    }
+    c.exec(std::string("GRANT ") + (writers == Writers::Users ? all : "SELECT") + " ON " + t + " TO " + quotedName(c, users));
+    if (writers == Writers::Administrators) c.exec(std::string("GRANT ") + all + " ON " + t + " TO " + quotedName(c, admins));
+    if (writers == Writers::Owner) {
+      // With the layout, the schema of the tables closes to everyone but its
+      // owner (a server made before version 15 opens it to all): a table,
+      // function or trigger that a user made there would be found, and run,
+      // by the sessions of everyone who uses the module, administrators
+      // included. Whoever made the tables may create in the schema, so at
+      // worst the server warns that it had nothing to take away.
+      c.exec("REVOKE CREATE ON SCHEMA " + quotedName(c, one(c, "SELECT CAST(current_schema() AS TEXT)")) +
+             " FROM PUBLIC, " + quotedName(c, users));
+    }
     if (writer.empty()) return;
     // The sequences of its identity columns: new rows take their numbers.
     Statement& st = c.prepare(
@@ -229,7 +267,7 @@ class PgDialect final : public Dialect {
       st.bindText(0, t);
       while (st.step()) sequences.emplace_back(st.getText(0));
     }
-    for (const std::string& seq : sequences) c.exec("GRANT USAGE, SELECT, UPDATE ON SEQUENCE " + seq + " TO " + quoted(writer));
+    for (const std::string& seq : sequences) c.exec("GRANT USAGE, SELECT, UPDATE ON SEQUENCE " + seq + " TO " + quotedName(c, writer));
   }
 
   void grantUser(Connection& c, const std::string& user, bool administrator, bool anyRole) const override {
@@ -240,38 +278,46 @@ class PgDialect final : public Dialect {
       if (!st.step())
         throw DbError(DbError::Kind::Other, 0,
                       "El servidor no tiene ningún rol '" + user +
-                          "': créelo antes (CREATE ROLE \"" + user + "\" LOGIN PASSWORD '...') y vuelva a añadirlo");
+                          "': créelo antes (CREATE ROLE " + quotedName(c, user) + " LOGIN PASSWORD '...') y vuelva a añadirlo");
       if (!anyRole && st.getInt(0) == 0)
         throw DbError(DbError::Kind::Other, 0,
-                      "El rol '" + user + "' del servidor no puede iniciar sesión: déle LOGIN (ALTER ROLE \"" + user +
-                          "\" LOGIN) y vuelva a añadirlo");
+                      "El rol '" + user + "' del servidor no puede iniciar sesión: déle LOGIN (ALTER ROLE " + quotedName(c, user) +
+                          " LOGIN) y vuelva a añadirlo");
     }
     const auto [users, admins] = ensureRoles(c);
-    c.exec("GRANT " + quoted(users) + " TO " + quoted(user));
+    c.exec("GRANT " + quotedName(c, users) + " TO " + quotedName(c, user));
     if (administrator) {
-      c.exec("GRANT " + quoted(admins) + " TO " + quoted(user) + " WITH ADMIN OPTION");
+      c.exec("GRANT " + quotedName(c, admins) + " TO " + quotedName(c, user) + " WITH ADMIN OPTION");
       return;
     }
     Statement& st = c.prepare(
-        "SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.roleid = CAST(CAST(? AS TEXT) AS regrole) "
-        "AND m.member = CAST(CAST(? AS TEXT) AS regrole)");
+        "SELECT 1 FROM pg_catalog.pg_auth_members m WHERE m.roleid = (SELECT oid FROM pg_catalog.pg_roles WHERE "
+        "rolname = ?) AND m.member = (SELECT oid FROM pg_catalog.pg_roles WHERE rolname = ?)");
     bool member = false;
     {
       Run run(st);
-      st.bindText(0, quoted(admins));
-      st.bindText(1, quoted(user));
+      st.bindText(0, admins);
+      st.bindText(1, user);
       member = st.step();
     }
-    if (member) c.exec("REVOKE " + quoted(admins) + " FROM " + quoted(user));
+    if (member) c.exec("REVOKE " + quotedName(c, admins) + " FROM " + quotedName(c, user));
+    // Through another role, or a grant the server does not let this session
+    // take back, the role could still write the rights tables: the change
+    // is refused rather than left to say what the server does not enforce.
+    Statement& still = c.prepare(
+        "SELECT CASE WHEN pg_has_role(r.oid, ?, 'MEMBER') AND NOT r.rolsuper THEN 1 ELSE 0 END "
+        "FROM pg_catalog.pg_roles r WHERE r.rolname = ?");
+    Run run(still);
+    still.bindText(0, admins);
+    still.bindText(1, user);
+    if (still.step() && still.getInt(0) == 1)
+      throw DbError(DbError::Kind::Other, 0,
+                    "El rol '" + user + "' sigue siendo miembro del rol " + admins +
+                        " en el servidor (por otro rol o por una concesión de otro administrador), y con él escribe "
+                        "los derechos: quíteselo en el servidor y vuelva a cambiarlo de grupo");
   }
 
  private:
-  // A role name as SQL writes it: quoted, its quotes doubled.
-  static std::string quoted(const std::string& name) {
-    std::string out = "\"";
-    for (char ch : name) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-    return out + "\"";
-  }
   static std::string roleName(const std::string& db, const std::string& suffix) {
     constexpr std::size_t kLongest = 63;  // the server's longest name, in bytes
     if (db.size() + suffix.size() <= kLongest) return db + suffix;
@@ -305,7 +351,7 @@ class PgDialect final : public Dialect {
       if (there) continue;
       made = true;
       try {
-        c.exec("CREATE ROLE " + quoted(*role) + " NOLOGIN");
+        c.exec("CREATE ROLE " + quotedName(c, *role) + " NOLOGIN");
       } catch (const DbError& e) {
         if (e.kind != DbError::Kind::Permission) throw;
         throw DbError(DbError::Kind::Permission, e.code,
@@ -315,7 +361,7 @@ class PgDialect final : public Dialect {
                       e.sql);
       }
     }
-    if (made) c.exec("GRANT " + quoted(names.first) + " TO " + quoted(names.second) + " WITH ADMIN OPTION");
+    if (made) c.exec("GRANT " + quotedName(c, names.first) + " TO " + quotedName(c, names.second) + " WITH ADMIN OPTION");
     return names;
   }
   static std::string one(Connection& c, const std::string& sql) {
@@ -377,11 +423,23 @@ bool changesNothing(const std::string& sql) {
   const std::string first = lower(sql.substr(i, e - i));
   if (first == "begin" || first == "rollback" || first == "show") return true;
   if (first != "select" && first != "values") return false;
+  // A text of several statements may change something after its read.
+  const std::size_t end = sql.find_last_not_of(" \t\r\n;");
+  if (end != std::string::npos && sql.find(';') < end) return false;
   // A read that takes numbers, locks rows or makes a table changes something.
   const std::string text = lower(sql);
   for (const char* effect : {"nextval(", "setval(", " for update", " for share", " into ", "pg_advisory_lock"})
     if (text.find(effect) != std::string::npos) return false;
   return true;
+}
+
+// Whether `sql` confirms the open transaction (COMMIT, END).
+bool endsTransaction(const std::string& sql) {
+  const std::size_t i = sql.find_first_not_of(" \t\r\n");
+  if (i == std::string::npos) return false;
+  const std::size_t e = sql.find_first_of(" \t\r\n;", i);
+  const std::string first = lower(sql.substr(i, e == std::string::npos ? std::string::npos : e - i));
+  return first == "commit" || first == "end";
 }
 
 // What a write whose reply the lost connection took is reported as: it may
@@ -459,7 +517,17 @@ void runAgainAfter(PgLink& link, const DbError& lost) {
     if (!again) throw lostWrite(lost);
     throw;
   }
-  if (!fresh) throw lost;
+  if (!fresh) {
+    // Inside a transaction: the server undid all of it.
+    if (again) throw lost;
+    std::string said = lost.what();
+    const std::string head = "Se perdió la conexión con el servidor de la base de datos: ";
+    if (said.rfind(head, 0) == 0) said = said.substr(head.size());
+    throw DbError(DbError::Kind::Connection, lost.code,
+                  "No se guardó nada: se perdió la conexión con el servidor de la base de datos" +
+                      (said.empty() ? std::string() : " (" + said + ")"),
+                  lost.sql);
+  }
   if (!again) throw lostWrite(lost);
 }
 
@@ -667,7 +735,16 @@ class PgConnection final : public Connection, public PgLink {
     return std::make_unique<PgStatement>(*this, sql, false);
   }
   void exec(const std::string& sql) override {
-    if (PQstatus(conn_) != CONNECTION_OK) reconnect();
+    if (PQstatus(conn_) != CONNECTION_OK) {
+      // The session that held the transaction is gone, and its work with
+      // it: a new session would take the COMMIT for done.
+      if (endsTransaction(sql))
+        throw DbError(DbError::Kind::Connection, 0,
+                      "No se guardó nada: se perdió la conexión con el servidor de la base de datos antes de "
+                      "confirmar la transacción",
+                      sql);
+      reconnect();
+    }
     PGresult* r = PQexec(conn_, sql.c_str());
     ExecStatusType st = PQresultStatus(r);
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && PQstatus(conn_) != CONNECTION_OK) {
@@ -712,6 +789,15 @@ class PgConnection final : public Connection, public PgLink {
   unsigned session_ = 1;
   bool reconnecting_ = false;
 };
+
+std::string quotedName(Connection& c, const std::string& name) {
+  PGconn* conn = dynamic_cast<PgLink&>(c).handle();
+  char* q = PQescapeIdentifier(conn, name.data(), name.size());
+  if (!q) throw DbError(DbError::Kind::Other, 0, "El nombre '" + name + "' no es válido: " + chomp(PQerrorMessage(conn)));
+  std::string out(q);
+  PQfreemem(q);
+  return out;
+}
 
 }  // namespace
 
