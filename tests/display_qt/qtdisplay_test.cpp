@@ -19,7 +19,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "display/qt/listview.h"
 #include "display/qt/qtdisplay.h"
@@ -470,6 +473,25 @@ TEST_F(QtDisplayTest, AlertedKeysBecomeAlertKeyEvents) {
   EXPECT_EQ(ev[0].key, rt::KeyAltF12);
   EXPECT_EQ(ev[0].control, number("?LOC:CODE"));
   EXPECT_EQ(ev[1].key, rt::KeyHistory);
+}
+
+TEST_F(QtDisplayTest, WhatAKeyHandlerThrowsIsLoggedAndStaysInsideQt) {
+  const std::filesystem::path log = std::filesystem::temp_directory_path() /
+                                    ("tevra-qtkey-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
+  std::filesystem::remove(log);
+  rt::setLogFile(log.string());
+  // A widget tied to a control the window does not have: Enter there throws.
+  focus("?LOC:NAME");
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QApplication::focusWidget()->setProperty("rtControl", 999);
+  QTest::keyClick(handle(), Qt::Key_Return);
+  EXPECT_TRUE(events().empty());  // the key was taken, nothing queued
+  rt::setLogFile("");
+  std::ifstream in(log);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("al tratar una tecla: "), std::string::npos) << text.str();
+  std::filesystem::remove(log);
 }
 
 // Answers a message box by pressing the button named.

@@ -12,19 +12,12 @@
 #include <deque>
 #include <map>
 
+#include "display/qt/viewhost.h"
 #include "display/qt/windowview.h"
 
 namespace qtd {
 
 namespace {
-
-std::string lowerTrim(const std::string& s) {
-  std::string out;
-  for (char ch : s) out += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
-  return out;
-}
 
 QString boxText(const std::string& text) {
   QString t = QString::fromStdString(text);
@@ -32,36 +25,21 @@ QString boxText(const std::string& text) {
   return t;
 }
 
-}  // namespace
-
-int standardIconFor(const std::string& iconName, const std::string& label) {
-  std::string n = lowerTrim(iconName);
-  // Drop the extension and the blanks some names carry ("Salir  2.ico").
-  if (auto dot = n.rfind('.'); dot != std::string::npos) n = n.substr(0, dot);
-  std::string key;
-  for (char ch : n)
-    if (ch != ' ') key += ch;
-  // "STD:HELP": an icon of the system's own.
-  if (key.rfind("std:", 0) == 0) key = key.substr(4);
-  static const std::map<std::string, QStyle::StandardPixmap> icons = {
-      {"aceptar", QStyle::SP_DialogOkButton},       {"cancelar", QStyle::SP_DialogCancelButton},
-      {"insertar", QStyle::SP_FileIcon},            {"cambiar", QStyle::SP_FileDialogDetailedView},
-      {"borrar", QStyle::SP_TrashIcon},             {"seleccionar", QStyle::SP_DialogApplyButton},
-      {"salir", QStyle::SP_DialogCloseButton},      {"salir2", QStyle::SP_DialogCloseButton},
-      {"add", QStyle::SP_FileDialogNewFolder},      {"stopwtch", QStyle::SP_BrowserStop},
-      {"cbtalim", QStyle::SP_FileDialogInfoView},   {"cttalim", QStyle::SP_DirIcon},
-      {"ayuda", QStyle::SP_DialogHelpButton},       {"help", QStyle::SP_DialogHelpButton},
-      {"buscar", QStyle::SP_FileDialogContentsView}, {"imprimir", QStyle::SP_DriveNetIcon},
-  };
-  if (auto it = icons.find(key); it != icons.end()) return it->second;
-  // The help button shows the system's help icon.
-  if (key.empty() && lowerTrim(label) == "?help") return QStyle::SP_DialogHelpButton;
-  return -1;
+// Nothing may leave a Qt handler: what a handler threw is logged, and the
+// model stays as it was.
+void logCaught(const char* where) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    rt::logLine(std::string(where) + ": " + e.what());
+  } catch (...) {
+    rt::logLine(std::string(where) + ": error desconocido");
+  }
 }
 
-class WindowView;
+}  // namespace
 
-struct QtDisplay::Impl : QObject {
+struct QtDisplay::Impl : QObject, ViewHost {
   explicit Impl(QtDisplay& d) : display(d) {
     qApp->installEventFilter(this);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
@@ -70,11 +48,17 @@ struct QtDisplay::Impl : QObject {
         WindowView* b = to ? viewOfWidget(to) : nullptr;
         if (b) b->focusMoved(a == b ? from : nullptr, to);
       } catch (...) {
-        // Nothing may leave a Qt handler; the model stays as it was.
+        logCaught("al mover el foco");
       }
     });
   }
   ~Impl() override { qApp->removeEventFilter(this); }
+
+  // ViewHost
+  void post(rt::Window& w, const rt::Event& e, std::function<void()> apply) override {
+    display.post(w, e, std::move(apply));
+  }
+  bool quitting() const override { return display.quitting(); }
 
   WindowView* viewOfWidget(const QWidget* w) const {
     if (!w) return nullptr;
@@ -103,6 +87,7 @@ struct QtDisplay::Impl : QObject {
       }
       return v->windowKey(w, k);
     } catch (...) {
+      logCaught("al tratar una tecla");
       return true;
     }
   }
@@ -198,7 +183,7 @@ bool QtDisplay::screenshot(const std::string& path, bool boxes) const {
 
 void QtDisplay::opened(rt::Window& w) {
   QWidget* under = topWidget();
-  auto v = std::make_unique<WindowView>(*this, w);
+  auto v = std::make_unique<WindowView>(*d_, w);
   WindowView* raw = v.get();
   d_->views[&w] = std::move(v);
   d_->order.push_back(&w);
@@ -318,18 +303,21 @@ const ButtonSpec kButtons[] = {
 };
 }  // namespace
 
+// While a box waits for the user the runtime's work pauses (no wait
+// cursor over the box); it goes on when the box is answered.
+struct QtDisplay::WorkPause {
+  explicit WorkPause(QtDisplay& d) : display(d), resume(d.d_->working) { display.endWork(); }
+  ~WorkPause() {
+    if (resume) display.beginWork();
+  }
+  QtDisplay& display;
+  bool resume;
+};
+
 int QtDisplay::message(const rt::MessageBox& box) {
   if (quitting_) return box.defaultButton;
   // The user answers: no wait cursor over the box; the work goes on after.
-  const bool wasWorking = d_->working;
-  endWork();
-  struct Resume {
-    QtDisplay& d;
-    bool on;
-    ~Resume() {
-      if (on) d.beginWork();
-    }
-  } resume{*this, wasWorking};
+  WorkPause pause(*this);
   QMessageBox mb(topWidget());
   mb.setWindowTitle(QString::fromStdString(box.caption));
   mb.setText(boxText(box.text));
@@ -383,15 +371,7 @@ int QtDisplay::message(const rt::MessageBox& box) {
 
 bool QtDisplay::stop(const std::string& text) {
   if (quitting_) return true;
-  const bool wasWorking = d_->working;
-  endWork();
-  struct Resume {
-    QtDisplay& d;
-    bool on;
-    ~Resume() {
-      if (on) d.beginWork();
-    }
-  } resume{*this, wasWorking};
+  WorkPause pause(*this);
   QMessageBox mb(topWidget());
   mb.setWindowTitle(QStringLiteral("Error"));
   mb.setIcon(QMessageBox::Critical);

@@ -97,6 +97,7 @@ class QtDisplay : public rt::Display {
 
  private:
   struct Impl;
+  struct WorkPause;
   void beginWork();
   void endWork();
   void working();
@@ -104,10 +105,5 @@ class QtDisplay : public rt::Display {
   Driver* driver_ = nullptr;
   bool quitting_ = false;
 };
-
-// Maps an icon file named by a window definition ("Aceptar.ICO",
-// "Salir  2.ico") to a standard pixmap of the style; answers -1 when the
-// name is not known (the button shows its text only).
-int standardIconFor(const std::string& iconName, const std::string& label);
 
 }  // namespace qtd

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QToolTip>
 #include <algorithm>
+#include <map>
 
 #include "runtime/values.h"
 #include "runtime/window.h"
@@ -89,5 +90,42 @@ bool ShownText::event(QEvent* e) {
 }
 
 QString withoutMnemonic(const QString& s) { return QString::fromStdString(rt::withoutMnemonic(s.toStdString())); }
+
+namespace {
+
+std::string lowerTrim(const std::string& s) {
+  std::string out;
+  for (char ch : s) out += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+  return out;
+}
+
+}  // namespace
+
+int standardIconFor(const std::string& iconName, const std::string& label) {
+  std::string n = lowerTrim(iconName);
+  // Drop the extension and the blanks some names carry ("Salir  2.ico").
+  if (auto dot = n.rfind('.'); dot != std::string::npos) n = n.substr(0, dot);
+  std::string key;
+  for (char ch : n)
+    if (ch != ' ') key += ch;
+  // "STD:HELP": an icon of the system's own.
+  if (key.rfind("std:", 0) == 0) key = key.substr(4);
+  static const std::map<std::string, QStyle::StandardPixmap> icons = {
+      {"aceptar", QStyle::SP_DialogOkButton},       {"cancelar", QStyle::SP_DialogCancelButton},
+      {"insertar", QStyle::SP_FileIcon},            {"cambiar", QStyle::SP_FileDialogDetailedView},
+      {"borrar", QStyle::SP_TrashIcon},             {"seleccionar", QStyle::SP_DialogApplyButton},
+      {"salir", QStyle::SP_DialogCloseButton},      {"salir2", QStyle::SP_DialogCloseButton},
+      {"add", QStyle::SP_FileDialogNewFolder},      {"stopwtch", QStyle::SP_BrowserStop},
+      {"cbtalim", QStyle::SP_FileDialogInfoView},   {"cttalim", QStyle::SP_DirIcon},
+      {"ayuda", QStyle::SP_DialogHelpButton},       {"help", QStyle::SP_DialogHelpButton},
+      {"buscar", QStyle::SP_FileDialogContentsView}, {"imprimir", QStyle::SP_DriveNetIcon},
+  };
+  if (auto it = icons.find(key); it != icons.end()) return it->second;
+  // The help button shows the system's help icon.
+  if (key.empty() && lowerTrim(label) == "?help") return QStyle::SP_DialogHelpButton;
+  return -1;
+}
 
 }  // namespace qtd

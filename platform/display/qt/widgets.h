@@ -1,4 +1,5 @@
-// Small widgets of the Qt display that Qt has no exact match for.
+// Small widgets of the Qt display that Qt has no exact match for, and the
+// helpers of how captions and icons look.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -70,5 +71,10 @@ class ShownText : public QFrame {
 
 // Text of a caption without its mnemonic marks ("&Insertar" -> "Insertar").
 QString withoutMnemonic(const QString& s);
+
+// Maps an icon file named by a window definition ("Aceptar.ICO",
+// "Salir  2.ico") to a standard pixmap of the style; answers -1 when the
+// name is not known (the button shows its text only).
+int standardIconFor(const std::string& iconName, const std::string& label);
 
 }  // namespace qtd

@@ -1,5 +1,10 @@
 // One open runtime window on screen: the widgets built from its controls,
 // laid out in definition order, and the translation of input into events.
+// Its files: windowview.cpp (the view itself, its events, its size and
+// its return to the front), windowlayout.cpp (the rows and columns of a
+// container), windowbuild.cpp (the widget of each kind of control),
+// windowkeys.cpp (keys, Tab and the focus) and windowsync.cpp (the model
+// shown on the widgets).
 #pragma once
 
 #include <QWidget>
@@ -7,22 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "display/qt/viewhost.h"
 #include "runtime/window.h"
 
 class QLabel;
 class QBoxLayout;
 class QStatusBar;
 class QKeyEvent;
+class QTabWidget;
 
 namespace qtd {
 
-class QtDisplay;
 class ListView;
 
 class WindowView : public QWidget {
   Q_OBJECT
  public:
-  WindowView(QtDisplay& display, rt::Window& w);
+  WindowView(ViewHost& host, rt::Window& w);
   ~WindowView() override;
 
   rt::Window& model() { return w_; }
@@ -66,10 +72,34 @@ class WindowView : public QWidget {
     bool edited = false;        // typed into since it last took the focus
     bool collapsible = false;   // a string alone in its row: hidden while blank
   };
+  // What a builder makes of a control: the widget it shows as and the one
+  // that takes the keyboard (null for none).
+  struct Built {
+    QWidget* widget = nullptr;
+    QWidget* focus = nullptr;
+  };
+  struct RowPlacer;  // lays a container's rows out (windowlayout.cpp)
   void post(rt::EventKind kind, int control, int value = 0, int key = 0, std::string text = {});
+  Slot& slotOf(int number) { return slots_[static_cast<std::size_t>(number - 1)]; }
+  const Slot& slotOf(int number) const { return slots_[static_cast<std::size_t>(number - 1)]; }
   void build();
   void buildChildren(int parent, QBoxLayout* into);
   QWidget* buildControl(int number);
+  // The builders of each kind of control.
+  Built buildOfKind(int number);
+  Built buildString(const rt::ControlDef& def);
+  Built buildEntry(int number);
+  Built buildSpin(int number);
+  Built buildCheck(int number);
+  Built buildDropList(int number);
+  Built buildGroup(int number);
+  Built buildRadio(int number);
+  Built buildList(int number);
+  Built buildButton(int number);
+  Built buildSheet(int number);
+  // The list's input as events; a popup entry presses the button it names.
+  void listCallbacks(ListView& list, int number);
+  void pressPopupEntry(int list, int entry);
   void acceptEdited(int number);
   std::string typedText(int number) const;
   int defaultButton() const;
@@ -80,11 +110,17 @@ class WindowView : public QWidget {
   // order and wrapping around; 0 when none takes the keyboard.
   int nextStop(int from, bool back) const;
   void syncControl(rt::Control& c);
+  // Whether control `c` takes room on screen now.
+  bool showsNow(const rt::Control& c, const Slot& s) const;
+  void syncTab(const rt::Control& c, QWidget* page);
+  void syncSheet(const rt::Control& c, QTabWidget* sheet);
+  void followFocus();  // the model moved the focus
+  void firstFocus();   // the first control that takes the keyboard has it
   void syncStatus();
   void setTabOrder();
   bool holdsList(int number) const;  // a list is `number` or lies inside it
 
-  QtDisplay& display_;
+  ViewHost& host_;
   rt::Window& w_;
   std::vector<Slot> slots_;  // index = control number - 1
   QStatusBar* status_ = nullptr;

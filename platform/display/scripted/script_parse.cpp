@@ -170,6 +170,17 @@ void rowCells(LineReader& r, Step& s) {
   s.hasText = true;
 }
 
+void setText(Step& s, std::string t) {
+  s.text = t;
+  s.texts = {std::move(t)};
+  s.hasText = true;
+}
+
+void setNumber(Step& s, int n) {
+  s.number = n;
+  s.hasNumber = true;
+}
+
 Check flagCheck(const std::string& w) {
   if (w == "hidden") return Check::Hidden;
   if (w == "visible") return Check::Visible;
@@ -180,86 +191,70 @@ Check flagCheck(const std::string& w) {
   return Check::None;
 }
 
+// Whether `w` names a check on a control (read with the control's label).
+bool controlCheck(const std::string& w) {
+  return flagCheck(w) != Check::None || w == "rows" || w == "row" || w == "selected" || w == "highlighted" ||
+         w == "tab";
+}
+
+// What follows the label and the word `w` of a check on a control.
+void readControlCheck(LineReader& r, Step& s, const std::string& w) {
+  if (Check c = flagCheck(w); c != Check::None) {
+    s.check = c;
+  } else if (w == "rows") {
+    s.check = Check::Rows;
+    setNumber(s, r.number("the number of rows"));
+  } else if (w == "row") {
+    s.check = Check::Row;
+    setNumber(s, r.number("a row number"));
+    rowCells(r, s);
+  } else if (w == "selected" || w == "highlighted") {
+    s.check = Check::Highlighted;
+    setNumber(s, r.number("a row number"));
+  } else if (w == "tab") {
+    s.check = Check::Tab;
+    setNumber(s, r.number("a tab number"));
+  }
+}
+
 void readExpect(LineReader& r, Step& s) {
-  auto setText = [&](std::string t) {
-    s.text = t;
-    s.texts = {std::move(t)};
-    s.hasText = true;
-  };
-  auto setNumber = [&](int n) {
-    s.number = n;
-    s.hasNumber = true;
-  };
   if (r.atLabel()) {  // expect ?LABEL ...
     s.label = r.label();
     if (r.atText()) {
       s.check = Check::Value;
-      setText(r.text());
+      setText(s, r.text());
       return;
     }
     std::string w = lower(r.word("a text in double quotes, or hidden, visible, disabled, enabled, readonly, focus, rows, row, selected or tab"));
-    if (Check c = flagCheck(w); c != Check::None) {
-      s.check = c;
-    } else if (w == "rows") {
-      s.check = Check::Rows;
-      setNumber(r.number("the number of rows"));
-    } else if (w == "row") {
-      s.check = Check::Row;
-      setNumber(r.number("a row number"));
-      rowCells(r, s);
-    } else if (w == "selected" || w == "highlighted") {
-      s.check = Check::Highlighted;
-      setNumber(r.number("a row number"));
-    } else if (w == "tab") {
-      s.check = Check::Tab;
-      setNumber(r.number("a tab number"));
-    } else {
-      r.fail("unknown expectation '" + w + "' after the label");
-    }
+    if (!controlCheck(w)) r.fail("unknown expectation '" + w + "' after the label");
+    readControlCheck(r, s, w);
     return;
   }
   std::string w = lower(r.word("what to expect"));
-  if (Check c = flagCheck(w); c != Check::None) {
-    s.check = c;
+  if (controlCheck(w)) {  // expect WORD ?LABEL ...
     s.label = r.label();
+    readControlCheck(r, s, w);
   } else if (w == "title") {
     s.check = Check::Title;
-    setText(r.text());
+    setText(s, r.text());
   } else if (w == "status") {
     s.check = Check::Status;
-    setNumber(r.number("a status zone (from 1)"));
-    setText(r.text());
-  } else if (w == "rows") {
-    s.check = Check::Rows;
-    s.label = r.label();
-    setNumber(r.number("the number of rows"));
-  } else if (w == "row") {
-    s.check = Check::Row;
-    s.label = r.label();
-    setNumber(r.number("a row number"));
-    rowCells(r, s);
-  } else if (w == "highlighted" || w == "selected") {
-    s.check = Check::Highlighted;
-    s.label = r.label();
-    setNumber(r.number("a row number"));
-  } else if (w == "tab") {
-    s.check = Check::Tab;
-    s.label = r.label();
-    setNumber(r.number("a tab number"));
+    setNumber(s, r.number("a status zone (from 1)"));
+    setText(s, r.text());
   } else if (w == "message") {
     s.check = Check::Message;
-    setText(r.text());
+    setText(s, r.text());
   } else if (w == "caption") {
     s.check = Check::Caption;
-    setText(r.text());
+    setText(s, r.text());
   } else if (w == "nowindow") {
     s.check = Check::NoWindow;
   } else if (w == "response") {
     s.check = Check::Response;
-    setNumber(r.number("a response"));
+    setNumber(s, r.number("a response"));
   } else if (w == "clipboard") {
     s.check = Check::Clipboard;
-    setText(r.text());
+    setText(s, r.text());
   } else {
     r.fail("unknown expectation '" + w +
            "' (expect ?LABEL \"text\", title, status, hidden, visible, disabled, enabled, readonly, focus, rows, row, "
@@ -267,84 +262,88 @@ void readExpect(LineReader& r, Step& s) {
   }
 }
 
-Step readStep(LineReader& r, int line, std::string source) {
-  Step s;
-  s.line = line;
-  s.source = std::move(source);
-  std::string verb = lower(r.word("a verb"));
-  auto setText = [&](std::string t) {
-    s.text = t;
-    s.texts = {std::move(t)};
-    s.hasText = true;
-  };
-  auto setNumber = [&](int n) {
-    s.number = n;
-    s.hasNumber = true;
-  };
+// A text in double quotes, else a number (`what` says which number).
+void textOrNumber(LineReader& r, Step& s, const char* what) {
+  if (r.atText())
+    setText(s, r.text());
+  else
+    setNumber(s, r.number(what));
+}
+
+void readKey(LineReader& r, Step& s) {
+  if (r.atLabel()) s.label = r.label();
+  if (r.atText())
+    s.key = keyName(r, r.text());
+  else
+    s.key = keyName(r, r.word("a key such as Alt+F12, History, Enter or Esc"));
+}
+
+// header ?LIST N [shift|ctrl], or click ?LIST header N [shift|ctrl].
+void readHeader(LineReader& r, Step& s, bool click) {
+  s.label = r.label();
+  if (click) {
+    if (!r.atWord("header")) r.fail("expected 'header' (click ?LIST header N)");
+    r.word("header");
+  }
+  setNumber(s, r.number("a column number (from 1)"));
+  if (r.atWord("shift")) {
+    r.word("shift");
+    s.shift = true;
+  } else if (r.atWord("ctrl")) {
+    r.word("ctrl");
+    s.ctrl = true;
+  }
+}
+
+// Rows, tabs, columns and status zones count from 1.
+bool countsFromOne(const Step& s) {
+  return s.verb == Verb::Select || s.verb == Verb::Choose || s.verb == Verb::Tab || s.verb == Verb::Header ||
+         s.check == Check::Row || s.check == Check::Highlighted || s.check == Check::Tab || s.check == Check::Status;
+}
+
+void readVerb(LineReader& r, Step& s, const std::string& verb) {
   if (verb == "call") {
     s.verb = Verb::Call;
     s.symbol = r.word("an exported symbol such as TEVR:BRWCIU@F");
     if (r.atWord("request")) {
       r.word("request");
-      setNumber(r.number("a request number"));
+      setNumber(s, r.number("a request number"));
     }
   } else if (verb == "window") {
     s.verb = Verb::Window;
-    setText(r.text("the window's title in double quotes"));
+    setText(s, r.text("the window's title in double quotes"));
   } else if (verb == "type") {
     s.verb = Verb::Type;
     s.label = r.label();
-    setText(r.text("the text to type in double quotes"));
+    setText(s, r.text("the text to type in double quotes"));
   } else if (verb == "press") {
     s.verb = Verb::Press;
     if (r.atText())
-      setText(r.text());
+      setText(s, r.text());
     else
       s.label = r.label();
   } else if (verb == "select" || verb == "choose") {
     s.verb = verb == "select" ? Verb::Select : Verb::Choose;
     s.label = r.label();
-    if (r.atText())
-      setText(r.text());
-    else
-      setNumber(r.number("a row number or a text in double quotes"));
+    textOrNumber(r, s, "a row number or a text in double quotes");
   } else if (verb == "tab") {
     s.verb = Verb::Tab;
     s.label = r.label();
-    if (r.atText())
-      setText(r.text());
-    else
-      setNumber(r.number("a tab number (from 1) or its text"));
+    textOrNumber(r, s, "a tab number (from 1) or its text");
   } else if (verb == "key") {
     s.verb = Verb::Key;
-    if (r.atLabel()) s.label = r.label();
-    if (r.atText())
-      s.key = keyName(r, r.text());
-    else
-      s.key = keyName(r, r.word("a key such as Alt+F12, History, Enter or Esc"));
+    readKey(r, s);
   } else if (verb == "focus") {
     s.verb = Verb::Focus;
     s.label = r.label();
   } else if (verb == "listkey") {
     s.verb = Verb::ListKey;
     s.label = r.label();
-    setText(r.text("the character in double quotes"));
+    setText(s, r.text("the character in double quotes"));
     if (rt::u8len(s.text) != 1) r.fail("listkey takes one character");
   } else if (verb == "header" || verb == "click") {
     s.verb = Verb::Header;
-    s.label = r.label();
-    if (verb == "click") {
-      if (!r.atWord("header")) r.fail("expected 'header' (click ?LIST header N)");
-      r.word("header");
-    }
-    setNumber(r.number("a column number (from 1)"));
-    if (r.atWord("shift")) {
-      r.word("shift");
-      s.shift = true;
-    } else if (r.atWord("ctrl")) {
-      r.word("ctrl");
-      s.ctrl = true;
-    }
+    readHeader(r, s, verb == "click");
   } else if (verb == "close") {
     s.verb = Verb::Close;
   } else if (verb == "answer") {
@@ -360,10 +359,14 @@ Step readStep(LineReader& r, int line, std::string source) {
            "' (verbs: call, window, type, press, select, choose, tab, key, focus, listkey, header, click, close, answer, "
            "dump, expect)");
   }
-  if ((s.verb == Verb::Select || s.verb == Verb::Choose || s.verb == Verb::Tab || s.verb == Verb::Header ||
-       s.check == Check::Row || s.check == Check::Highlighted || s.check == Check::Tab || s.check == Check::Status) &&
-      s.hasNumber && s.number < 1)
-    r.fail("numbers of rows, tabs, columns and zones count from 1");
+}
+
+Step readStep(LineReader& r, int line, std::string source) {
+  Step s;
+  s.line = line;
+  s.source = std::move(source);
+  readVerb(r, s, lower(r.word("a verb")));
+  if (countsFromOne(s) && s.hasNumber && s.number < 1) r.fail("numbers of rows, tabs, columns and zones count from 1");
   r.end();
   return s;
 }

@@ -339,130 +339,147 @@ void ScriptRun::requireKeyTarget(const Step& s, const rt::Window& w, int target)
   fail(&s, "a character key needs a list in focus (use type for entries)", &w);
 }
 
-void ScriptRun::check(const Step& s, const rt::Window* top) {
-  if (failed_) failAgain();
-  auto need = [&]() -> const rt::Window& {
-    if (!top) fail(&s, "no window is open", nullptr);
+namespace {
+
+// An expectation being checked against the top window (may be null).
+struct Checking {
+  ScriptRun& run;
+  const Step& s;
+  const rt::Window* top;
+
+  [[noreturn]] void fail(const std::string& reason) const { run.fail(&s, reason, top); }
+  const rt::Window& window() const {
+    if (!top) fail("no window is open");
     return *top;
-  };
-  auto control = [&]() -> const rt::Control& {
-    const rt::Window& w = need();
-    return stepControl(*this, s, const_cast<rt::Window&>(w));
-  };
-  auto list = [&]() -> const rt::Control& {
+  }
+  const rt::Control& control() const { return stepControl(run, s, const_cast<rt::Window&>(window())); }
+  const rt::Control& list() const {
     const rt::Control& c = control();
-    if (c.def->kind != rt::Kind::List) fail(&s, s.label + " is a " + kindName(c.def->kind) + ", not a list", top);
+    if (c.def->kind != rt::Kind::List) fail(s.label + " is a " + kindName(c.def->kind) + ", not a list");
     return c;
-  };
-  auto expectText = [&](const std::string& what, const std::string& found, bool trim) {
+  }
+  void text(const std::string& what, const std::string& found, bool trim) const {
     bool same = trim ? trimmed(found) == trimmed(s.text) : found == s.text;
-    if (!same) fail(&s, what + " is " + quote(found) + ", expected " + quote(s.text), top);
-  };
+    if (!same) fail(what + " is " + quote(found) + ", expected " + quote(s.text));
+  }
+  // A state of the control that is `is` or not (visible or hidden, enabled
+  // or disabled); the step wants it when its check is `yes`.
+  void state(const rt::Control& c, bool is, Check yes, const char* isName, const char* notName) const {
+    if (is != (s.check == yes)) fail(c.label + " is " + (is ? isName : notName));
+  }
+};
+
+// The checks on one control; false for a check of another kind.
+bool checkControl(const Checking& k) {
+  const Step& s = k.s;
   switch (s.check) {
     case Check::Value: {
-      const rt::Control& c = control();
-      expectText(c.label, need().shown(c.number), true);
-      break;
-    }
-    case Check::Title:
-      expectText("the title", need().title, true);
-      break;
-    case Check::Status: {
-      const rt::Window& w = need();
-      std::string found = s.number <= static_cast<int>(w.status.size()) ? w.status[static_cast<std::size_t>(s.number - 1)] : "";
-      expectText("status zone " + std::to_string(s.number), found, true);
-      break;
+      const rt::Control& c = k.control();
+      k.text(c.label, k.window().shown(c.number), true);
+      return true;
     }
     case Check::Hidden:
     case Check::Visible: {
-      const rt::Control& c = control();
-      bool visible = need().visible(c.number);
-      if (visible != (s.check == Check::Visible))
-        fail(&s, c.label + " is " + (visible ? "visible" : "hidden"), top);
-      break;
+      const rt::Control& c = k.control();
+      k.state(c, k.window().visible(c.number), Check::Visible, "visible", "hidden");
+      return true;
     }
     case Check::Disabled:
     case Check::Enabled: {
-      const rt::Control& c = control();
-      bool enabled = need().enabled(c.number);
-      if (enabled != (s.check == Check::Enabled))
-        fail(&s, c.label + " is " + (enabled ? "enabled" : "disabled"), top);
-      break;
+      const rt::Control& c = k.control();
+      k.state(c, k.window().enabled(c.number), Check::Enabled, "enabled", "disabled");
+      return true;
     }
-    case Check::ReadOnly: {
-      const rt::Control& c = control();
-      if (!c.readOnly) fail(&s, c.label + " is not read-only", top);
-      break;
-    }
+    case Check::ReadOnly:
+      if (const rt::Control& c = k.control(); !c.readOnly) k.fail(c.label + " is not read-only");
+      return true;
     case Check::Focus: {
-      const rt::Control& c = control();
-      const rt::Window& w = need();
+      const rt::Control& c = k.control();
+      const rt::Window& w = k.window();
       if (w.focus != c.number) {
         std::string at = w.focus > 0 && w.focus <= static_cast<int>(w.controls.size())
                              ? w.controls[static_cast<std::size_t>(w.focus - 1)].label + " (" + std::to_string(w.focus) + ")"
                              : std::string("no control");
-        fail(&s, "the focus is on " + at + ", not on " + c.label, top);
+        k.fail("the focus is on " + at + ", not on " + c.label);
       }
-      break;
+      return true;
     }
-    case Check::Rows: {
-      const rt::Control& c = list();
-      if (static_cast<int>(c.rows.size()) != s.number)
-        fail(&s, c.label + " has " + std::to_string(c.rows.size()) + " rows, expected " + std::to_string(s.number), top);
-      break;
-    }
-    case Check::Row: {
-      const rt::Control& c = list();
-      if (s.number > static_cast<int>(c.rows.size()))
-        fail(&s, c.label + " has only " + std::to_string(c.rows.size()) + " rows", top);
-      const auto& cells = c.rows[static_cast<std::size_t>(s.number - 1)].cells;
-      std::string found;
-      for (std::size_t j = 0; j < cells.size(); ++j) found += (j ? "|" : "") + rt::trim(cells[j]);
-      bool same = cells.size() >= s.texts.size();
-      for (std::size_t j = 0; same && j < s.texts.size(); ++j) same = rt::trim(cells[j]) == rt::trim(s.texts[j]);
-      if (!same) {
-        std::string want;
-        for (std::size_t j = 0; j < s.texts.size(); ++j) want += (j ? "|" : "") + s.texts[j];
-        fail(&s, "row " + std::to_string(s.number) + " of " + c.label + " is " + quote(found) + ", expected " + quote(want),
-             top);
-      }
-      break;
-    }
-    case Check::Highlighted: {
-      const rt::Control& c = list();
-      if (c.highlighted != s.number)
-        fail(&s, "row " + std::to_string(c.highlighted) + " of " + c.label + " is highlighted, expected " +
-                     std::to_string(s.number),
-             top);
-      break;
-    }
-    case Check::Tab: {
-      const rt::Control& c = control();
-      if (c.selectedTab != s.number)
-        fail(&s, c.label + " shows tab " + std::to_string(c.selectedTab) + ", expected " + std::to_string(s.number), top);
+    case Check::Tab:
+      if (const rt::Control& c = k.control(); c.selectedTab != s.number)
+        k.fail(c.label + " shows tab " + std::to_string(c.selectedTab) + ", expected " + std::to_string(s.number));
+      return true;
+    default: return false;
+  }
+}
+
+// The row `s.number` of list `c` shows the step's texts in its first
+// columns.
+void checkRow(const Checking& k, const rt::Control& c) {
+  const Step& s = k.s;
+  if (s.number > static_cast<int>(c.rows.size())) k.fail(c.label + " has only " + std::to_string(c.rows.size()) + " rows");
+  const auto& cells = c.rows[static_cast<std::size_t>(s.number - 1)].cells;
+  std::string found;
+  for (std::size_t j = 0; j < cells.size(); ++j) found += (j ? "|" : "") + rt::trim(cells[j]);
+  bool same = cells.size() >= s.texts.size();
+  for (std::size_t j = 0; same && j < s.texts.size(); ++j) same = rt::trim(cells[j]) == rt::trim(s.texts[j]);
+  if (same) return;
+  std::string want;
+  for (std::size_t j = 0; j < s.texts.size(); ++j) want += (j ? "|" : "") + s.texts[j];
+  k.fail("row " + std::to_string(s.number) + " of " + c.label + " is " + quote(found) + ", expected " + quote(want));
+}
+
+// The checks on a list; false for a check of another kind.
+bool checkList(const Checking& k) {
+  const Step& s = k.s;
+  switch (s.check) {
+    case Check::Rows:
+      if (const rt::Control& c = k.list(); static_cast<int>(c.rows.size()) != s.number)
+        k.fail(c.label + " has " + std::to_string(c.rows.size()) + " rows, expected " + std::to_string(s.number));
+      return true;
+    case Check::Row: checkRow(k, k.list()); return true;
+    case Check::Highlighted:
+      if (const rt::Control& c = k.list(); c.highlighted != s.number)
+        k.fail("row " + std::to_string(c.highlighted) + " of " + c.label + " is highlighted, expected " +
+               std::to_string(s.number));
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ScriptRun::check(const Step& s, const rt::Window* top) {
+  if (failed_) failAgain();
+  const Checking k{*this, s, top};
+  if (checkControl(k) || checkList(k)) {
+    transcript_.checked(s);
+    return;
+  }
+  switch (s.check) {
+    case Check::Title: k.text("the title", k.window().title, true); break;
+    case Check::Status: {
+      const rt::Window& w = k.window();
+      std::string found = s.number <= static_cast<int>(w.status.size()) ? w.status[static_cast<std::size_t>(s.number - 1)] : "";
+      k.text("status zone " + std::to_string(s.number), found, true);
       break;
     }
     case Check::Message:
-      if (!haveMessage_) fail(&s, "no message box came up", top);
-      expectText("the last message", lastMessage_.text, false);
+      if (!haveMessage_) k.fail("no message box came up");
+      k.text("the last message", lastMessage_.text, false);
       break;
     case Check::Caption:
-      if (!haveMessage_) fail(&s, "no message box came up", top);
-      expectText("the last message's caption", lastMessage_.caption, false);
+      if (!haveMessage_) k.fail("no message box came up");
+      k.text("the last message's caption", lastMessage_.caption, false);
       break;
     case Check::NoWindow:
-      if (top) fail(&s, "window " + quote(top->title) + " is open", top);
+      if (top) k.fail("window " + quote(top->title) + " is open");
       break;
     case Check::Response:
       if (lastResponse_ != s.number)
-        fail(&s, "the last procedure answered " + std::to_string(lastResponse_) + ", expected " + std::to_string(s.number),
-             top);
+        k.fail("the last procedure answered " + std::to_string(lastResponse_) + ", expected " + std::to_string(s.number));
       break;
-    case Check::Clipboard:
-      expectText("the clipboard", rt::Clipboard(), false);
-      break;
-    case Check::None:
-      fail(&s, "nothing to expect", top);
+    case Check::Clipboard: k.text("the clipboard", rt::Clipboard(), false); break;
+    default: k.fail("nothing to expect");
   }
   transcript_.checked(s);
 }

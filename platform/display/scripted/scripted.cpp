@@ -6,11 +6,9 @@ namespace display {
 
 namespace {
 
-bool isInput(rt::Kind k) { return rt::isInputKind(k); }
-
 bool reachable(const rt::Window& w, const rt::Control& c) {
   rt::Kind k = c.def->kind;
-  bool kindOk = isInput(k) || k == rt::Kind::List || k == rt::Kind::Button;
+  bool kindOk = rt::isInputKind(k) || k == rt::Kind::List || k == rt::Kind::Button;
   return kindOk && !c.skip && !c.readOnly && w.onScreen(c.number) && w.enabled(c.number);
 }
 
@@ -79,6 +77,11 @@ void ScriptedDisplay::focusOn(rt::Window& w, int number) {
   push(w, rt::Event{rt::EventKind::Selected, number}, [&w, number] { w.focus = number; });
 }
 
+void ScriptedDisplay::pickTab(rt::Window& w, int sheet, int tab) {
+  push(w, rt::Event{rt::EventKind::TabChanging, sheet});
+  push(w, rt::Event{rt::EventKind::NewSelection, sheet, 0, tab}, [&w, sheet, tab] { w.at(sheet).selectedTab = tab; });
+}
+
 void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
   using rt::EventKind;
   switch (s.verb) {
@@ -102,51 +105,14 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
     case Verb::Select:
     case Verb::Choose: {
       rt::Control& c = stepControl(run_, s, w);
-      rt::Kind k = c.def->kind;
-      if (s.verb == Verb::Choose && s.hasText && k != rt::Kind::List) {
-        run_.requireUsable(s, w, c, false);
-        if (k == rt::Kind::Sheet) {
-          int n = c.number, chosen = run_.tabOf(s, w, c, false);
-          push(w, rt::Event{EventKind::TabChanging, n});
-          push(w, rt::Event{EventKind::NewSelection, n, 0, chosen}, [&w, n, chosen] { w.at(n).selectedTab = chosen; });
-          return;
-        }
-        std::string v;
-        if (k == rt::Kind::Option) {
-          v = run_.radioValue(w, run_.radioOf(s, w, c));
-        } else if (k == rt::Kind::DropList) {
-          v = run_.choiceOf(s, w, c).value;
-          focusOn(w, c.number);
-        } else if (k == rt::Kind::Check) {
-          v = run_.checkOf(s, w, c) ? "1" : "0";
-          focusOn(w, c.number);
-        } else {
-          run_.fail(&s, "cannot choose a text in a " + std::string(kindName(k)), &w);
-        }
-        rt::Control* target = &c;
-        push(w, rt::Event{EventKind::Accepted, c.number}, [target, v] { target->value = v; });
-        return;
-      }
-      int row = run_.rowOf(s, w, c);
-      run_.requireUsable(s, w, c, false);
-      int n = c.number;
-      focusOn(w, n);
-      if (c.highlighted != row || s.verb == Verb::Select)
-        push(w, rt::Event{EventKind::NewSelection, n, 0, row}, [&w, n, row] { w.at(n).highlighted = row; });
-      if (s.verb == Verb::Choose) {
-        rt::Event e{EventKind::Accepted, n, rt::KeyMouseLeft2, row};
-        push(w, e);
-      }
-      return;
+      if (s.verb == Verb::Choose && s.hasText && c.def->kind != rt::Kind::List) return chooseText(s, w, c);
+      return chooseRow(s, w, c);
     }
     case Verb::Tab: {
       rt::Control& c = stepControl(run_, s, w);
       run_.requireKind(s, w, c, c.def->kind == rt::Kind::Sheet, "a sheet");
       run_.requireUsable(s, w, c, false);
-      int n = c.number, chosen = run_.tabOf(s, w, c, true);
-      push(w, rt::Event{EventKind::TabChanging, n});
-      push(w, rt::Event{EventKind::NewSelection, n, 0, chosen}, [&w, n, chosen] { w.at(n).selectedTab = chosen; });
-      return;
+      return pickTab(w, c.number, run_.tabOf(s, w, c, true));
     }
     case Verb::Focus: {
       rt::Control& c = stepControl(run_, s, w);
@@ -179,73 +145,92 @@ void ScriptedDisplay::perform(const Step& s, rt::Window& w) {
     case Verb::Close:
       push(w, rt::Event{EventKind::CloseWindow, 0});
       return;
-    case Verb::Key: {
-      int target = w.focus;
-      if (!s.label.empty()) {
-        rt::Control& c = stepControl(run_, s, w);
-        run_.requireUsable(s, w, c, false);
-        focusOn(w, c.number);
-        target = c.number;
-      }
-      run_.requireKeyTarget(s, w, target);
-      const rt::Control* focused =
-          target > 0 && target <= static_cast<int>(w.controls.size()) ? &w.at(target) : nullptr;
-      bool inList = focused && focused->def->kind == rt::Kind::List;
-      const std::string& k = s.key;
-      if (k == "Alt+F12" || k == "History") {
-        int code = k == "Alt+F12" ? rt::KeyAltF12 : rt::KeyHistory;
-        if (w.alerted(code)) push(w, rt::Event{EventKind::AlertKey, target, code});
-        return;  // a key nobody alerted does nothing
-      }
-      if (k == "Esc") {
-        push(w, rt::Event{EventKind::CloseWindow, 0});
-        return;
-      }
-      if (k == "Enter") {
-        if (inList && focused->highlighted > 0) {
-          push(w, rt::Event{EventKind::Accepted, target, rt::KeyMouseLeft2, focused->highlighted});
-          return;
-        }
-        int def = w.defaultButton();
-        if (def && w.onScreen(def) && w.enabled(def)) {
-          push(w, rt::Event{EventKind::Accepted, def});
-          return;
-        }
-        if (focused && isInput(focused->def->kind)) push(w, rt::Event{EventKind::Accepted, target});
-        return;
-      }
-      if (k == "Tab") {
-        int count = static_cast<int>(w.controls.size());
-        for (int i = 1; i <= count; ++i) {
-          int n = (target + i - 1) % count + 1;
-          if (reachable(w, w.at(n))) {
-            push(w, rt::Event{EventKind::Selected, n}, [&w, n] { w.focus = n; });
-            return;
-          }
-        }
-        return;
-      }
-      struct Scroll {
-        const char* key;
-        rt::EventKind kind;
-      };
-      static const Scroll scrolls[] = {{"Up", EventKind::ScrollUp},       {"Down", EventKind::ScrollDown},
-                                       {"PgUp", EventKind::PageUp},       {"PgDn", EventKind::PageDown},
-                                       {"Home", EventKind::ScrollTop},    {"End", EventKind::ScrollBottom}};
-      for (const auto& sc : scrolls) {
-        if (k != sc.key) continue;
-        push(w, rt::Event{sc.kind, target});
-        return;
-      }
-      // One character.
-      rt::Event e{EventKind::ListKey, target};
-      e.text = k;
-      push(w, e);
-      return;
-    }
+    case Verb::Key: return pressKey(s, w);
     default:
       run_.fail(&s, "this step cannot run while a window waits", &w);
   }
+}
+
+void ScriptedDisplay::chooseText(const Step& s, rt::Window& w, rt::Control& c) {
+  rt::Kind k = c.def->kind;
+  run_.requireUsable(s, w, c, false);
+  if (k == rt::Kind::Sheet) return pickTab(w, c.number, run_.tabOf(s, w, c, false));
+  std::string v;
+  if (k == rt::Kind::Option) {
+    v = run_.radioValue(w, run_.radioOf(s, w, c));
+  } else if (k == rt::Kind::DropList) {
+    v = run_.choiceOf(s, w, c).value;
+    focusOn(w, c.number);
+  } else if (k == rt::Kind::Check) {
+    v = run_.checkOf(s, w, c) ? "1" : "0";
+    focusOn(w, c.number);
+  } else {
+    run_.fail(&s, "cannot choose a text in a " + std::string(kindName(k)), &w);
+  }
+  rt::Control* target = &c;
+  push(w, rt::Event{rt::EventKind::Accepted, c.number}, [target, v] { target->value = v; });
+}
+
+void ScriptedDisplay::chooseRow(const Step& s, rt::Window& w, rt::Control& c) {
+  int row = run_.rowOf(s, w, c);
+  run_.requireUsable(s, w, c, false);
+  int n = c.number;
+  focusOn(w, n);
+  if (c.highlighted != row || s.verb == Verb::Select)
+    push(w, rt::Event{rt::EventKind::NewSelection, n, 0, row}, [&w, n, row] { w.at(n).highlighted = row; });
+  if (s.verb == Verb::Choose) push(w, rt::Event{rt::EventKind::Accepted, n, rt::KeyMouseLeft2, row});
+}
+
+void ScriptedDisplay::pressKey(const Step& s, rt::Window& w) {
+  using rt::EventKind;
+  int target = w.focus;
+  if (!s.label.empty()) {
+    rt::Control& c = stepControl(run_, s, w);
+    run_.requireUsable(s, w, c, false);
+    focusOn(w, c.number);
+    target = c.number;
+  }
+  run_.requireKeyTarget(s, w, target);
+  const std::string& k = s.key;
+  if (k == "Alt+F12" || k == "History") {
+    int code = k == "Alt+F12" ? rt::KeyAltF12 : rt::KeyHistory;
+    if (w.alerted(code)) push(w, rt::Event{EventKind::AlertKey, target, code});
+    return;  // a key nobody alerted does nothing
+  }
+  if (k == "Esc") return push(w, rt::Event{EventKind::CloseWindow, 0});
+  if (k == "Enter") return pressEnter(w, target);
+  if (k == "Tab") {
+    int count = static_cast<int>(w.controls.size());
+    for (int i = 1; i <= count; ++i) {
+      int n = (target + i - 1) % count + 1;
+      if (reachable(w, w.at(n))) return push(w, rt::Event{EventKind::Selected, n}, [&w, n] { w.focus = n; });
+    }
+    return;
+  }
+  struct Scroll {
+    const char* key;
+    rt::EventKind kind;
+  };
+  static const Scroll scrolls[] = {{"Up", EventKind::ScrollUp},       {"Down", EventKind::ScrollDown},
+                                   {"PgUp", EventKind::PageUp},       {"PgDn", EventKind::PageDown},
+                                   {"Home", EventKind::ScrollTop},    {"End", EventKind::ScrollBottom}};
+  for (const auto& sc : scrolls)
+    if (k == sc.key) return push(w, rt::Event{sc.kind, target});
+  // One character.
+  rt::Event e{EventKind::ListKey, target};
+  e.text = k;
+  push(w, e);
+}
+
+// Enter chooses the highlighted row of a list in focus, else presses the
+// default button, else accepts the input control in focus.
+void ScriptedDisplay::pressEnter(rt::Window& w, int target) {
+  const rt::Control* focused = target > 0 && target <= static_cast<int>(w.controls.size()) ? &w.at(target) : nullptr;
+  if (focused && focused->def->kind == rt::Kind::List && focused->highlighted > 0)
+    return push(w, rt::Event{rt::EventKind::Accepted, target, rt::KeyMouseLeft2, focused->highlighted});
+  int def = w.defaultButton();
+  if (def && w.onScreen(def) && w.enabled(def)) return push(w, rt::Event{rt::EventKind::Accepted, def});
+  if (focused && rt::isInputKind(focused->def->kind)) push(w, rt::Event{rt::EventKind::Accepted, target});
 }
 
 // ---- DisplayScope --------------------------------------------------------------------------

@@ -53,6 +53,14 @@ class ScriptedDisplay : public rt::Display {
     rt::Event event;
   };
   void perform(const Step& s, rt::Window& w);
+  // The steps that take more than one event, or one of several.
+  void chooseText(const Step& s, rt::Window& w, rt::Control& c);  // a tab, radio, drop list entry, check
+  void chooseRow(const Step& s, rt::Window& w, rt::Control& list);
+  void pressKey(const Step& s, rt::Window& w);
+  void pressEnter(rt::Window& w, int target);
+  // Choosing tab `tab` of sheet `sheet`: the sheet is told it changes, then
+  // the tab is selected.
+  void pickTab(rt::Window& w, int sheet, int tab);
   void push(rt::Window& w, rt::Event e, std::function<void()> apply = {});
   void focusOn(rt::Window& w, int number);
   ScriptRun run_;
