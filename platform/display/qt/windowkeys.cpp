@@ -112,7 +112,7 @@ void WindowView::focusMoved(QWidget* from, QWidget* to) {
   (void)from;
   if (!to || to->window() != this) return;  // the focus left for a popup or another window
   int n = controlOf(to);
-  if (!n || n == focused_) return;
+  if (n < 1 || n > static_cast<int>(slots_.size()) || n == focused_) return;
   int before = focused_;
   focused_ = n;
   w_.focus = n;
