@@ -7,8 +7,6 @@
 
 namespace {
 
-std::string valueOf(const gadu::Field& f) { return f.def().isText() ? f.clip() : f.str(); }
-
 std::string buttonText(const rt::Control& c) { return c.text.empty() ? c.def->text : c.text; }
 
 }  // namespace
@@ -744,10 +742,17 @@ void BROWSECLASS::UpdateWindow() {
   pagesChanged_ = false;
   if (pictures_.size() != c.columns.size()) {
     pictures_.clear();
-    for (const auto& col : c.columns) {
+    for (std::size_t k = 0; k < c.columns.size(); ++k) {
+      const std::string& picture = c.columns[k].picture;
       try {
-        pictures_.emplace_back(col.picture.empty() ? "@s" : col.picture);
-      } catch (const rt::ValueError&) {
+        pictures_.emplace_back(picture.empty() ? "@s" : picture);
+      } catch (const rt::ValueError& e) {
+        // A column picture the values library does not know is a fault of
+        // the window's definition: it is logged, and the column shows its
+        // values as text.
+        rt::logLine("la columna " + std::to_string(k + 1) + " de la lista " + c.def->label + " de la ventana \"" +
+                    WM->Window->title + "\" tiene un formato que no vale (\"" + picture + "\"): " + e.what() +
+                    "; se muestra como texto");
         pictures_.emplace_back("@s");
       }
     }

@@ -34,9 +34,7 @@ class RightsEditor : public WINDOWMANAGER {
       loadFromStore(*s);
     }
     working_ = stored_;
-    FirstField = Control("?GRUPO");
-    Open();
-    AddItem(Control("?CANCEL"), RequestCancelled);
+    OpenOn(*this, "?GRUPO");
     fill();
     return Level::Benign;
   }
