@@ -747,12 +747,11 @@ void BROWSECLASS::UpdateWindow() {
       try {
         pictures_.emplace_back(picture.empty() ? "@s" : picture);
       } catch (const rt::ValueError& e) {
-        // A column picture the values library does not know is a fault of
-        // the window's definition: it is logged, and the column shows its
-        // values as text.
+        // A window's definition is checked when it opens, so a column
+        // picture the values library does not know was put there by the
+        // procedure: it is logged, and the column shows its values as text.
         rt::logLine("la columna " + std::to_string(k + 1) + " de la lista " + c.def->label + " de la ventana \"" +
-                    WM->Window->title + "\" tiene un formato que no vale (\"" + picture + "\"): " + e.what() +
-                    "; se muestra como texto");
+                    WM->Window->title + "\": " + e.what() + "; se muestra como texto");
         pictures_.emplace_back("@s");
       }
     }
