@@ -3,8 +3,12 @@
 // of works with two sort orders on tabs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -479,6 +483,48 @@ TEST_P(BrowseTest, TheSecondTabSortsByOrderOneAndTheFirstByOrderTwo) {
     expect row ?BROWSE:1 1 "A1|zeta"
     press ?Close
   )");
+}
+
+// A column picture that is not one (a procedure may change a list's
+// columns while the window is open; the format of a window's definition is
+// checked when it opens) is a fault of the procedure: the log says so once,
+// naming the list and the picture, and the list goes on showing the
+// column's values as text.
+TEST_P(BrowseTest, ABadColumnPictureIsLoggedOnceAndShowsAsText) {
+  addWork("A1", "zeta");
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(test.name());
+  for (char& ch : name)
+    if (ch == '/') ch = '-';
+  const std::filesystem::path log = std::filesystem::temp_directory_path() / ("tevra-" + name + ".log");
+  std::filesystem::remove(log);
+  const std::string logBefore = rt::logFile();
+  rt::setLogFile(log.string());
+  WorksWindow w;
+  w.onRefresh = [&w] {
+    std::vector<rt::ListColumn>& columns = w.Window->control("?BROWSE:1")->columns;
+    if (columns.size() > 2) return;
+    columns.front().picture = "@x9";
+    columns.push_back(columns.back());
+  };
+  runScript(w, R"(
+    expect row ?BROWSE:1 1 "A1|zeta"
+    press ?Refresh
+    expect row ?BROWSE:1 1 "A1|zeta"
+    press ?Refresh
+    expect row ?BROWSE:1 1 "A1|zeta"
+    press ?Close
+  )");
+  rt::setLogFile(logBefore);
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(log);
+  std::vector<std::string> said;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("@x9") != std::string::npos) said.push_back(line);
+  ASSERT_EQ(said.size(), 1u) << text;
+  EXPECT_NE(said.front().find("?BROWSE:1"), std::string::npos) << text;
 }
 
 // Paging on a key with equal values: pages of three over eight works, five

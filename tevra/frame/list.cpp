@@ -109,24 +109,47 @@ ListFrame::ListFrame(Setup setup)
 ListFrame::~ListFrame() = default;
 
 int ListFrame::Init() {
-  // 1. Procedure name, request, the framework's Init, first field, error
-  // manager, toolbar, request and response cleared, the rights gate.
   int answer = Level::Benign;
   if (int stop = StartInit(answer)) return stop;
   // A list window starts on its first list, not on a locator entry.
   if (!S.lists.empty()) FirstField = Control(S.lists.front().list);
-  // 2.
   if (int close = Control("?Close")) AddItem(close, RequestCancelled);
-  // 3.
-  Relation = &gadu::relate(S.table);
-  if (S.openRelated) Relation->SetOpenRelated();
-  Relation->Open();
-  FilesOpened = true;
-  Primary = Relation;
-  // 4.
+  OpenRelation(S.table, S.openRelated);
+  BindLists();
+  Open();
+  for (auto& b : Lists) b->WindowOpened();
+  // The rights hot key, then the update buttons by the user's rights (and
+  // the insert key of the lists).
+  if (Window) Window->alert(rt::KeyAltF12);
+  if (S.updateButtons) {
+    ShowUpdateButtons();
+    if (Window) Window->alert(5);
+  }
+  if (!ControlRightsLoop()) return Level::Fatal;
+  for (std::size_t i = 0; i < Lists.size(); ++i) AddOrdersAndFields(*Lists[i], S.lists[i]);
+  InitResizer();
+  // Each list's update dispatch and, for a toolbar target, its help button.
+  for (std::size_t i = 0; i < Lists.size(); ++i) {
+    List& b = *Lists[i];
+    b.ASKPROCEDURE = S.lists[i].dispatch;
+    if (S.lists[i].toolbar) {
+      b.AddToolbarTarget(Toolbar);
+      b.TOOLBARITEM.HelpButton = Control("?Help");
+    }
+  }
+  SetAlerts();
+  if (S.updateButtons) BrowseRightsEpilogue();
+  OpeningCode();
+  ShowFirstRows();
+  return answer;
+}
+
+void ListFrame::BindLists() {
   for (std::size_t i = 0; i < Lists.size(); ++i) {
     List& b = *Lists[i];
     const ListSpec& spec = S.lists[i];
+    // The thread's view of the list starts without the filters and range
+    // a window before this one left on it.
     gadu::View& view = ThreadView(ProcedureKey, i, spec);
     view.setSqlFilter({});
     view.setRecordFilter(nullptr);
@@ -144,68 +167,43 @@ int ListFrame::Init() {
       b.DELETECONTROL = spec.remove.empty() ? 0 : Control(spec.remove);
     }
   }
-  // 5. and 6.
-  Open();
-  for (auto& b : Lists) b->WindowOpened();
-  // 7.
-  if (Window) Window->alert(rt::KeyAltF12);
-  if (S.updateButtons) {
-    ShowUpdateButtons();
-    if (Window) Window->alert(5);
-  }
-  // 8.
-  if (!ControlRightsLoop()) return Level::Fatal;
-  // 9.
-  for (std::size_t i = 0; i < Lists.size(); ++i) {
-    List& b = *Lists[i];
-    const ListSpec& spec = S.lists[i];
-    for (const auto& o : spec.orders) {
-      STEPCLASS* step = nullptr;
-      if (o.step[0] || o.step[1]) {
-        b.Steps.push_back(std::make_unique<STEPSTRINGCLASS>());
-        b.Steps.back()->Init(o.step[0], o.step[1]);
-        step = b.Steps.back().get();
-      }
-      gadu::Record& rec = gadu::relate(spec.table).file().record();
-      b.AddSortOrder(step, gadu::Key(&rec, o.key));
-      if (!o.rangeField.empty())
-        b.AddRange(fieldNamed(o.rangeField), gadu::relate(spec.table), gadu::relate(o.rangeParent));
-      if (!o.recordFilter.empty()) b.SetFilter(o.recordFilter);
-      if (o.locator != Locator::None) {
-        if (o.locator == Locator::Entry)
-          b.Locators.push_back(std::make_unique<ENTRYLOCATORCLASS>());
-        else
-          b.Locators.push_back(std::make_unique<STEPLOCATORCLASS>());
-        LOCATORCLASS& loc = *b.Locators.back();
-        b.AddLocator(loc);
-        int control = o.locator == Locator::Entry ? Control(o.locatorControl) : 0;
-        loc.Init(control, fieldNamed(o.locatorField), o.caseRule, b);
-      }
+}
+
+void ListFrame::AddOrdersAndFields(List& b, const ListSpec& spec) {
+  for (const auto& o : spec.orders) {
+    STEPCLASS* step = nullptr;
+    if (o.step[0] || o.step[1]) {
+      b.Steps.push_back(std::make_unique<STEPSTRINGCLASS>());
+      b.Steps.back()->Init(o.step[0], o.step[1]);
+      step = b.Steps.back().get();
     }
-    // The sort orders were added to the order in use: start at the first.
-    b.InitSort(1);
-    for (const auto& f : spec.fields) {
-      if (f.value)
-        b.AddField(f.value, f.name);
+    gadu::Record& rec = gadu::relate(spec.table).file().record();
+    b.AddSortOrder(step, gadu::Key(&rec, o.key));
+    if (!o.rangeField.empty())
+      b.AddRange(fieldNamed(o.rangeField), gadu::relate(spec.table), gadu::relate(o.rangeParent));
+    if (!o.recordFilter.empty()) b.SetFilter(o.recordFilter);
+    if (o.locator != Locator::None) {
+      if (o.locator == Locator::Entry)
+        b.Locators.push_back(std::make_unique<ENTRYLOCATORCLASS>());
       else
-        b.AddField(fieldNamed(f.name), f.name);
+        b.Locators.push_back(std::make_unique<STEPLOCATORCLASS>());
+      LOCATORCLASS& loc = *b.Locators.back();
+      b.AddLocator(loc);
+      int control = o.locator == Locator::Entry ? Control(o.locatorControl) : 0;
+      loc.Init(control, fieldNamed(o.locatorField), o.caseRule, b);
     }
   }
-  // 10.
-  InitResizer();
-  // 11.
-  for (std::size_t i = 0; i < Lists.size(); ++i) {
-    List& b = *Lists[i];
-    b.ASKPROCEDURE = S.lists[i].dispatch;
-    if (S.lists[i].toolbar) {
-      b.AddToolbarTarget(Toolbar);
-      b.TOOLBARITEM.HelpButton = Control("?Help");
-    }
+  // The sort orders were added to the order in use: start at the first.
+  b.InitSort(1);
+  for (const auto& f : spec.fields) {
+    if (f.value)
+      b.AddField(f.value, f.name);
+    else
+      b.AddField(fieldNamed(f.name), f.name);
   }
-  // 12.
-  SetAlerts();
-  if (S.updateButtons) BrowseRightsEpilogue();
-  OpeningCode();
+}
+
+void ListFrame::ShowFirstRows() {
   // The lists show their first rows before the window waits for input; a
   // list run to select opens on the caller's code instead.
   std::vector<std::unique_ptr<gadu::Record>> callers = CallersRows();
@@ -219,7 +217,6 @@ int ListFrame::Init() {
     b.UpdateWindow();
   }
   if (Window) Window->display();
-  return answer;
 }
 
 int ListFrame::TakeEvent() {
@@ -272,7 +269,7 @@ std::vector<std::unique_ptr<gadu::Record>> ListFrame::CallersRows() {
       std::vector<std::string> values;
       for (const auto& name : code->fields) {
         const gadu::Field* f = buffer.field(name);
-        values.push_back(!f ? std::string() : f->def().isText() ? f->clip() : f->str());
+        values.push_back(f ? valueOf(*f) : std::string());
       }
       try {
         gadu::View byCode(S.lists[i].table);

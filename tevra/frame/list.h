@@ -159,6 +159,12 @@ class ListFrame : public Frame {
  protected:
   // The procedure's own code at the end of Init.
   virtual void OpeningCode() {}
+  // The steps of Init: each list bound to its view, queue and buttons; a
+  // list's sort orders (with their locators, ranges and filters) and its
+  // queue fields; the first rows shown.
+  void BindLists();
+  void AddOrdersAndFields(List& b, const ListSpec& spec);
+  void ShowFirstRows();
   // Run to select: for each list, the row it opens on (null: its first
   // row): the caller's code as it put it into the table's code field, read
   // whole when a row has that code, and for a parent list the parent of

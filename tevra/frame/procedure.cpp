@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "gadu/tables/globals.h"
 #include "siblings/siblings.h"
@@ -90,11 +92,40 @@ int Frame::StartInit(int& frameworkAnswer) {
   return Level::Benign;
 }
 
+void Frame::OpenRelation(const std::string& table, bool related) {
+  Relation = &gadu::relate(table);
+  if (related) Relation->SetOpenRelated();
+  Relation->Open();
+  FilesOpened = true;
+  Primary = Relation;
+}
+
+int Frame::FinishInit(int answer) {
+  if (Window) {
+    Window->display();
+    Window->alert(rt::KeyAltF12);
+  }
+  if (!ControlRightsLoop()) return Level::Fatal;
+  InitResizer();
+  SetAlerts();
+  return answer;
+}
+
 namespace {
 // Rights that could not be read: the database's message, once per window.
 void RightsUnreadable(const std::string& procedureKey, const std::string& fault) {
   rt::Message("No se pueden leer los derechos de " + procedureKey + "; la ventana no se abre. " + fault, "Atencion",
               rt::Icon::Exclamation);
+}
+
+// A control rule's two characters (whether the control runs, and how it
+// shows), cut by character as the rights store keeps them: a rule may hold
+// a letter of more than one byte.
+std::pair<std::string, std::string> ruleCharacters(const std::string& rule) {
+  const std::string both = rt::pad(rule, 2);
+  std::string first = rt::u8cut(both, 1);
+  std::string second = rt::u8cut(both.substr(first.size()), 1);
+  return {std::move(first), std::move(second)};
 }
 }  // namespace
 
@@ -146,9 +177,7 @@ bool Frame::ControlRightsLoop() {
     const std::string& label = RightsList[i];
     KAJQUEUECTL.Add(label);
     if (!haveRules) continue;
-    const std::string& rule = rules_[i];
-    SCCNOEJEC = rule.substr(0, 1);
-    SCCVER = rule.substr(1, 1);
+    std::tie(SCCNOEJEC, SCCVER) = ruleCharacters(rules_[i]);
     int n = Control(label);
     if (!n || !Window) continue;
     rt::Control& c = Window->at(n);
@@ -282,21 +311,21 @@ FormFrame::FormFrame(Setup setup)
 
 int FormFrame::Init() {
   int answer = Level::Benign;
-  if (int stop = StartInit(answer)) return stop;                       // steps 1 to 6
-  if (S.history) {                                                      // step 7
+  if (int stop = StartInit(answer)) return stop;
+  // Field recall: the history key brings back the fields of the last
+  // record saved.
+  if (S.history) {
     HistoryKey = rt::KeyHistory;
     gadu::Record& rec = gadu::access(S.table).record();
     AddHistoryFile(rec, *S.history);
     for (const auto& [label, field] : S.historyFields) AddHistoryField(Control(label), field);
   }
-  AddUpdateFile(gadu::access(S.table));                                 // step 8
+  AddUpdateFile(gadu::access(S.table));
   AddItem(Control("?Cancel"), RequestCancelled);
-  Relation = &gadu::relate(S.relation.empty() ? S.table : S.relation);  // step 9
-  if (S.openRelated) Relation->SetOpenRelated();
-  Relation->Open();
-  FilesOpened = true;
-  Primary = Relation;
-  if (REQUEST == ViewRecord && !BatchProcessing) {                      // step 10
+  OpenRelation(S.relation.empty() ? S.table : S.relation, S.openRelated);
+  // Viewing takes away every update action and OK; any other request
+  // primes the record it updates.
+  if (REQUEST == ViewRecord && !BatchProcessing) {
     ActionsSet.Insert = ActionsSet.Change = ActionsSet.Delete = 1;
     ActionsSet.Cancel = 0;
     OkControl = 0;
@@ -305,18 +334,13 @@ int FormFrame::Init() {
     OkControl = Control("?OK");
     if (PrimeUpdate() != Level::Benign) return Level::Notify;
   }
-  Open();                                                               // step 11
-  OpeningCode();                                                        // step 12
-  if (Window) Window->display();  // what the opening code set is what shows
-  Window->alert(rt::KeyAltF12);                                         // step 13
-  if (!ControlRightsLoop()) return Level::Fatal;                        // step 14
-  InitResizer();                                                        // step 15
-  if (S.history) {                                                      // step 16
+  Open();
+  OpeningCode();
+  if (S.history) {
     FormToolbar.HelpButton = Control("?Help");
     AddItem(FormToolbar);
   }
-  SetAlerts();                                                          // step 17
-  return answer;
+  return FinishInit(answer);
 }
 
 std::string FormFrame::RequestText() const {

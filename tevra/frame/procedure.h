@@ -114,10 +114,19 @@ class Frame : public WINDOWMANAGER {
   void ShowActionButtons();
 
  protected:
-  // Form steps 1 to 6: names the procedure, takes the request, runs the
-  // framework's Init, first field, clears the request and the response and
-  // runs the rights gate. Answers non-zero to stop Init with that answer.
+  // The start of every Init: names the procedure to the error manager,
+  // takes the request, runs the framework's Init, puts the first field in
+  // the first tab, adds the toolbar, clears the request and the response
+  // and runs the rights gate. Answers non-zero to stop Init with that answer.
   int StartInit(int& frameworkAnswer);
+  // Opens the window's relation manager on `table` (with the tables related
+  // to it when `related`) as the window's primary file.
+  void OpenRelation(const std::string& table, bool related);
+  // The end of every Init once the window is open and the procedure's own
+  // opening code has run: shows what that code set, arms the rights hot
+  // key, applies the control rules, the resizer and the alerts. Answers
+  // `answer`, or Fatal when the control rules could not be read.
+  int FinishInit(int answer);
   // False: the user may not run the procedure, or the rights could not be
   // read (the database's message was shown).
   bool RightsGate();
@@ -179,7 +188,8 @@ class FormFrame : public Frame {
   std::string RequestText() const;
 
  protected:
-  // The procedure's own opening code (Init step 12).
+  // The procedure's own opening code, run once the window is open and
+  // before it shows.
   virtual void OpeningCode() {}
 
   // Lookups of codes in other lists. EntryLookup answers Level::Notify when

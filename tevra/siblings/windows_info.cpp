@@ -20,14 +20,7 @@ class InfoWindow : public Frame {
     if (int stop = StartInit(answer)) return stop;
     AddItem(Control("?Close"), RequestCancelled);
     Open();
-    if (Window) {
-      Window->display();
-      Window->alert(rt::KeyAltF12);
-    }
-    if (!ControlRightsLoop()) return Level::Fatal;
-    InitResizer();
-    SetAlerts();
-    return answer;
+    return FinishInit(answer);
   }
 };
 

@@ -14,6 +14,7 @@
 #include "tevra/frame/list.h"
 #include "tevra/resources/socialsecurity.h"
 #include "tevra/socialsecurity/events.h"
+#include "tevra/socialsecurity/period.h"
 #include "tevra/socialsecurity/socialsecurity.h"
 
 namespace tevra {
@@ -208,25 +209,9 @@ class AffiliationsBrowse : public ListFrame {
   }
 
   // The period in force: what a lookup that was not answered 1 leaves.
-  struct PeriodInForce {
-    std::string year, month;
-    std::int32_t calendarId = 0;
-    std::unique_ptr<gadu::Record> calendar;
-  };
-  void keepPeriod() {
-    inForce_.year = GLO.ANO.str();
-    inForce_.month = GLO.MES.str();
-    inForce_.calendarId = Globals().CurrentCalendarId;
-    inForce_.calendar = std::make_unique<gadu::Record>(CAT.def());
-    *inForce_.calendar = CAT;
-  }
+  void keepPeriod() { inForce_.Keep(); }
   void restorePeriod() {
-    GLO.ANO = inForce_.year;
-    GLO.MES = inForce_.month;
-    Globals().CurrentCalendarId = inForce_.calendarId;
-    if (inForce_.calendar) {
-      static_cast<gadu::Record&>(CAT) = *inForce_.calendar;
-    }
+    inForce_.Restore();
     enableButtons();
     if (Window) Window->display();
   }
@@ -250,18 +235,10 @@ class AffiliationsBrowse : public ListFrame {
 
   // A typed year whose period is missing or closed opens the period list.
   int yearAccepted(int c) {
-    CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
-    if (!GLO.ANO.blank()) {
-      CAT.ANO = GLO.ANO;
-      if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign || !CAT.ESTADO.blank()) {
-        if (Run(kCalendarList, SelectRecord) == RequestCompleted) {
-          GLO.ANO = CAT.ANO;
-        } else {
-          restorePeriod();
-          Select(c);
-          return Level::Notify;
-        }
-      }
+    if (!TakeTypedYear(*this, kCalendarList)) {
+      restorePeriod();
+      Select(c);
+      return Level::Notify;
     }
     Reset(false);
     periodChosen();

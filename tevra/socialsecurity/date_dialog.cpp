@@ -33,11 +33,7 @@ class DateDialog : public Frame {
     int answer = Level::Benign;
     if (int stop = StartInit(answer)) return stop;
     AddItem(Control("?Close"), RequestCancelled);
-    Relation = &gadu::relate("EMP");
-    Relation->SetOpenRelated();
-    Relation->Open();
-    FilesOpened = true;
-    Primary = Relation;
+    OpenRelation("EMP", true);
     Open();
     CAT.clear();
     CAT.CNSCAT = Globals().CurrentCalendarId;
@@ -57,14 +53,7 @@ class DateDialog : public Frame {
     else if (kind == ss::kNoveltyWithdrawal)
       NOVEDAD = "Retiro  ";
     GLO.FECHA = CAT.F_INI;
-    if (Window) {
-      Window->display();
-      Window->alert(rt::KeyAltF12);
-    }
-    if (!ControlRightsLoop()) return Level::Fatal;
-    InitResizer();
-    SetAlerts();
-    return answer;
+    return FinishInit(answer);
   }
 
   int TakeAccepted() override {

@@ -18,6 +18,7 @@
 #include "tevra/frame/procedure.h"
 #include "tevra/resources/socialsecurity.h"
 #include "tevra/socialsecurity/events.h"
+#include "tevra/socialsecurity/period.h"
 #include "tevra/socialsecurity/socialsecurity.h"
 
 namespace tevra {
@@ -63,11 +64,7 @@ class WithdrawalConfirmation : public Frame {
     gin.ACCION.clear();
     gin.TIPO_PLANILLA = ss::kPlanillaNormales;
     Open();
-    if (Window) Window->alert(rt::KeyAltF12);
-    if (!ControlRightsLoop()) return Level::Fatal;
-    InitResizer();
-    SetAlerts();
-    return answer;
+    return FinishInit(answer);
   }
 
   int Ask() override {
@@ -96,18 +93,10 @@ class WithdrawalConfirmation : public Frame {
     if (!c) return answer;
     if (c == Control("?GLO:ANO")) {
       // A typed year whose period is missing or closed opens the period list.
-      CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
-      if (!GLO.ANO.blank()) {
-        CAT.ANO = GLO.ANO;
-        if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign || !CAT.ESTADO.blank()) {
-          if (Run(1, SelectRecord) == RequestCompleted) {
-            GLO.ANO = CAT.ANO;
-          } else {
-            restorePeriod();
-            Select(c);
-            return Level::Notify;
-          }
-        }
+      if (!TakeTypedYear(*this, 1)) {
+        restorePeriod();
+        Select(c);
+        return Level::Notify;
       }
       Reset(false);
       GLO.MES = CAT.MES;
@@ -153,18 +142,9 @@ class WithdrawalConfirmation : public Frame {
 
  private:
   // The period in force: what a lookup that was not answered 1 leaves.
-  void keepPeriod() {
-    year_ = GLO.ANO.str();
-    month_ = GLO.MES.str();
-    calendar_ = std::make_unique<gadu::Record>(CAT.def());
-    *calendar_ = CAT;
-  }
+  void keepPeriod() { inForce_.Keep(); }
   void restorePeriod() {
-    GLO.ANO = year_;
-    GLO.MES = month_;
-    if (calendar_) {
-      static_cast<gadu::Record&>(CAT) = *calendar_;
-    }
+    inForce_.Restore();
     if (Window) Window->display();
   }
 
@@ -255,8 +235,7 @@ class WithdrawalConfirmation : public Frame {
   }
 
   bool tablesOpened_ = false;
-  std::string year_, month_;
-  std::unique_ptr<gadu::Record> calendar_;
+  PeriodInForce inForce_;
 };
 
 }  // namespace

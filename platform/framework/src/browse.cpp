@@ -7,8 +7,6 @@
 
 namespace {
 
-std::string valueOf(const gadu::Field& f) { return f.def().isText() ? f.clip() : f.str(); }
-
 std::string buttonText(const rt::Control& c) { return c.text.empty() ? c.def->text : c.text; }
 
 }  // namespace
@@ -745,10 +743,16 @@ void BROWSECLASS::UpdateWindow() {
   pagesChanged_ = false;
   if (pictures_.size() != c.columns.size()) {
     pictures_.clear();
-    for (const auto& col : c.columns) {
+    for (std::size_t k = 0; k < c.columns.size(); ++k) {
+      const std::string& picture = c.columns[k].picture;
       try {
-        pictures_.emplace_back(col.picture.empty() ? "@s" : col.picture);
-      } catch (const rt::ValueError&) {
+        pictures_.emplace_back(picture.empty() ? "@s" : picture);
+      } catch (const rt::ValueError& e) {
+        // A window's definition is checked when it opens, so a column
+        // picture the values library does not know was put there by the
+        // procedure: it is logged, and the column shows its values as text.
+        rt::logLine("la columna " + std::to_string(k + 1) + " de la lista " + c.def->label + " de la ventana \"" +
+                    WM->Window->title + "\": " + e.what() + "; se muestra como texto");
         pictures_.emplace_back("@s");
       }
     }

@@ -15,9 +15,9 @@ gadu::Record& tableRecord(const std::string& prefix) {
   return t->record();
 }
 
-std::string valueOf(const gadu::Field& f) { return f.def().isText() ? f.clip() : f.str(); }
-
 }  // namespace
+
+std::string valueOf(const gadu::Field& f) { return f.def().isText() ? f.clip() : f.str(); }
 
 // ---- the view manager ------------------------------------------------------------------
 

@@ -31,9 +31,7 @@ class Calendar : public WINDOWMANAGER {
     rt::Ymd ymd = rt::calendar(start ? start : rt::Today());
     year_ = ymd.year;
     month_ = ymd.month;
-    FirstField = Control("?DIAS");
-    Open();
-    AddItem(Control("?CANCEL"), RequestCancelled);
+    OpenOn(*this, "?DIAS");
     fill();
     return Level::Benign;
   }

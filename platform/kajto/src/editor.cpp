@@ -44,9 +44,7 @@ class RightsEditor : public WINDOWMANAGER {
       return Level::Fatal;
     }
     working_ = stored_;
-    FirstField = Control("?GRUPO");
-    Open();
-    AddItem(Control("?CANCEL"), RequestCancelled);
+    OpenOn(*this, "?GRUPO");
     fill();
     return Level::Benign;
   }

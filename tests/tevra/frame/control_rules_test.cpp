@@ -114,6 +114,33 @@ press ?Cancel
 )");
 }
 
+// A rule's two characters are cut by character, as the rights store keeps
+// them: a letter of two bytes is one character of the rule, never half of
+// one in each.
+TEST_P(ControlRules, ARuleIsCutByCharacter) {
+  struct Probe : tevra::Frame {
+    Probe() : Frame("Test:FrmRULES", rulesWindow(), {"?Extra"}, {0, 1, 0}) {}
+    using Frame::ControlRightsLoop;
+  };
+  const struct {
+    const char* rule;
+    const char* notRun;
+    const char* view;
+  } cases[] = {
+      {"1D", "1", "D"}, {"ñD", "ñ", "D"}, {"2é", "2", "é"}, {"é", "é", " "}, {"Ñé", "Ñ", "é"}, {"", " ", " "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    RuleStore store;
+    store.rules = {{"?Extra", c.rule}};
+    Scope scope(&store);
+    Probe p;
+    ASSERT_TRUE(p.ControlRightsLoop());
+    EXPECT_EQ(p.SCCNOEJEC, c.notRun);
+    EXPECT_EQ(p.SCCVER, c.view);
+  }
+}
+
 // A window's own update button runs only with the rights its action needs:
 // none when a right is missing, in view mode without any right, nothing
 // in a window opened for viewing or on a button a rule took away.

@@ -14,6 +14,10 @@
 #include "framework/record_filter.h"
 #include "gadu/files.h"
 
+// A field's value as a view locates and ranges by it: a text without its
+// trailing blanks, anything else as stored.
+std::string valueOf(const gadu::Field& f);
+
 class VIEWMANAGER {
  public:
   VIEWMANAGER() = default;
