@@ -30,6 +30,7 @@ class DateDialog : public Frame {
   }
 
   int Init() override {
+    events::DropTransfer();  // a transfer held before is not this dialog's
     int answer = Level::Benign;
     if (int stop = StartInit(answer)) return stop;
     AddItem(Control("?Close"), RequestCancelled);

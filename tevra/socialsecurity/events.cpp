@@ -211,6 +211,12 @@ void HoldTransfer() {
 
 bool TransferHeld() { return held.affiliation != nullptr; }
 
+bool TransferHeld(const std::string& employee) {
+  if (!held.affiliation) return false;
+  const gadu::Field* who = held.affiliation->field("EMPLEADO");
+  return who && who->clip() == rt::clip(employee);
+}
+
 void DropTransfer() {
   held.affiliation.reset();
   held.date = 0;
