@@ -106,6 +106,14 @@ class DateDialog : public Frame {
       Select(Control("?GLO:FECHA"));
       return Level::Notify;
     }
+    // Nor one the period's rules count below zero (a February period that
+    // does not start on the 1st): refused here, not when the form saves.
+    if (events::WithdrawalDays(static_cast<std::int32_t>(GLO.FECHA.n()), static_cast<std::int32_t>(CAT.F_INI.n())) <
+        0) {
+      rt::Message("Fecha fuera del periodo de autoliquidacion", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      Select(Control("?GLO:FECHA"));
+      return Level::Notify;
+    }
     NVS.clear();
     const std::string kind = rt::clip(Globals().NoveltyType.str());
     if (kind != ss::kNoveltyTransfer && kind != ss::kNoveltyWithdrawal) {
