@@ -93,6 +93,9 @@ class AffiliationsBrowse : public ListFrame {
   }
 
   int Ask() override {
+    // A transfer is held only between this window's date dialog and the
+    // form that follows it; one left from elsewhere is never written here.
+    events::DropTransfer();
     CAT.clear();
     CAT.ANO = GLO.ANO;
     CAT.MES = GLO.MES;
@@ -173,6 +176,7 @@ class AffiliationsBrowse : public ListFrame {
   }
 
   int Kill() override {
+    events::DropTransfer();
     if (tablesOpened_) {
       gadu::relate("CAT").Close();
       gadu::relate("CTT").Close();
@@ -262,6 +266,13 @@ class AffiliationsBrowse : public ListFrame {
       rt::Message("Novedad no definida para servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
       return;
     }
+    // However the sequence ends, nothing of it is left held.
+    struct Ended {
+      ~Ended() {
+        events::DropTransfer();
+        Globals().NoveltyType.clear();
+      }
+    } ended;
     Globals().NoveltyType = gadu::socialsecurity::kNoveltyTransfer;
     FECHA();
     keepPeriod();  // a period the dialog refused is no longer in force
@@ -274,7 +285,6 @@ class AffiliationsBrowse : public ListFrame {
     }
     events::DropTransfer();
     reload();
-    Globals().NoveltyType.clear();
   }
 
   void reload() {

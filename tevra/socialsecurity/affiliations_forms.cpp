@@ -131,8 +131,10 @@ class AffiliationForm : public FormFrame {
       gadu::Transaction tx;
       int answer = FormFrame::TakeCompleted();
       if (answer != Level::Benign || Response != RequestCompleted) return answer;
+      // Only a transfer the date dialog holds for this employee is written
+      // here; without one the form records the next period's entry alone.
       bool written = true;
-      if (transferEntry) written = events::WriteHeldTransfer();
+      if (transferEntry && events::TransferHeld(EMP.EMPLEADO.str())) written = events::WriteHeldTransfer();
       if (written)
         written = transferEntry             ? events::WriteNextPeriodEntryNovelty()
                   : REQUEST == InsertRecord ? events::WriteEntryNovelty()

@@ -30,6 +30,7 @@ class DateDialog : public Frame {
   }
 
   int Init() override {
+    events::DropTransfer();  // a transfer held before is not this dialog's
     int answer = Level::Benign;
     if (int stop = StartInit(answer)) return stop;
     AddItem(Control("?Close"), RequestCancelled);
@@ -91,6 +92,14 @@ class DateDialog : public Frame {
     }
     if (GLO.FECHA.n() < CAT.F_INI.n()) {
       rt::Message("Fecha menor a periodo inicial", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      Select(Control("?GLO:FECHA"));
+      return Level::Notify;
+    }
+    // Nor one the period's rules count below zero (a February period that
+    // does not start on the 1st): refused here, not when the form saves.
+    if (events::WithdrawalDays(static_cast<std::int32_t>(GLO.FECHA.n()), static_cast<std::int32_t>(CAT.F_INI.n())) <
+        0) {
+      rt::Message("Fecha fuera del periodo de autoliquidacion", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
       Select(Control("?GLO:FECHA"));
       return Level::Notify;
     }

@@ -64,6 +64,9 @@ bool finishEvent(std::int32_t start, int days, double salary, bool withWorkCentr
   NVS.SAL_FIJO = ESE.SAL_FIJO;
   NVS.CNSNVS = 0;
   if (!CalendarRowStored()) return refused("Calendario de autoliquidacion no encontrado");
+  // A date the period's rules count below zero (a February period that does
+  // not start on the 1st, a period without its last day) is not recorded.
+  if (days < 0) return refused("Fecha fuera del periodo de autoliquidacion");
   if (ACCESS_NVS.TryInsert() != gadu::Benign) return refused(ACCESS_NVS.errorText());
   return true;
 }
@@ -201,6 +204,12 @@ void HoldTransfer() {
 }
 
 bool TransferHeld() { return held.affiliation != nullptr; }
+
+bool TransferHeld(const std::string& employee) {
+  if (!held.affiliation) return false;
+  const gadu::Field* who = held.affiliation->field("EMPLEADO");
+  return who && who->clip() == rt::clip(employee);
+}
 
 void DropTransfer() {
   held.affiliation.reset();

@@ -62,6 +62,8 @@ bool WriteTransferNovelty();
 // with its entry. Dropped, nothing of it is ever written.
 void HoldTransfer();
 bool TransferHeld();
+// Whether the transfer held is one of this employee's affiliations.
+bool TransferHeld(const std::string& employee);
 void DropTransfer();
 // Deletes the held affiliation and writes its transfer event; ESE is
 // given back as the caller had it. Answers whether both were written.

@@ -426,7 +426,7 @@ bool SqliteDialect::identityMarksKept(Connection& c, const std::string& table,
                                       const std::vector<std::string>& columns) const {
   Statement& s = c.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name = ?");
   for (const std::string& column : columns)
-    for (const char* what : {"INS", "UPD"}) {
+    for (const char* what : {"INS", "UPD", "GIVE"}) {
       Run run(s);
       s.bindText(0, triggerName(table, column, what));
       if (!s.step() || s.getInt(0) == 0) return false;
@@ -456,6 +456,12 @@ void SqliteDialect::keepIdentityMark(Connection& c, const std::string& table, co
          raise);
   c.exec("CREATE TRIGGER IF NOT EXISTS " + ident(triggerName(table, column, "UPD")) + " AFTER UPDATE OF " +
          ident(column) + " ON " + t + raise);
+  // A row another tool adds without the number (the column's default 0)
+  // gets the next one, as the program's own inserts do; the change raises
+  // the mark through the trigger above.
+  c.exec("CREATE TRIGGER IF NOT EXISTS " + ident(triggerName(table, column, "GIVE")) + " AFTER INSERT ON " + t +
+         " WHEN NEW." + ident(column) + " IS NULL OR NEW." + ident(column) + " <= 0 BEGIN UPDATE " + t + " SET " +
+         ident(column) + " = " + nextIdentity(t, ident(column)) + " WHERE rowid = NEW.rowid; END");
 }
 
 std::vector<std::string> SqliteDialect::indexesWith(Connection& c, const std::string& text) const {

@@ -119,7 +119,7 @@ TEST_P(RecordsIdentities, ADatabaseMadeBeforeKeepsItsRowsAndNumbersAboveWhatEven
   } else {
     c.exec("DELETE FROM CAT WHERE CNSCAT = " + std::to_string(third));
     for (const char* t : {"CAT_CNSCAT", "NVS_CNSNVS", "HSL_CNSHSL", "SBCT_CNSSBCT"})
-      for (const char* w : {"INS", "UPD"}) c.exec(std::string("DROP TRIGGER IF EXISTS TV_MARK_") + t + "_" + w);
+      for (const char* w : {"INS", "UPD", "GIVE"}) c.exec(std::string("DROP TRIGGER IF EXISTS TV_MARK_") + t + "_" + w);
     c.exec("DROP TABLE TV_IDENTITY");
   }
   gadu::resetThread();
@@ -160,6 +160,38 @@ TEST_P(RecordsIdentities, ATableMadeAgainNumbersItsRowsAboveTheDeletedOnes) {
   add("EMP");
   EXPECT_GT(EMP.rowId, 3);
   EXPECT_EQ(countRows("EMP"), 3);
+}
+
+// Rows another tool adds by SQL without their numbers get numbers of their
+// own, as the program's inserts do: distinct, and never given again.
+TEST_P(RecordsIdentities, ARowAddedByAnotherToolWithoutItsNumberGetsOne) {
+  addPeriod("01");
+  addEvent(0);
+  gadu::db::Connection& c = gadu::db::connection();
+  for (const char* month : {"02", "03"})
+    c.exec(std::string("INSERT INTO CAT (ANO, MES, TIPO_PLANILLA) VALUES ('2007', '") + month + "', 'I')");
+  for (int i = 0; i < 2; ++i) c.exec("INSERT INTO NVS (ANO, EMPLEADO) VALUES ('2007', 'E2')");
+  struct Case {
+    const char* table;
+    const char* number;
+  };
+  for (const Case& t : {Case{"CAT", "CNSCAT"}, Case{"NVS", "CNSNVS"}}) {
+    SCOPED_TRACE(t.table);
+    gadu::FileManager& f = gadu::access(t.table);
+    ASSERT_EQ(f.Sql(std::string("SELECT * FROM ") + t.table + " ORDER BY " + t.number), gadu::Benign) << f.errorText();
+    std::vector<std::int64_t> numbers;
+    while (f.Next() == gadu::Benign) numbers.push_back(f.record().field(t.number)->n());
+    ASSERT_EQ(numbers.size(), 3u);
+    EXPECT_GT(numbers[0], 0);
+    EXPECT_LT(numbers[0], numbers[1]);
+    EXPECT_LT(numbers[1], numbers[2]);
+  }
+  const std::int64_t last = addPeriod("04") - 1;
+  ASSERT_EQ(remove("CAT", "CNSCAT", last + 1), gadu::Benign) << ACCESS_CAT.errorText();
+  c.exec("INSERT INTO CAT (ANO, MES, TIPO_PLANILLA) VALUES ('2007', '05', 'I')");
+  ASSERT_EQ(ACCESS_CAT.Sql("SELECT * FROM CAT WHERE MES = '05'"), gadu::Benign) << ACCESS_CAT.errorText();
+  ASSERT_EQ(ACCESS_CAT.Next(), gadu::Benign);
+  EXPECT_GT(CAT.CNSCAT.n(), last + 1);
 }
 
 TEVRA_DB_TEST_SUITE(RecordsIdentities);

@@ -3,6 +3,8 @@
 // dialog and the affiliation form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/rights_rules_store.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
@@ -193,6 +195,52 @@ press ?Close
   EXPECT_TRUE(events().empty());
   EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty());
   EXPECT_FALSE(tevra::events::TransferHeld());
+}
+
+// A transfer the date dialog held outside a transfer sequence (the dialog
+// called on its own) is never written by a later save that is not that
+// sequence's: enrolling in the browse keeps the old affiliation and
+// records no transfer.
+TEST_P(AffiliationsBrowse, AHeldTransferIsNotWrittenByALaterEnrolment) {
+  affiliation("EP", "S", 1000000);
+  combination("EP", "900", "P");
+  loadEmployee();
+  ASSERT_TRUE(tevra::events::ReadParameters());
+  ESE.clear();
+  ESE.EMPLEADO = "E1";
+  ESE.SERVICIO = "S";
+  ESE.EMP_SS = "EP";
+  ESE.SUCURSAL = "900";
+  ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
+  tevra::Globals().CurrentCalendarId = marchId;
+  tevra::Globals().NoveltyType = "T";
+  runScript(R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+type ?GLO:FECHA "20.03.2007"
+press ?Button1
+expect nowindow
+)");
+  ASSERT_TRUE(tevra::events::TransferHeld());
+  runScript(R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+press ?Insert:3
+window "Registro de Empleados en Seguridad Social"
+type ?ESE:EMP_SS "AF"
+window "Administradoras Sucursales Servicios"
+select ?BROWSE:1 1
+press ?Select:2
+window "Registro de Empleados en Seguridad Social"
+press ?OK
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 rows 2
+press ?Close
+)");
+  EXPECT_FALSE(tevra::events::TransferHeld());
+  const std::vector<std::string> stored = affiliations();
+  EXPECT_NE(std::find(stored.begin(), stored.end(), "EP/900/S//1000000"), stored.end());
+  for (const std::string& e : events()) EXPECT_EQ(e.find("|TAE|"), std::string::npos) << e;
 }
 
 // With no period in force the disabled "Cambiar Salario" stays so for a

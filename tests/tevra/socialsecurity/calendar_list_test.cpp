@@ -155,6 +155,37 @@ close
   EXPECT_EQ(tevra::Globals().GIN.TIPO_PLANILLA.clip(), "J");
 }
 
+// A period that events were recorded in is not deleted: the form says why
+// and the period and its event stay.
+TEST_P(SelfAssessmentCalendarList, APeriodWithEventsIsNotDeleted) {
+  setGroup("I");
+  period("2026", "01", "I");
+  ACCESS_NVS.PrimeRecord();
+  NVS.ANO = "2026";
+  NVS.MES = "01";
+  NVS.EMPLEADO = "E1";
+  NVS.CNSCAT = CAT.CNSCAT;
+  ASSERT_EQ(ACCESS_NVS.TryInsert(), gadu::Benign) << ACCESS_NVS.errorText();
+  runScript(R"(
+call TEVR:BRWCAT@Fsb request 0
+window "Calendario de Autoliquidación"
+expect rows ?BROWSE:1 1
+press ?Delete:3
+window "Registro de Calendario de Autoliquidación"
+answer Yes
+answer OK
+press ?OK
+expect message "No se puede borrar el registro de la tabla CAT porque tiene registros relacionados en la tabla NVS"
+window "Registro de Calendario de Autoliquidación"
+press ?Cancel
+window "Calendario de Autoliquidación"
+expect rows ?BROWSE:1 1
+close
+)");
+  EXPECT_EQ(ACCESS_NVS.Sql("SELECT * FROM NVS"), gadu::Benign);
+  EXPECT_EQ(ACCESS_NVS.Next(), gadu::Benign);
+}
+
 TEVRA_DB_TEST_SUITE(SelfAssessmentCalendarList);
 
 }  // namespace

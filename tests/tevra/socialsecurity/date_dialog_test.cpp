@@ -126,6 +126,35 @@ TEST_P(DateDialog, ADateBeforeThePeriodsFirstDayIsRefused) {
   tevra::events::DropTransfer();
 }
 
+// A February period that starts on the 15th counts by day of the month: a
+// date in March after its first day would count below zero and is refused
+// in the dialog, for a withdrawal and a transfer alike.
+TEST_P(DateDialog, ADateTheFebruaryRuleCountsBelowZeroIsRefused) {
+  const std::int32_t february = period("2008", "02", day(2008, 2, 15), day(2008, 3, 14), "");
+  GLO.ANO = "2008";
+  GLO.MES = "02";
+  for (const char* kind : {"R", "T"}) {
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(ACCESS_ESE.Sql("DELETE FROM ESE"), gadu::Benign);
+    leaveBrowse(kind, february);
+    runScript(R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+type ?GLO:FECHA "01.03.2008"
+answer OK
+press ?Button1
+expect message "Fecha fuera del periodo de autoliquidacion"
+window "Fecha"
+expect ?GLO:FECHA focus
+press ?Close
+expect nowindow
+)");
+    EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+    EXPECT_TRUE(events().empty());
+    EXPECT_FALSE(tevra::events::TransferHeld());
+  }
+}
+
 TEST_P(DateDialog, CancelChangesNothingAndBlanksTheKind) {
   leaveBrowse("T", marchId);
   runScript(R"(

@@ -279,6 +279,51 @@ TEST_P(EventsWriters, NoEventNamesACalendarRowThatIsNotThere) {
   EXPECT_EQ(events().size(), 1u);
 }
 
+// No writer records a day count below zero, whatever the calendar row's
+// dates: a February period that starts on the 15th, a period without its
+// last day.
+TEST_P(EventsWriters, NoWriterStoresANegativeDayCount) {
+  affiliation("EP", "S", 1000000);
+  SBCT.clear();
+  SBCT.SLR_MNS = rt::Decimal::parse("1300000");
+  struct Case {
+    const char* what;
+    const char* kind;
+    std::int32_t first, last;
+    bool (*write)();
+  };
+  const std::int32_t feb15 = d(2007, 2, 15), mar14 = d(2007, 3, 14), mar1 = d(2007, 3, 1);
+  const Case cases[] = {
+      {"form salary change", "", feb15, mar14, [] { return WriteFormSalaryChangeNovelty(); }},
+      {"transfer", "T", feb15, mar14, [] { return WriteTransferNovelty(); }},
+      {"withdrawal", "R", feb15, mar14, [] { return WriteTransferNovelty(); }},
+      {"confirmed withdrawal", "R", feb15, mar14, [] {
+         WithdrawalEntities e;
+         return WriteWithdrawalNovelty(e);
+       }},
+      {"entry without the period's last day", "", mar1, 0, [] { return WriteEntryNovelty(); }},
+  };
+  gadu::Record stored(ESE.def());
+  stored = ESE;
+  stored.rowId = ESE.rowId;
+  stored.rowVersion = ESE.rowVersion;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    static_cast<gadu::Record&>(ESE) = stored;
+    ESE.rowId = stored.rowId;
+    ESE.rowVersion = stored.rowVersion;
+    ESE.F_VIGENCIA = static_cast<std::int64_t>(d(2007, 3, 1));
+    GLO.FECHA = static_cast<std::int64_t>(d(2007, 3, 1));
+    CAT.F_INI = static_cast<std::int64_t>(c.first);
+    CAT.F_FIN = static_cast<std::int64_t>(c.last);
+    tevra::Globals().NoveltyType = c.kind;
+    gadu::Transaction tx;
+    EXPECT_FALSE(c.write());
+    EXPECT_EQ(LastRefusal(), "Fecha fuera del periodo de autoliquidacion");
+  }
+  EXPECT_TRUE(events().empty());
+}
+
 TEVRA_DB_TEST_SUITE(EventsWriters);
 
 }  // namespace
