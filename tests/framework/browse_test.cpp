@@ -657,6 +657,37 @@ TEST_P(BrowsePagingTest, ReadAgainShowsWhatIsStoredAndKeepsTheHighlightedRow) {
   }
 }
 
+// Read again, a list reads one page: the rows it shows, each once, in
+// their order; a page with room to spare is read from the start, a full
+// one from its first row.
+TEST_P(BrowsePagingTest, ReadAgainReadsOnePage) {
+  struct Case {
+    const char* what;
+    std::size_t lines;
+    const char* moves;     // script lines that put the highlight where it is read again
+    const char* expected;  // the rows read, by code
+  };
+  const Case cases[] = {
+      {"every row on the page", 20, "select ?BROWSE:1 4\n", "K1 K2 K3 K4 K5 K6 K7 K8 "},
+      {"a full page down the list", 3, "key ?BROWSE:1 PgDn\nselect ?BROWSE:1 2\n", "K4 K5 K6 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WorksWindow w(c.lines);
+    w.readAgain = true;
+    std::string seen;
+    w.onRefresh = [&] {
+      w.view->setRecordFilter([&](const gadu::ViewRow& r) {
+        seen += r.records.front()->field("CDG_OBR")->clip() + " ";
+        return true;
+      });
+    };
+    runScript(w, std::string("tab ?CURRENTTAB 2\n") + c.moves + "press ?Refresh\nexpect highlighted ?BROWSE:1 " +
+                     (c.lines == 20 ? "4" : "2") + "\npress ?Close\n");
+    EXPECT_EQ(seen, c.expected);
+  }
+}
+
 // The queue's positions are written when read, from the list's rows: a
 // copy of the queue keeps the positions of the rows it was taken on after
 // the list has moved on and closed, and each is its row's position.

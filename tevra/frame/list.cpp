@@ -68,6 +68,12 @@ int ListFrame::List::Ask(int request) {
   return BROWSECLASS::Ask(request);
 }
 
+void ListFrame::List::ResetFromAsk(int& request, int& response) {
+  BROWSECLASS::ResetFromAsk(request, response);
+  readAfterAsk_ = response == RequestCompleted;
+  readAfter_ = ProceduresReturned();
+}
+
 bool ListFrame::List::ResetSort(bool force) {
   if (Spec.sheet.empty() || !frame_.Window) return BROWSECLASS::ResetSort(force);
   rt::Control* sheet = frame_.Window->control(Spec.sheet);
@@ -227,8 +233,15 @@ int ListFrame::TakeEvent() {
 }
 
 void ListFrame::ReadListsAgain() {
-  // Parents first (window order): a child follows its parent's row.
-  for (auto& b : Lists) b->ReadAgain();
+  // Parents first (window order): a child follows its parent's row. The
+  // list whose form saved was read again when the form returned: while no
+  // other window returned since and its parent row stays, once is enough.
+  const std::uint64_t returned = ProceduresReturned();
+  for (auto& b : Lists) {
+    const bool fresh = b->readAfterAsk_ && b->readAfter_ == returned;
+    b->readAfterAsk_ = false;
+    if (!fresh || b->ResetRequired()) b->ReadAgain();
+  }
   for (auto& b : Lists) b->UpdateWindow();
   if (Window) Window->display();
 }

@@ -123,6 +123,9 @@ class ListFrame : public Frame {
     // the window adds nothing while that list has no row: Insert says so
     // and opens no form.
     int Ask(int request) override;
+    // After the form it called saved: the list was read again then, and
+    // need not be read once more while no other window returns.
+    void ResetFromAsk(int& request, int& response) override;
     bool ResetSort(bool force) override;
     void ApplyFilter() override;
     void SetQueueRecord() override;
@@ -134,6 +137,11 @@ class ListFrame : public Frame {
 
    private:
     ListFrame& frame_;
+    // ResetFromAsk read the list when ProceduresReturned() was readAfter_;
+    // ReadListsAgain forgets it.
+    bool readAfterAsk_ = false;
+    std::uint64_t readAfter_ = 0;
+    friend class ListFrame;
   };
 
   explicit ListFrame(Setup setup);

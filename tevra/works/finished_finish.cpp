@@ -21,13 +21,15 @@ constexpr const char* kFinishSelect =
 bool activeWorker() { return SBCT.FCH_RET.n() <= 0; }
 
 // The contract is already registered (read by the work, the contractor and
-// the end date).
+// the end date), or the register could not be read: a contract that might
+// be there already is not recorded again (the failure is shown).
 bool alreadyFinished() {
   CTTM.clear();
   CTTM.CDG_OBR = COB.CDG_OBR;
   CTTM.IDF_CTR = COB.IDF_CTR;
   CTTM.FCH_FNL = COB.FCH_FNL;
-  if (ACCESS_CTTM.TryFetch(CTTM.CTTMLLAVE) != gadu::Benign) return false;
+  if (ACCESS_CTTM.TryFetch(CTTM.CTTMLLAVE) != gadu::Benign)
+    return ReportFailedRead(ACCESS_CTTM, "No se finalizo la obra.");
   rt::Message("Obra Ya Finalizada", "Revise", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
   return true;
 }

@@ -383,13 +383,34 @@ void BROWSECLASS::ReadAgain() {
     fillFromStart();
     return;
   }
-  std::string position = h->position;
+  // One page read: a page with room to spare held every row, and is read
+  // again from the start (rows added before its first one show); a full
+  // one from its first row on.
+  const std::size_t n = LinesPerPage;
+  const std::int64_t id = h->records.front()->rowId;
+  const std::string highlighted = h->position, top = page_.front().position;
+  const int line = selected_;
+  const bool fromStart = page_.size() < n;
+  auto rows = fromStart ? read([&] { return View->page({}, true, n); })
+                        : read([&] { return View->page(top, true, n, true); });
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].records.front()->rowId == id) {
+      setPage(std::move(rows), static_cast<int>(i + 1));
+      return;
+    }
+  // Not on the page: moved elsewhere by its key (shown in its line there),
+  // or gone (the row after it takes its place).
+  std::optional<gadu::ViewRow> now;
   try {
-    if (std::optional<gadu::ViewRow> now = View->reload(position)) position = now->position.str();
+    now = View->reload(highlighted);
   } catch (const std::exception& e) {
     ReportReadError(e.what());
   }
-  fillAround(position, std::max(selected_, 1));
+  if (now || (!fromStart && rows.size() < n)) {
+    fillAround(now ? now->position.str() : highlighted, std::max(line, 1));
+    return;
+  }
+  setPage(std::move(rows), line);
 }
 
 void BROWSECLASS::ResetFromFile() {

@@ -47,6 +47,7 @@ TEST_P(LinkedLists, InsertUnderAnEmptyParentListSaysSoAndStoresNothing) {
        "Seleccione primero un Contratista de la Obra: un trabajador se registra en uno."},
       {"TEVR:BRWCTTCOB@F", "Contratistas Obras", "?Insert", "COB",
        "Seleccione primero un Contratista: una obra se le asigna a uno."},
+      {"TEVR:BRWCCFF@F", "Cajas de Compensacion", "?Insert:2", "PSF", "Seleccione primero una Caja de Compensacion"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.symbol) + " " + c.insert);

@@ -146,6 +146,22 @@ TEST_P(FinishContract, WorkersThatCannotBeReadFinishNothing) {
   }
 }
 
+// A register that cannot be read might hold the contract already: by
+// either route nothing is recorded, and the driver's text is shown.
+TEST_P(FinishContract, ARegisterThatCannotBeReadFinishesNothing) {
+  assignment("OB1", "C1", day(2024, 6, 30));
+  ASSERT_EQ(ACCESS_CTTM.Sql("ALTER TABLE CTTM RENAME TO CTTM_APARTE"), gadu::Benign) << ACCESS_CTTM.errorText();
+  for (const char* symbol : {"TEST:FINISH_SQL", "TEST:FINISH_KEY"}) {
+    SCOPED_TRACE(symbol);
+    loadAssignment("OB1", "C1");
+    const std::string t = runScript(std::string("answer OK\ncall ") + symbol + " request 0\n");
+    EXPECT_NE(t.find("\nmessage \"No se pudo leer la tabla CTTM: "), std::string::npos) << t;
+    EXPECT_NE(t.find("No se finalizo la obra."), std::string::npos) << t;
+  }
+  ASSERT_EQ(ACCESS_CTTM.Sql("ALTER TABLE CTTM_APARTE RENAME TO CTTM"), gadu::Benign) << ACCESS_CTTM.errorText();
+  EXPECT_EQ(finishedCount(), 0);
+}
+
 TEVRA_DB_TEST_SUITE(FinishContract);
 
 }  // namespace

@@ -92,11 +92,11 @@ class BROWSECLASS : public VIEWMANAGER, public WINDOWCOMPONENT, public LOCATETAR
   virtual void ResetFromBuffer();  // on the row of the primary buffer, by the order's key values
   virtual void ResetFromFile();    // on the row of the primary buffer, by its identity
   virtual void ResetFromView();    // the same page again, from its first row
-  // The rows as stored now, after another window wrote: the highlighted
-  // row stays highlighted in its line while it exists (found by its
-  // identity, wherever its key moved it), the next one takes its place when
-  // it is gone; an empty list, or one whose parent row changed, shows its
-  // first rows.
+  // The rows as stored now, after another window wrote, in one page read:
+  // the highlighted row stays highlighted while it exists (found by its
+  // identity; in its line when its key moved it off the page), the next one
+  // takes its place when it is gone; an empty list, or one whose parent row
+  // changed, shows its first rows.
   virtual void ReadAgain();
   virtual void ResetQueue(bool force);
   // Picks the sort order and sets it; tabbed lists map their tab here.
