@@ -9,6 +9,7 @@
 
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/script_support.h"
 #include "groupings_rows.h"
 
@@ -16,24 +17,6 @@ namespace {
 
 using tevra::test::runScript;
 using namespace tevra::test::billing;
-
-// Everyone may do everything; every control of every procedure is hidden,
-// and the labels asked about are noted with their procedure key.
-class HideAllStore : public kajto::Store {
- public:
-  std::vector<std::pair<std::string, std::string>> asked;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = kajto::Rights{};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return true; }
-  std::string controlRule(std::string_view, std::string_view procedureKey, std::string_view label) override {
-    asked.emplace_back(std::string(procedureKey), std::string(label));
-    return "1 ";
-  }
-};
 
 class BillingRights : public tevra::test::DbTest {};
 
@@ -75,7 +58,9 @@ TEST_P(BillingRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
-    HideAllStore store;
+    // Everyone may do everything; every control of every procedure is
+    // hidden, and the labels asked about are noted with their procedure key.
+    auto store = tevra::test::hideAllStore();
     StoreScope scope(&store);
     std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) +
                          "\nwindow \"" + c.title + "\"\n";

@@ -1,5 +1,5 @@
-// Rows of the billing tables, and a rights store, for the tests of the
-// groupings, concepts and system variables.
+// Rows of the billing tables for the tests of the groupings, concepts and
+// system variables, and the shared rights store under the names they use.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/works.h"
 #include "kajto/kajto.h"
+#include "support/rights_fakes.h"
 
 namespace tevra::test::billing {
 
@@ -92,29 +93,7 @@ inline int rows(const char* table) {
   return std::stoi(fm.resultRow().at(0));
 }
 
-// Rights the test sets: everyone in group "TEST", with these rights.
-class TestStore : public kajto::Store {
- public:
-  kajto::Rights r;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return false; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-  StoreScope(const StoreScope&) = delete;
-  StoreScope& operator=(const StoreScope&) = delete;
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::FakeStore;
+using tevra::test::StoreScope;
 
 }  // namespace tevra::test::billing

@@ -9,6 +9,7 @@
 
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/script_support.h"
 #include "tevra/workers/worker_form_support.h"
 
@@ -16,30 +17,7 @@ namespace {
 
 using tevra::test::runScript;
 
-class HideAllStore : public kajto::Store {
- public:
-  std::vector<std::pair<std::string, std::string>> asked;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = kajto::Rights{};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return true; }
-  std::string controlRule(std::string_view, std::string_view procedureKey, std::string_view label) override {
-    asked.emplace_back(std::string(procedureKey), std::string(label));
-    return "1 ";
-  }
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::StoreScope;
 
 class WorkersRights : public tevra::test::DbTest {};
 
@@ -71,7 +49,8 @@ TEST_P(WorkersRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
-    HideAllStore store;
+    // Everyone may do everything; every control is hidden.
+    auto store = tevra::test::hideAllStore();
     StoreScope scope(&store);
     std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) + "\nwindow \"" + c.title + "\"\n";
     for (const std::string& label : c.labels) script += "expect hidden " + label + "\n";
