@@ -9,6 +9,7 @@
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/works.h"
+#include "support/works_rows.h"
 #include "kajto/kajto.h"
 #include "support/rights_fakes.h"
 
@@ -16,12 +17,8 @@ namespace tevra::test::billing {
 
 inline void add(gadu::FileManager& fm) { ASSERT_EQ(fm.TryInsert(), gadu::Benign) << fm.errorText(); }
 
-inline void work(const char* code, const char* description) {
-  ACCESS_OBR.PrimeRecord();
-  OBR.CDG_OBR = code;
-  OBR.DSC_OBR = description;
-  add(ACCESS_OBR);
-}
+using tevra::test::contractor;
+using tevra::test::work;
 
 inline void worksGrouping(const char* code, const char* description) {
   ACCESS_AOB.PrimeRecord();
@@ -35,14 +32,6 @@ inline void workInGrouping(const char* grouping, const char* work) {
   AGO.AGR_OBR = grouping;
   AGO.CDG_OBR = work;
   add(ACCESS_AGO);
-}
-
-inline void contractor(const char* id, const char* name, const char* trade = "") {
-  ACCESS_CTT.PrimeRecord();
-  CTT.IDF_CTR = id;
-  CTT.APL_NMB = name;
-  CTT.CDG_OFC = trade;
-  add(ACCESS_CTT);
 }
 
 inline void contractorGrouping(const char* code, const char* description) {
