@@ -9,7 +9,7 @@
 
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
-#include "support/rights_fakes.h"
+#include "tevra/rights_lists.h"
 #include "tevra/script_support.h"
 #include "groupings_rows.h"
 
@@ -21,13 +21,7 @@ using namespace tevra::test::billing;
 class BillingRights : public tevra::test::DbTest {};
 
 TEST_P(BillingRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
-  struct Case {
-    const char* symbol;
-    int request;
-    const char* title;
-    const char* key;
-    std::vector<std::string> labels;
-  };
+  using Case = tevra::test::RightsList;
   const std::vector<Case> cases = {
       {"TEVR:BRWAOB@F", 0, "Agrupaciones de Obras", "tevr:BrwAOB",
        {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?Close", "?Help", "?Insert", "?Change", "?Delete"}},
@@ -58,18 +52,7 @@ TEST_P(BillingRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
-    // Everyone may do everything; every control of every procedure is
-    // hidden, and the labels asked about are noted with their procedure key.
-    auto store = tevra::test::hideAllStore();
-    StoreScope scope(&store);
-    std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) +
-                         "\nwindow \"" + c.title + "\"\n";
-    for (const std::string& label : c.labels) script += "expect hidden " + label + "\n";
-    script += "close\n";
-    runScript(script);
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (const std::string& label : c.labels) expected.emplace_back(c.key, label);
-    EXPECT_EQ(store.asked, expected);
+    tevra::test::expectRightsListHidden(c);
   }
 }
 

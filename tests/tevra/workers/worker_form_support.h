@@ -43,6 +43,13 @@ inline void assignment(const char* workCode, const char* contractorId) {
   insert(ACCESS_COB);
 }
 
+// Contractor 900 assigned to work OB1, where the forms' workers go.
+inline void contractorOnWork() {
+  contractor("900", "CONSTRUCCIONES SA");
+  work("OB1", "EDIFICIO CENTRAL");
+  assignment("OB1", "900");
+}
+
 // What the worker-per-work form's caller leaves: the highlighted
 // assignment, its contractor and its work, read into their buffers.
 inline void highlightAssignment(const char* workCode, const char* contractorId) {

@@ -9,7 +9,7 @@
 
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
-#include "support/rights_fakes.h"
+#include "tevra/rights_lists.h"
 #include "tevra/script_support.h"
 #include "tevra/workers/worker_form_support.h"
 
@@ -17,18 +17,10 @@ namespace {
 
 using tevra::test::runScript;
 
-using tevra::test::StoreScope;
-
 class WorkersRights : public tevra::test::DbTest {};
 
 TEST_P(WorkersRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
-  struct Case {
-    const char* symbol;
-    int request;
-    const char* title;
-    const char* key;
-    std::vector<std::string> labels;
-  };
+  using Case = tevra::test::RightsList;
   const std::vector<Case> cases = {
       {"TEVR:FRMSBCT@F", 1, "Registro de Trabajadores", "tevr:FrmSBCT",
        {"?SBCT:IDF_SBC", "?SBCT:APELLIDO", "?SBCT:NOMBRE",   "?SBCT:IDF_CTR",   "?CallLookup",   "?SBCT:CDG_OBR",
@@ -49,16 +41,7 @@ TEST_P(WorkersRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
-    // Everyone may do everything; every control is hidden.
-    auto store = tevra::test::hideAllStore();
-    StoreScope scope(&store);
-    std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) + "\nwindow \"" + c.title + "\"\n";
-    for (const std::string& label : c.labels) script += "expect hidden " + label + "\n";
-    script += "close\n";
-    runScript(script);
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (const std::string& label : c.labels) expected.emplace_back(c.key, label);
-    EXPECT_EQ(store.asked, expected);
+    tevra::test::expectRightsListHidden(c);
   }
 }
 
