@@ -141,10 +141,10 @@ close
 // delete right governs it all the same.
 TEST_P(ReportDefinitions, TheDeleteRightGovernsTheDeleteButtonAfterTheTab) {
   column("FACTURA", "A", "UNO", "");
-  tevra::test::FakeStore store({true, true, true, false, false});  // everything but delete
-  kajto::Store* before = kajto::store();
-  kajto::setStore(&store);
-  runScript(R"(
+  {
+    tevra::test::FakeStore store({true, true, true, false, false});  // everything but delete
+    tevra::test::StoreScope scope(&store);
+    runScript(R"(
 call TEVR:BRWCRGF@F request 0
 window "Definicion de Informes Columnarios"
 expect hidden ?Delete:3
@@ -152,7 +152,7 @@ expect visible ?Insert:3
 expect visible ?Change:3
 close
 )");
-  kajto::setStore(before);
+  }
   runScript(R"(
 call TEVR:BRWCRGF@F request 0
 window "Definicion de Informes Columnarios"
