@@ -16,6 +16,7 @@
 #include "framework/browse.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/works.h"
+#include "support/controls.h"
 #include "support/dbtest.h"
 
 namespace {
@@ -23,25 +24,10 @@ namespace {
 using rt::ControlDef;
 using rt::Kind;
 
-ControlDef control(Kind kind, std::string label, std::string text = {}, std::string use = {}) {
-  ControlDef c;
-  c.kind = kind;
-  c.label = std::move(label);
-  c.text = std::move(text);
-  c.use = std::move(use);
-  return c;
-}
-ControlDef list(std::string label, std::string format) {
-  ControlDef c = control(Kind::List, std::move(label));
-  c.format = std::move(format);
-  return c;
-}
-ControlDef entry(std::string field, std::string picture) {
-  ControlDef c = control(Kind::Entry, "?" + field, {}, field);
-  c.picture = std::move(picture);
-  return c;
-}
-ControlDef button(std::string label, std::string text) { return control(Kind::Button, std::move(label), std::move(text)); }
+using tevra::test::button;
+using tevra::test::control;
+using tevra::test::entry;
+using tevra::test::list;
 ControlDef tab(std::string text, std::vector<ControlDef> children) {
   ControlDef c = control(Kind::Tab, {}, std::move(text));
   c.children = std::move(children);

@@ -7,23 +7,13 @@
 #include "display/scripted.h"
 #include "framework/windowmanager.h"
 #include "gadu/tables/catalogs.h"
+#include "support/controls.h"
 
 namespace {
 
-rt::ControlDef control(rt::Kind kind, std::string label, std::string text = {}, std::string use = {}) {
-  rt::ControlDef c;
-  c.kind = kind;
-  c.label = std::move(label);
-  c.text = std::move(text);
-  c.use = std::move(use);
-  return c;
-}
+using tevra::test::control;
 
-rt::ControlDef entry(std::string field) {
-  rt::ControlDef c = control(rt::Kind::Entry, "?" + field, {}, field);
-  c.picture = "@s20";
-  return c;
-}
+rt::ControlDef entry(std::string field) { return tevra::test::entry(std::move(field), "@s20"); }
 
 const rt::WindowDef& formWindow() {
   static const rt::WindowDef def = [] {

@@ -22,6 +22,7 @@
 #include "kajto/tables.h"
 #include "runtime/window.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/frame/exports.h"
 
 namespace {
@@ -309,24 +310,6 @@ TEST(AdminCommandLine, OtherArgumentsAreNotAdministration) {
 // Every window procedure of the module, opened once: the procedure key its
 // gate asks for and the control labels its rights loop asks about are the
 // ones the administrator's commands know.
-class RecordingStore : public kajto::Store {
- public:
-  std::map<std::string, std::vector<std::string>> asked;  // key: labels, in order
-  std::string groupOf(std::string_view) override { return "PRUE"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view key, kajto::Rights& out) override {
-    asked[std::string(key)];
-    out = kajto::Rights{};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return true; }
-  std::string controlRule(std::string_view, std::string_view key, std::string_view label) override {
-    auto& labels = asked[std::string(key)];
-    if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.emplace_back(label);
-    return "  ";
-  }
-};
-
 // Closes every window as soon as it waits, and answers every message with
 // its most cautious button.
 class ClosingDisplay : public rt::Display {
@@ -346,7 +329,10 @@ class ClosingDisplay : public rt::Display {
 class AdminCatalogue : public tevra::test::DbTest {};
 
 TEST_P(AdminCatalogue, KnowsTheKeyAndControlsOfEveryWindowProcedure) {
-  RecordingStore store;
+  // Every procedure has control rules, none of which takes anything away.
+  tevra::test::FakeStore store;
+  store.group = "PRUE";
+  store.rules[""] = "  ";
   ClosingDisplay display;
   kajto::setStore(&store);
   rt::setDisplay(&display);
@@ -372,7 +358,8 @@ TEST_P(AdminCatalogue, KnowsTheKeyAndControlsOfEveryWindowProcedure) {
   // they name them.
   const std::set<std::string> needContext = {"tevr:BrwESE",   "Tevr:Fecha",   "tevr:retiro",
                                              "Tevr:FrmNVSes", "Tevr:FrmNVSpe", "Tevr:frmPSF"};
-  for (const auto& [key, labels] : store.asked) {
+  const auto asked = tevra::test::labelsByKey(store);  // key: labels, in order
+  for (const auto& [key, labels] : asked) {
     SCOPED_TRACE(key);
     const host::ProcedureControls* p = host::findProcedure(key);
     ASSERT_NE(p, nullptr) << "the catalogue lacks the procedure";
@@ -382,7 +369,7 @@ TEST_P(AdminCatalogue, KnowsTheKeyAndControlsOfEveryWindowProcedure) {
   }
   for (const host::ProcedureControls& p : host::procedureCatalogue()) {
     if (std::string(p.key) == "KAJ045" || std::string(p.key) == "tevr:BrwESE") continue;
-    EXPECT_TRUE(store.asked.count(p.key)) << p.key << " is no procedure of the module";
+    EXPECT_TRUE(asked.count(p.key)) << p.key << " is no procedure of the module";
   }
   EXPECT_EQ(host::procedureCatalogue().size(), 69u);  // 68 windows and the rights editor
 }

@@ -12,6 +12,7 @@
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/globals.h"
 #include "kajto/kajto.h"
+#include "support/controls.h"
 #include "support/dbtest.h"
 #include "tevra/frame/list.h"
 #include "tevra/frame/procedure.h"
@@ -25,25 +26,10 @@ using rt::Kind;
 const char* const kList = "Test:BrwCIU";
 const char* const kForm = "Test:FrmDEP";
 
-ControlDef control(Kind kind, std::string label, std::string text = {}, std::string use = {}) {
-  ControlDef c;
-  c.kind = kind;
-  c.label = std::move(label);
-  c.text = std::move(text);
-  c.use = std::move(use);
-  return c;
-}
-ControlDef entry(std::string field, std::string picture) {
-  ControlDef c = control(Kind::Entry, "?" + field, {}, field);
-  c.picture = std::move(picture);
-  return c;
-}
-ControlDef list(std::string label, std::string format) {
-  ControlDef c = control(Kind::List, std::move(label));
-  c.format = std::move(format);
-  return c;
-}
-ControlDef button(std::string label, std::string text) { return control(Kind::Button, std::move(label), std::move(text)); }
+using tevra::test::button;
+using tevra::test::control;
+using tevra::test::entry;
+using tevra::test::list;
 ControlDef sheet(std::string label, std::string tabText, std::vector<ControlDef> inside) {
   ControlDef t = control(Kind::Tab, {}, std::move(tabText));
   t.children = std::move(inside);

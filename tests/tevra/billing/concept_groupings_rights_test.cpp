@@ -8,39 +8,15 @@
 #include "gadu/tables/billing.h"
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/script_support.h"
 
 namespace {
 
 using tevra::test::runScript;
 
-// The same rights for every procedure; no control rules.
-class FixedRights : public kajto::Store {
- public:
-  explicit FixedRights(kajto::Rights r) : r_(r) {}
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r_;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return false; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
-
- private:
-  kajto::Rights r_;
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-  StoreScope(const StoreScope&) = delete;
-  StoreScope& operator=(const StoreScope&) = delete;
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::FakeStore;  // the same rights for every procedure; no control rules
+using tevra::test::StoreScope;
 
 class ConceptGroupingRights : public tevra::test::DbTest {
  protected:
@@ -72,7 +48,7 @@ TEST_P(ConceptGroupingRights, EachRightShowsItsButtonsInBothLists) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    FixedRights store(c.rights);
+    FakeStore store(c.rights);
     StoreScope scope(&store);
     std::string checks;
     for (const char* list : {":3", ""}) {
@@ -85,7 +61,7 @@ TEST_P(ConceptGroupingRights, EachRightShowsItsButtonsInBothLists) {
 }
 
 TEST_P(ConceptGroupingRights, WithoutRightsTheFormsOnlyShow) {
-  FixedRights store({true, false, false, false, false});
+  FakeStore store({true, false, false, false, false});
   StoreScope scope(&store);
   runScript(R"(
 call TEVR:BRWACFF@F request 0

@@ -177,7 +177,7 @@ TEST_P(GroupingMemberForms, InViewModeTheLookupButtonOpensNoList) {
   workInGrouping("GR01", "OB-001");
   contractorGrouping("ELEC", "ELECTRICISTAS");
   contractorInGrouping("ELEC", "800100");
-  TestStore store;
+  FakeStore store;
   store.r = {true, false, false, false, false};
   StoreScope scope(&store);
   struct Case {

@@ -9,6 +9,7 @@
 
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "tevra/rights_lists.h"
 #include "tevra/script_support.h"
 #include "groupings_rows.h"
 
@@ -17,34 +18,10 @@ namespace {
 using tevra::test::runScript;
 using namespace tevra::test::billing;
 
-// Everyone may do everything; every control of every procedure is hidden,
-// and the labels asked about are noted with their procedure key.
-class HideAllStore : public kajto::Store {
- public:
-  std::vector<std::pair<std::string, std::string>> asked;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = kajto::Rights{};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return true; }
-  std::string controlRule(std::string_view, std::string_view procedureKey, std::string_view label) override {
-    asked.emplace_back(std::string(procedureKey), std::string(label));
-    return "1 ";
-  }
-};
-
 class BillingRights : public tevra::test::DbTest {};
 
 TEST_P(BillingRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
-  struct Case {
-    const char* symbol;
-    int request;
-    const char* title;
-    const char* key;
-    std::vector<std::string> labels;
-  };
+  using Case = tevra::test::RightsList;
   const std::vector<Case> cases = {
       {"TEVR:BRWAOB@F", 0, "Agrupaciones de Obras", "tevr:BrwAOB",
        {"?Select:2", "?Insert:3", "?Change:3", "?Delete:3", "?Close", "?Help", "?Insert", "?Change", "?Delete"}},
@@ -75,16 +52,7 @@ TEST_P(BillingRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
-    HideAllStore store;
-    StoreScope scope(&store);
-    std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) +
-                         "\nwindow \"" + c.title + "\"\n";
-    for (const std::string& label : c.labels) script += "expect hidden " + label + "\n";
-    script += "close\n";
-    runScript(script);
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (const std::string& label : c.labels) expected.emplace_back(c.key, label);
-    EXPECT_EQ(store.asked, expected);
+    tevra::test::expectRightsListHidden(c);
   }
 }
 

@@ -1,5 +1,5 @@
-// Rows of the billing tables, and a rights store, for the tests of the
-// groupings, concepts and system variables.
+// Rows of the billing tables for the tests of the groupings, concepts and
+// system variables, and the shared rights store under the names they use.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,18 +9,16 @@
 #include "gadu/tables/billing.h"
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/works.h"
+#include "support/works_rows.h"
 #include "kajto/kajto.h"
+#include "support/rights_fakes.h"
 
 namespace tevra::test::billing {
 
 inline void add(gadu::FileManager& fm) { ASSERT_EQ(fm.TryInsert(), gadu::Benign) << fm.errorText(); }
 
-inline void work(const char* code, const char* description) {
-  ACCESS_OBR.PrimeRecord();
-  OBR.CDG_OBR = code;
-  OBR.DSC_OBR = description;
-  add(ACCESS_OBR);
-}
+using tevra::test::contractor;
+using tevra::test::work;
 
 inline void worksGrouping(const char* code, const char* description) {
   ACCESS_AOB.PrimeRecord();
@@ -34,14 +32,6 @@ inline void workInGrouping(const char* grouping, const char* work) {
   AGO.AGR_OBR = grouping;
   AGO.CDG_OBR = work;
   add(ACCESS_AGO);
-}
-
-inline void contractor(const char* id, const char* name, const char* trade = "") {
-  ACCESS_CTT.PrimeRecord();
-  CTT.IDF_CTR = id;
-  CTT.APL_NMB = name;
-  CTT.CDG_OFC = trade;
-  add(ACCESS_CTT);
 }
 
 inline void contractorGrouping(const char* code, const char* description) {
@@ -92,29 +82,7 @@ inline int rows(const char* table) {
   return std::stoi(fm.resultRow().at(0));
 }
 
-// Rights the test sets: everyone in group "TEST", with these rights.
-class TestStore : public kajto::Store {
- public:
-  kajto::Rights r;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return false; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-  StoreScope(const StoreScope&) = delete;
-  StoreScope& operator=(const StoreScope&) = delete;
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::FakeStore;
+using tevra::test::StoreScope;
 
 }  // namespace tevra::test::billing

@@ -147,7 +147,7 @@ close
 }
 
 TEST_P(WorksGroupings, WithoutRightsTheFormsOnlyShow) {
-  TestStore store;
+  FakeStore store;
   store.r = {true, false, false, false, false};
   StoreScope scope(&store);
   worksGrouping("GR01", "NORTE");

@@ -5,6 +5,7 @@
 #include "gadu/tables/billing.h"
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/script_support.h"
 
 namespace {
@@ -136,27 +137,14 @@ close
 )");
 }
 
-// Everyone may do everything, except delete.
-class NoDeleteRights : public kajto::Store {
- public:
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = kajto::Rights{true, true, true, false, false};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return false; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
-};
-
 // The delete button sits after the tab, apart from insert and change; the
 // delete right governs it all the same.
 TEST_P(ReportDefinitions, TheDeleteRightGovernsTheDeleteButtonAfterTheTab) {
   column("FACTURA", "A", "UNO", "");
-  NoDeleteRights store;
-  kajto::Store* before = kajto::store();
-  kajto::setStore(&store);
-  runScript(R"(
+  {
+    tevra::test::FakeStore store({true, true, true, false, false});  // everything but delete
+    tevra::test::StoreScope scope(&store);
+    runScript(R"(
 call TEVR:BRWCRGF@F request 0
 window "Definicion de Informes Columnarios"
 expect hidden ?Delete:3
@@ -164,7 +152,7 @@ expect visible ?Insert:3
 expect visible ?Change:3
 close
 )");
-  kajto::setStore(before);
+  }
   runScript(R"(
 call TEVR:BRWCRGF@F request 0
 window "Definicion de Informes Columnarios"

@@ -120,7 +120,7 @@ TEST_P(SystemVariables, WithoutRightsOrAskedToViewTheFormOnlyShows) {
   city("05001", "MEDELLIN");
   variables("05001", "01");
   {
-    TestStore store;
+    FakeStore store;
     store.r = {true, false, false, false, false};
     StoreScope scope(&store);
     std::string transcript = runScript(R"(
@@ -169,7 +169,7 @@ TEST_P(SystemVariables, ChangingNeedsTheChangeRightAndAddingTheAddRight) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(ACCESS_VSF.Sql("DELETE FROM VSF"), gadu::Benign) << ACCESS_VSF.errorText();
     if (c.rowThere) variables("05001", "01");
-    TestStore store;
+    FakeStore store;
     store.r = c.rights;
     StoreScope scope(&store);
     const bool saves = std::string(c.status) != "View Record";

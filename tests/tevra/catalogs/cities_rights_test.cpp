@@ -9,6 +9,7 @@
 #include "kajto/kajto.h"
 #include "support/catalog_rows.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/catalogs/catalogs.h"
 #include "tevra/script_support.h"
 
@@ -18,37 +19,7 @@ using tevra::test::city;
 using tevra::test::department;
 using tevra::test::runScript;
 
-// Everyone may do everything; the procedure `key` has one control rule,
-// `rule` on `label`.
-class OneRuleStore : public kajto::Store {
- public:
-  OneRuleStore(std::string key, std::string label, std::string rule)
-      : key_(std::move(key)), label_(std::move(label)), rule_(std::move(rule)) {}
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = kajto::Rights{};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view procedureKey) override { return procedureKey == key_; }
-  std::string controlRule(std::string_view, std::string_view procedureKey, std::string_view label) override {
-    return procedureKey == key_ && label == label_ ? rule_ : "  ";
-  }
-
- private:
-  std::string key_, label_, rule_;
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-  StoreScope(const StoreScope&) = delete;
-  StoreScope& operator=(const StoreScope&) = delete;
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::StoreScope;
 
 class CitiesEdges : public tevra::test::DbTest {};
 
@@ -57,7 +28,8 @@ class CitiesEdges : public tevra::test::DbTest {};
 // other actions still work.
 TEST_P(CitiesEdges, AHiddenDepartmentInsertTakesTheInsertFromBothLists) {
   department("05", "ANTIOQUIA");
-  OneRuleStore store("Tevr:BrwCIU", "?Insert:3", "1 ");
+  // Everyone may do everything; the cities have one control rule.
+  auto store = tevra::test::labelRulesStore("Tevr:BrwCIU", {{"?Insert:3", "1 "}});
   StoreScope scope(&store);
   std::string t = runScript(R"(
 call TEVR:BRWCIU@F request 0

@@ -14,6 +14,7 @@
 #include "kajto/tables.h"
 #include "runtime/values.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/frame/procedure.h"
 #include "tevra/resources/controls.h"
 #include "tevra/script_support.h"
@@ -22,32 +23,8 @@ namespace {
 
 namespace res = tevra::res;
 
-// Everyone has `rights`; the controls named have their rule.
-class RuleStore : public kajto::Store {
- public:
-  std::map<std::string, std::string> rules;
-  kajto::Rights r;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return !rules.empty(); }
-  std::string controlRule(std::string_view, std::string_view, std::string_view label) override {
-    auto it = rules.find(std::string(label));
-    return it == rules.end() ? "  " : it->second;
-  }
-};
-
-class Scope {
- public:
-  explicit Scope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~Scope() { kajto::setStore(before_); }
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::FakeStore;  // everyone has `r`; the controls in `rules` have their rule
+using tevra::test::StoreScope;
 
 const rt::WindowDef& rulesWindow() {
   static const rt::WindowDef& w = []() -> const rt::WindowDef& {
@@ -101,9 +78,9 @@ std::string runRulesForm(const std::string& script) {
 class ControlRules : public tevra::test::DbTest {};
 
 TEST_P(ControlRules, ARuledControlStaysAsTheRuleLeftIt) {
-  RuleStore store;
+  FakeStore store;
   store.rules = {{"?DEP:NOMBRE", "1D"}, {"?Extra", "1 "}};
-  Scope scope(&store);
+  StoreScope scope(&store);
   runRulesForm(R"(
 window "Reglas de prueba"
 expect ?DEP:NOMBRE disabled
@@ -163,12 +140,12 @@ TEST_P(ControlRules, AnActionRunsWithTheRightsItNeeds) {
       {false, false, false, 0, ViewRecord}, {true, true, false, 6, 0},
   };
   for (const auto& c : cases) {
-    RuleStore store;
+    FakeStore store;
     store.r.add = c.add;
     store.r.change = false;
     store.r.erase = c.erase;
     store.r.viewOnly = c.view;
-    Scope scope(&store);
+    StoreScope scope(&store);
     Probe p;
     EXPECT_EQ(p.probe(c.windowRequest), c.answer) << c.add << c.erase << " request " << c.windowRequest;
   }
@@ -178,14 +155,6 @@ TEST_P(ControlRules, AnActionRunsWithTheRightsItNeeds) {
 // the next window's gate (or the rights hot key) writes again change
 // nothing in a window that is open already, either way.
 TEST_P(ControlRules, AnActionUsesTheRightsOfItsOwnGate) {
-  // The rights of one procedure key, and others for every other key.
-  struct KeyStore : RuleStore {
-    kajto::Rights own, others;
-    bool rights(std::string_view, std::string_view key, kajto::Rights& out) override {
-      out = key == "Test:FrmRULES" ? own : others;
-      return true;
-    }
-  };
   struct Probe : tevra::Frame {
     Probe() : Frame("Test:FrmRULES", rulesWindow(), {"?Extra"}, {0, 1, 0}) {
       RightsActions = {{.label = "?Extra", .change = true}};
@@ -203,10 +172,10 @@ TEST_P(ControlRules, AnActionUsesTheRightsOfItsOwnGate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    KeyStore store;
-    store.own = c.own;
-    store.others = c.others;
-    Scope scope(&store);
+    // The rights of one procedure key, and others for every other key.
+    FakeStore store(c.others);
+    store.keyRights["Test:FrmRULES"] = c.own;
+    StoreScope scope(&store);
     Probe p;
     p.REQUEST = ChangeRecord;
     ASSERT_TRUE(p.RightsGate());
@@ -234,7 +203,7 @@ TEST_P(ControlRules, RightsThatCannotBeReadShowTheMessageOnceAndOpenNothing) {
   db.setControlRule("ana", "VENT", "Tevr:BrwCIU", "?Close", "2X");
   KAJ.USUARIO = "luis";
   KAJ.APLICACION = "TEVRA";
-  Scope scope(&db);
+  StoreScope scope(&db);
   for (const char* table : {"KCTL", "KDER"}) {
     for (const char* call : {"TEVR:FRMDEP@F request 1", "TEVR:BRWCIU@F request 0"}) {
       SCOPED_TRACE(std::string(table) + " " + call);
@@ -275,13 +244,9 @@ expect response 2
 // The rights hot key whose own right cannot be read says so and opens no
 // editor; the window stays as it was.
 TEST_P(ControlRules, AHotKeyWhoseRightCannotBeReadSaysSoAndOpensNoEditor) {
-  struct EditorUnreadable : RuleStore {
-    bool rights(std::string_view group, std::string_view key, kajto::Rights& out) override {
-      if (key == "KAJ045") throw std::runtime_error("no such table: KDER");
-      return RuleStore::rights(group, key, out);
-    }
-  } store;
-  Scope scope(&store);
+  FakeStore store;
+  store.faults["KAJ045"] = "no such table: KDER";
+  StoreScope scope(&store);
   std::string t = tevra::test::runScript(R"(
 call TEVR:FRMDEP@F request 1
 key Alt+F12

@@ -12,6 +12,7 @@
 #include "support/catalog_rows.h"
 #include "runtime/values.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/catalogs/catalogs.h"
 #include "tevra/frame/list.h"
 #include "tevra/frame/module.h"
@@ -25,30 +26,9 @@ namespace {
 using tevra::test::department;
 
 using tevra::test::runScript;
+using tevra::test::FakeStore;
+using tevra::test::StoreScope;
 namespace res = tevra::res;
-
-// Rights the test sets: everyone in group "TEST", with these rights.
-class TestStore : public kajto::Store {
- public:
-  kajto::Rights r;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return false; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-
- private:
-  kajto::Store* before_;
-};
 
 
 class Form : public tevra::test::DbTest {};
@@ -127,7 +107,7 @@ expect response 1
 }
 
 TEST_P(Form, AUserWithoutTheRunRightGetsNoWindowAndNoMessage) {
-  TestStore store;
+  FakeStore store;
   store.r.run = false;
   StoreScope scope(&store);
   std::string transcript = runScript(R"(

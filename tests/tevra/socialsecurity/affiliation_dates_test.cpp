@@ -8,7 +8,7 @@
 
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
-#include "tevra/socialsecurity/rights_rules_store.h"
+#include "support/rights_fakes.h"
 
 namespace {
 
@@ -223,7 +223,7 @@ press ?Cancel
 // centre; the forms' own enabling (on opening) and showing (by the
 // service's flag) leave them so.
 TEST_P(AffiliationDates, ControlRulesHoldOverTheFormsOwnEnabling) {
-  tevra::test::LabelRulesStore store(
+  auto store = tevra::test::labelRulesStore(
       "Tevr:FrmESEn", {{"?ESE:SAL_REP", "1D"}, {"?ESE:EMP_SS", "1D"}, {"?ESE:CODIGO_CT", "1 "}});
   tevra::test::StoreScope scope(&store);
   affiliation("AR", "R", 1000000);

@@ -7,7 +7,7 @@
 
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
-#include "tevra/socialsecurity/rights_rules_store.h"
+#include "support/rights_fakes.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST_P(AffiliationPeriods, TheBrowsesOwnUpdateButtonsObeyTheRights) {
   viewOnly.add = viewOnly.change = viewOnly.erase = false;
   viewOnly.viewOnly = true;
   {
-    tevra::test::RulesStore store("tevr:BrwESE", "", viewOnly);
+    auto store = tevra::test::rulesStore("tevr:BrwESE", "", viewOnly);
     tevra::test::StoreScope scope(&store);
     runScript(R"(
 call TEVR:BRWESE@F request 0
@@ -136,7 +136,7 @@ press ?Close
   kajto::Rights changeOnly;
   changeOnly.add = changeOnly.erase = false;
   {
-    tevra::test::RulesStore store("tevr:BrwESE", "", changeOnly);
+    auto store = tevra::test::rulesStore("tevr:BrwESE", "", changeOnly);
     tevra::test::StoreScope scope(&store);
     runScript(R"(
 call TEVR:BRWESE@F request 0
@@ -153,7 +153,7 @@ press ?Close
   kajto::Rights none;
   none.add = none.change = none.erase = none.viewOnly = false;
   {
-    tevra::test::RulesStore store("tevr:BrwESE", "", none);
+    auto store = tevra::test::rulesStore("tevr:BrwESE", "", none);
     tevra::test::StoreScope scope(&store);
     std::string t = runScript(R"(
 call TEVR:BRWESE@F request 0

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tevra/script_support.h"
-#include "tevra/socialsecurity/rights_rules_store.h"
+#include "support/rights_fakes.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
 #include "tevra/socialsecurity/events.h"
 
@@ -478,7 +478,7 @@ TEST_P(AffiliationsBrowsePeriod, ItsButtonsKeepTheBrowsesRightsAfterTheCalendarL
   } cases[] = {{"calendar view only", "Tevr:BrwCAT", true}, {"browse view only", "tevr:BrwESE", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tevra::test::RulesStore store(c.limitedKey, "", viewOnly);
+    auto store = tevra::test::rulesStore(c.limitedKey, "", viewOnly);
     tevra::test::StoreScope scope(&store);
     loadEmployee();
     GLO.ANO = "";

@@ -15,6 +15,7 @@
 #include "runtime/values.h"
 #include "support/dbtest.h"
 #include "tevra/frame/module.h"
+#include "tevra/socialsecurity/events.h"
 
 namespace tevra::test {
 
@@ -136,6 +137,20 @@ class AffiliationRows : public DbTest {
     EMP.clear();
     EMP.EMPLEADO = "E1";
     ASSERT_EQ(ACCESS_EMP.TryFetch(EMP.EMPLLAVE), gadu::Benign);
+  }
+  // What the affiliations browse leaves for the windows it opens: the
+  // affiliation EP of service S on branch 900 read into ESE, the employee
+  // in EMP and the parameters row read.
+  static void chosenAffiliation() {
+    affiliation("EP", "S", 1000000);
+    loadEmployee();
+    ASSERT_TRUE(tevra::events::ReadParameters());
+    ESE.clear();
+    ESE.EMPLEADO = "E1";
+    ESE.SERVICIO = "S";
+    ESE.EMP_SS = "EP";
+    ESE.SUCURSAL = "900";
+    ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
   }
   // "entity/branch/service/state/salary" of each stored affiliation, in key order.
   static std::vector<std::string> affiliations() {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "gadu/tables/socialsecurity.h"
-#include "rights_rules_store.h"
+#include "support/rights_fakes.h"
 #include "support/dbtest.h"
 #include "tevra/frame/module.h"
 #include "tevra/script_support.h"
 
 namespace {
 
-using tevra::test::RulesStore;
+using tevra::test::rulesStore;
 using tevra::test::runScript;
 using tevra::test::StoreScope;
 
@@ -52,7 +52,7 @@ TEST_P(SocialSecurityCatalogRights, TheRulesReachTheControlsOfEachRightsList) {
   tevra::Globals().GIN = {};  // no planilla type: the planilla list is enabled
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    RulesStore store(c.key, "1D");
+    auto store = rulesStore(c.key, "1D");
     StoreScope scope(&store);
     std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) +
                          "\nwindow \"" + c.title + "\"\n";
@@ -73,7 +73,7 @@ TEST_P(SocialSecurityCatalogRights, ARefusedGateOpensNoWindow) {
     SCOPED_TRACE(key);
     kajto::Rights refused;
     refused.run = false;
-    RulesStore store(key, "", refused);
+    auto store = rulesStore(key, "", refused);
     StoreScope scope(&store);
     runScript(std::string("call ") + symbol + " request 1\nexpect nowindow\n");
     EXPECT_NE(GLOBALRESPONSE.n(), 1);

@@ -17,15 +17,7 @@ class DateDialog : public tevra::test::AffiliationRows {
   // What the affiliations browse leaves: the affiliation, the employee, the
   // parameters row, the period's id and the event kind.
   void leaveBrowse(const char* kind, std::int32_t calendarId) {
-    affiliation("EP", "S", 1000000);
-    loadEmployee();
-    ASSERT_TRUE(tevra::events::ReadParameters());
-    ESE.clear();
-    ESE.EMPLEADO = "E1";
-    ESE.SERVICIO = "S";
-    ESE.EMP_SS = "EP";
-    ESE.SUCURSAL = "900";
-    ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
+    ASSERT_NO_FATAL_FAILURE(chosenAffiliation());
     tevra::Globals().CurrentCalendarId = calendarId;
     tevra::Globals().NoveltyType = kind;
   }

@@ -6,7 +6,7 @@
 #include "runtime/values.h"
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/event_forms_support_test.h"
-#include "tevra/socialsecurity/rights_rules_store.h"
+#include "support/rights_fakes.h"
 
 namespace {
 
@@ -288,27 +288,9 @@ expect response 1
 
 // Everyone may do everything; FRMNVSPE has one control rule: the entity
 // list button is hidden.
-class HiddenLookupStore : public kajto::Store {
- public:
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = kajto::Rights{};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view key) override { return key == "Tevr:FrmNVSpe"; }
-  std::string controlRule(std::string_view, std::string_view key, std::string_view label) override {
-    return key == "Tevr:FrmNVSpe" && label == "?CallLookup" ? "1 " : "  ";
-  }
-};
-
 TEST_P(EventForms, TheRightsLoopCoversTheEntityListButton) {
-  HiddenLookupStore store;
-  struct Restore {
-    kajto::Store* before = kajto::store();
-    ~Restore() { kajto::setStore(before); }
-  } restore;
-  kajto::setStore(&store);
+  auto store = tevra::test::labelRulesStore("Tevr:FrmNVSpe", {{"?CallLookup", "1 "}});
+  tevra::test::StoreScope scope(&store);
   context("E1", "01", "SUC1", "SA");
   runScript(R"(
 call TEVR:FRMNVSPE@F request 1
@@ -348,7 +330,7 @@ press ?Cancel
 // The affiliation rule holds on OK whichever way the entity was filled: here
 // the entity entry is hidden by a rule and the list button is used.
 TEST_P(EventForms, PeriodFormChecksTheAffiliationOnOk) {
-  tevra::test::LabelRulesStore store("Tevr:FrmNVSpe", {{"?NVS:EMP_SS", "1 "}});
+  auto store = tevra::test::labelRulesStore("Tevr:FrmNVSpe", {{"?NVS:EMP_SS", "1 "}});
   tevra::test::StoreScope scope(&store);
   context("E1", "01", "SUC1", "SA");
   lookups().pickEntity = "02";

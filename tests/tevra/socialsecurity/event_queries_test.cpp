@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kajto/kajto.h"
+#include "support/rights_fakes.h"
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/event_forms_support_test.h"
 
@@ -191,27 +192,11 @@ press ?Cancel
 
 // Everyone in one group: the period query may not be run, and the general
 // one may only be looked at (no additions).
-class QueryRights : public kajto::Store {
- public:
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view key, kajto::Rights& out) override {
-    out = kajto::Rights{};
-    if (key == "Tevr:SlcNVSpe") out.run = false;
-    if (key == "Tevr:SlcNVSge") out.add = false;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return false; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
-};
-
 TEST_P(EventQueries, AQueryTheUserMayNotRunOpensNoWindow) {
-  QueryRights store;
-  struct Restore {
-    kajto::Store* before = kajto::store();
-    ~Restore() { kajto::setStore(before); }
-  } restore;
-  kajto::setStore(&store);
+  tevra::test::FakeStore store;
+  store.keyRights["Tevr:SlcNVSpe"].run = false;
+  store.keyRights["Tevr:SlcNVSge"].add = false;
+  tevra::test::StoreScope scope(&store);
   runScript(R"(
 call TEVR:WINNVS@F request 0
 window "Novedades de Autoliquidacion por Empleado"

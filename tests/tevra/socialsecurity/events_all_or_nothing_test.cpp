@@ -18,15 +18,7 @@ class EventsAllOrNothing : public tevra::test::AffiliationRows {
     AffiliationRows::SetUp();
     // The events table is gone: every event write fails.
     ASSERT_EQ(ACCESS_NVS.Sql("DROP TABLE NVS"), gadu::Benign) << ACCESS_NVS.errorText();
-    affiliation("EP", "S", 1000000);
-    loadEmployee();
-    ASSERT_TRUE(tevra::events::ReadParameters());
-    ESE.clear();
-    ESE.EMPLEADO = "E1";
-    ESE.SERVICIO = "S";
-    ESE.EMP_SS = "EP";
-    ESE.SUCURSAL = "900";
-    ASSERT_EQ(ACCESS_ESE.TryFetch(ESE.ESELLAVE), gadu::Benign);
+    ASSERT_NO_FATAL_FAILURE(chosenAffiliation());
     CAT.clear();
     CAT.CNSCAT = marchId;
     ASSERT_EQ(ACCESS_CAT.TryFetch(CAT.CATLLAVE0), gadu::Benign);

@@ -12,12 +12,12 @@
 #include "runtime/values.h"
 #include "support/dbtest.h"
 #include "tevra/script_support.h"
-#include "rights_rules_store.h"
+#include "support/rights_fakes.h"
 
 namespace {
 
 using tevra::test::runScript;
-using tevra::test::RulesStore;
+using tevra::test::rulesStore;
 using tevra::test::StoreScope;
 
 class CompensationFundsRights : public tevra::test::DbTest {
@@ -60,7 +60,7 @@ TEST_P(CompensationFundsRights, TheRulesReachTheControlsOfEachRightsList) {
     CCFF.clear();
     CCFF.CDG_CCF = "01";
     ASSERT_EQ(ACCESS_CCFF.TryFetch(CCFF.CCFFLLAVE), gadu::Benign);
-    RulesStore store(c.key, "1D");
+    auto store = rulesStore(c.key, "1D");
     StoreScope scope(&store);
     std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) +
                          "\nwindow \"" + c.title + "\"\n";
@@ -75,7 +75,7 @@ TEST_P(CompensationFundsRights, TheUpdateButtonsOfBothListsFollowTheRights) {
   fund("01", "COMFAMA");
   kajto::Rights addOnly;
   addOnly.change = addOnly.erase = false;
-  RulesStore store("Tevr:BrwCCFF", "", addOnly);
+  auto store = rulesStore("Tevr:BrwCCFF", "", addOnly);
   StoreScope scope(&store);
   runScript(R"(
 call TEVR:BRWCCFF@F request 0
@@ -100,7 +100,7 @@ TEST_P(CompensationFundsRights, WithoutRightsTheFormsOpenInViewMode) {
   fund("01", "COMFAMA");
   kajto::Rights none;
   none.add = none.change = none.erase = none.viewOnly = false;
-  RulesStore store("Tevr:BrwCCFF", "", none);
+  auto store = rulesStore("Tevr:BrwCCFF", "", none);
   StoreScope scope(&store);
   runScript(R"(
 call TEVR:BRWCCFF@F request 0
@@ -126,7 +126,7 @@ close
 TEST_P(CompensationFundsRights, AUserWhoMayNotRunTheBrowseGetsNoWindow) {
   kajto::Rights refused;
   refused.run = false;
-  RulesStore store("Tevr:BrwCCFF", "", refused);
+  auto store = rulesStore("Tevr:BrwCCFF", "", refused);
   StoreScope scope(&store);
   runScript(R"(
 call TEVR:BRWCCFF@F request 4

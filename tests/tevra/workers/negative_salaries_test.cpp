@@ -24,9 +24,7 @@ class NegativeSalaries : public tevra::test::DbTest {
     GLO.USUARIO = "OPERADOR";
     tevra::Globals().SavedWorkerId.clear();
     for (auto* f : {&ACCESS_SBCT, &ACCESS_SMR, &ACCESS_EMP, &ACCESS_HSL}) f->Open();
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     payrollType("09");
     payroll("09", "09");
     branch("", "");

@@ -26,9 +26,7 @@ class SalaryHistoryForms : public tevra::test::DbTest {
     GLO.USUARIO = "OPERADOR";
     tevra::Globals().SavedWorkerId.clear();
     for (auto* f : {&ACCESS_SBCT, &ACCESS_EMP, &ACCESS_HSL, &ACCESS_PSS, &ACCESS_CAT, &ACCESS_TNM}) f->Open();
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     payroll("09", "09");
     branch("", "");
     systemVariables("8", "1300000", "0909");

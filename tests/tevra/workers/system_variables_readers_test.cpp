@@ -26,9 +26,7 @@ class SystemVariablesReaders : public tevra::test::DbTest {
     ACCESS_SBCT.Open();
     tevra::test::department("05", "ANTIOQUIA");
     tevra::test::city("05001", "05", "MEDELLIN");
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     variables("8", "1000000", "0909");
     variables("9", "2000000", "0808");
   }

@@ -10,11 +10,11 @@
 #include "gadu/tables/workers.h"
 #include "support/dbtest.h"
 #include "tevra/script_support.h"
-#include "tevra/socialsecurity/rights_rules_store.h"
+#include "support/rights_fakes.h"
 
 namespace {
 
-using tevra::test::RulesStore;
+using tevra::test::rulesStore;
 using tevra::test::runScript;
 using tevra::test::StoreScope;
 
@@ -46,7 +46,7 @@ class WithdrawalRights : public tevra::test::DbTest {};
 TEST_P(WithdrawalRights, ARuleReachesTheControlsOfEachRightsList) {
   for (const auto& w : windows()) {
     SCOPED_TRACE(w.key);
-    RulesStore store(w.key, "1D");
+    auto store = rulesStore(w.key, "1D");
     StoreScope scope(&store);
     std::string script = std::string("call ") + w.symbol + " request " + std::to_string(w.request) + "\nwindow \"" +
                          w.title + "\"\n";

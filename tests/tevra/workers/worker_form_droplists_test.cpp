@@ -21,9 +21,7 @@ class WorkerFormDropLists : public tevra::test::DbTest {
     tevra::Globals().SavedWorkerId.clear();
     ACCESS_SBCT.Open();
     ACCESS_SMR.Open();
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     payroll("09", "09");
     branch("", "");
   }

@@ -47,9 +47,7 @@ class WorkerFormLookups : public tevra::test::DbTest {
     tevra::Globals().SavedWorkerId.clear();
     ACCESS_SBCT.Open();
     ACCESS_SMR.Open();
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     // No payroll type is registered: the synchronisation stops at once.
     payroll("09", "09");
     payroll("03", "03");

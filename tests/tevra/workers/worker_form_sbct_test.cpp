@@ -42,9 +42,7 @@ class WorkerFormSbct : public tevra::test::DbTest {
     tevra::Globals().SavedWorkerId.clear();
     ACCESS_SBCT.Open();
     ACCESS_SMR.Open();
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     // Payroll type 09 is not registered: the synchronisation that runs when a
     // completed form closes stops at its first check, with its message.
     payroll("09", "09");

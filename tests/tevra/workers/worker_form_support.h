@@ -13,6 +13,7 @@
 #include "gadu/tables/socialsecurity.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
+#include "support/works_rows.h"
 #include "runtime/values.h"
 #include "tevra/frame/exports.h"
 
@@ -32,26 +33,21 @@ inline void systemVariables(const char* jornada, const char* salary, const char*
   VSF.clear();
 }
 
-inline void contractor(const char* id, const char* name, std::int32_t withdrawn = 0) {
-  ACCESS_CTT.PrimeRecord();
-  CTT.IDF_CTR = id;
-  CTT.APL_NMB = name;
-  CTT.FCH_RET = static_cast<std::int64_t>(withdrawn);
-  insert(ACCESS_CTT);
-}
-
-inline void work(const char* code, const char* description) {
-  ACCESS_OBR.PrimeRecord();
-  OBR.CDG_OBR = code;
-  OBR.DSC_OBR = description;
-  insert(ACCESS_OBR);
-}
+using tevra::test::contractor;
+using tevra::test::work;
 
 inline void assignment(const char* workCode, const char* contractorId) {
   ACCESS_COB.PrimeRecord();
   COB.CDG_OBR = workCode;
   COB.IDF_CTR = contractorId;
   insert(ACCESS_COB);
+}
+
+// Contractor 900 assigned to work OB1, where the forms' workers go.
+inline void contractorOnWork() {
+  contractor("900", "CONSTRUCCIONES SA");
+  work("OB1", "EDIFICIO CENTRAL");
+  assignment("OB1", "900");
 }
 
 // What the worker-per-work form's caller leaves: the highlighted

@@ -26,9 +26,7 @@ class WorkerFormRefusals : public tevra::test::DbTest {
     tevra::Globals().SavedWorkerId.clear();
     ACCESS_SBCT.Open();
     ACCESS_EMP.Open();
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     payroll("09", "09");
     branch("", "");
   }

@@ -24,9 +24,7 @@ class WorkerWorkForm : public tevra::test::DbTest {
     tevra::Globals().SavedWorkerId = "STALE";
     ACCESS_SBCT.Open();
     ACCESS_SMR.Open();
-    contractor("900", "CONSTRUCCIONES SA");
-    work("OB1", "EDIFICIO CENTRAL");
-    assignment("OB1", "900");
+    contractorOnWork();
     // No payroll type 09: the synchronisation stops at its first check.
     payroll("09", "09");
     branch("", "");

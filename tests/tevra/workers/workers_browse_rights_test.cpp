@@ -9,6 +9,7 @@
 
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "tevra/rights_lists.h"
 #include "tevra/script_support.h"
 #include "tevra/workers/worker_form_support.h"
 
@@ -16,41 +17,10 @@ namespace {
 
 using tevra::test::runScript;
 
-class HideAllStore : public kajto::Store {
- public:
-  std::vector<std::pair<std::string, std::string>> asked;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = kajto::Rights{};
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return true; }
-  std::string controlRule(std::string_view, std::string_view procedureKey, std::string_view label) override {
-    asked.emplace_back(std::string(procedureKey), std::string(label));
-    return "1 ";
-  }
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-
- private:
-  kajto::Store* before_;
-};
-
 class WorkersRights : public tevra::test::DbTest {};
 
 TEST_P(WorkersRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
-  struct Case {
-    const char* symbol;
-    int request;
-    const char* title;
-    const char* key;
-    std::vector<std::string> labels;
-  };
+  using Case = tevra::test::RightsList;
   const std::vector<Case> cases = {
       {"TEVR:FRMSBCT@F", 1, "Registro de Trabajadores", "tevr:FrmSBCT",
        {"?SBCT:IDF_SBC", "?SBCT:APELLIDO", "?SBCT:NOMBRE",   "?SBCT:IDF_CTR",   "?CallLookup",   "?SBCT:CDG_OBR",
@@ -71,15 +41,7 @@ TEST_P(WorkersRights, EveryLabelOfTheRightsListNamesAControlOfTheWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.symbol);
-    HideAllStore store;
-    StoreScope scope(&store);
-    std::string script = std::string("call ") + c.symbol + " request " + std::to_string(c.request) + "\nwindow \"" + c.title + "\"\n";
-    for (const std::string& label : c.labels) script += "expect hidden " + label + "\n";
-    script += "close\n";
-    runScript(script);
-    std::vector<std::pair<std::string, std::string>> expected;
-    for (const std::string& label : c.labels) expected.emplace_back(c.key, label);
-    EXPECT_EQ(store.asked, expected);
+    tevra::test::expectRightsListHidden(c);
   }
 }
 

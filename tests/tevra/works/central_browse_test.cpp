@@ -4,6 +4,7 @@
 #include "finished_support.h"
 #include "gadu/tables/catalogs.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "kajto/kajto.h"
 #include "tevra/frame/exports.h"
 #include "tevra/script_support.h"
@@ -374,30 +375,12 @@ expect response 1
   EXPECT_EQ(OBR.CDG_OBR.clip(), "OB2");
 }
 
-class RightsStore : public kajto::Store {
- public:
-  kajto::Rights r;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r;
-    return true;
-  }
-  bool finishRule = true;  // " Finalizacion" disabled by a control rule
-  bool hasControlRules(std::string_view, std::string_view) override { return finishRule; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view label) override {
-    return rt::clip(label) == "?Button16" ? "1D" : "  ";
-  }
-};
-
-struct StoreScope {
-  explicit StoreScope(kajto::Store* s) : before(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before); }
-  kajto::Store* before;
-};
+using tevra::test::FakeStore;
+using tevra::test::StoreScope;
 
 TEST_P(CentralBrowse, RightsShapeTheThreeListsButtons) {
-  RightsStore store;
+  FakeStore store;
+  store.rules["?Button16"] = "1D";  // " Finalizacion" disabled by a control rule
   StoreScope scope(&store);
   store.r = {true, false, false, false, true};  // view only
   runScript(R"(
@@ -441,8 +424,7 @@ TEST_P(CentralBrowse, OpenedToViewOrWithoutTheChangeRightFinalizacionFinishesNot
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RightsStore store;
-    store.finishRule = false;
+    FakeStore store;
     store.r = c.rights;
     StoreScope scope(&store);
     // OB2's only assignment has no active worker: it could be finished.

@@ -10,6 +10,7 @@
 #include "gadu/tables/catalogs.h"
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
+#include "support/works_rows.h"
 #include "runtime/values.h"
 
 namespace tevra::test::contractors {
@@ -62,21 +63,8 @@ inline void withholding(const char* code, const char* description) {
   insert(ACCESS_TRFM);
 }
 
-inline void contractor(const char* id, const char* name, const char* trade = "", std::int32_t withdrawn = 0) {
-  ACCESS_CTT.PrimeRecord();
-  CTT.IDF_CTR = id;
-  CTT.APL_NMB = name;
-  CTT.CDG_OFC = trade;
-  CTT.FCH_RET = withdrawn;
-  insert(ACCESS_CTT);
-}
-
-inline void work(const char* code, const char* description) {
-  ACCESS_OBR.PrimeRecord();
-  OBR.CDG_OBR = code;
-  OBR.DSC_OBR = description;
-  insert(ACCESS_OBR);
-}
+using tevra::test::contractor;
+using tevra::test::work;
 
 inline void assignment(const char* work, const char* contractor, std::int32_t end = 0, const char* trade = "") {
   ACCESS_COB.PrimeRecord();

@@ -7,6 +7,7 @@
 
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/script_support.h"
 #include "tevra/works/contractor_support.h"
 
@@ -15,32 +16,8 @@ namespace {
 using tevra::test::runScript;
 using namespace tevra::test::contractors;
 
-// Rights the tests set: one group with these rights and control rules.
-class RulesStore : public kajto::Store {
- public:
-  kajto::Rights r;
-  std::map<std::string, std::string> rules;  // label: SCCNOEJEC and SCCVER
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return !rules.empty(); }
-  std::string controlRule(std::string_view, std::string_view, std::string_view label) override {
-    auto it = rules.find(std::string(label));
-    return it == rules.end() ? "  " : it->second;
-  }
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::FakeStore;  // one group with the rights `r` and the control rules `rules`
+using tevra::test::StoreScope;
 
 class ContractorWorksBrowse : public tevra::test::DbTest {
  protected:
@@ -164,7 +141,7 @@ expect response 1
 }
 
 TEST_P(ContractorWorksBrowse, AFinishingButtonTheRightsDisabledStaysDisabled) {
-  RulesStore store;
+  FakeStore store;
   store.rules["?Button10"] = "1D";
   StoreScope scope(&store);
   runScript(R"(
@@ -192,7 +169,7 @@ TEST_P(ContractorWorksBrowse, OpenedToViewOrWithoutTheChangeRightNothingIsFinish
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RulesStore store;
+    FakeStore store;
     store.r = c.rights;
     StoreScope scope(&store);
     runScript("call TEVR:BRWCTTCOB@F request " + std::to_string(c.request) + R"(
@@ -208,7 +185,7 @@ close
 }
 
 TEST_P(ContractorWorksBrowse, WithoutTheDeleteRightNeitherListDeletes) {
-  RulesStore store;
+  FakeStore store;
   store.r.erase = false;
   StoreScope scope(&store);
   runScript(R"(

@@ -8,27 +8,15 @@
 
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
+#include "support/works_rows.h"
 #include "runtime/values.h"
 
 namespace tevra::test::finished {
 
 inline std::int32_t day(int y, int m, int d) { return static_cast<std::int32_t>(rt::dayNumber(y, m, d)); }
 
-inline void work(const char* code, const char* description, const char* client = "") {
-  ACCESS_OBR.PrimeRecord();
-  OBR.CDG_OBR = code;
-  OBR.DSC_OBR = description;
-  OBR.IDF_CLI = client;
-  ASSERT_EQ(ACCESS_OBR.TryInsert(), gadu::Benign) << ACCESS_OBR.errorText();
-}
-
-inline void contractor(const char* id, const char* name, std::int32_t withdrawn = 0) {
-  ACCESS_CTT.PrimeRecord();
-  CTT.IDF_CTR = id;
-  CTT.APL_NMB = name;
-  CTT.FCH_RET = withdrawn;
-  ASSERT_EQ(ACCESS_CTT.TryInsert(), gadu::Benign) << ACCESS_CTT.errorText();
-}
+using tevra::test::contractor;
+using tevra::test::work;
 
 inline void assignment(const char* work, const char* contractor, std::int32_t end, long long value = 0) {
   ACCESS_COB.PrimeRecord();

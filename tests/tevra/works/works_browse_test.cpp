@@ -11,6 +11,7 @@
 #include "gadu/tables/works.h"
 #include "kajto/kajto.h"
 #include "support/dbtest.h"
+#include "support/rights_fakes.h"
 #include "tevra/frame/module.h"
 #include "tevra/script_support.h"
 #include "tevra/works/works.h"
@@ -18,29 +19,8 @@
 namespace {
 
 using tevra::test::runScript;
-
-// Everyone in group "TEST", with these rights.
-class TestStore : public kajto::Store {
- public:
-  kajto::Rights r;
-  std::string groupOf(std::string_view) override { return "TEST"; }
-  bool isAdministrator(std::string_view) override { return false; }
-  bool rights(std::string_view, std::string_view, kajto::Rights& out) override {
-    out = r;
-    return true;
-  }
-  bool hasControlRules(std::string_view, std::string_view) override { return false; }
-  std::string controlRule(std::string_view, std::string_view, std::string_view) override { return "  "; }
-};
-
-class StoreScope {
- public:
-  explicit StoreScope(kajto::Store* s) : before_(kajto::store()) { kajto::setStore(s); }
-  ~StoreScope() { kajto::setStore(before_); }
-
- private:
-  kajto::Store* before_;
-};
+using tevra::test::FakeStore;
+using tevra::test::StoreScope;
 
 class WorksBrowse : public tevra::test::DbTest {
  protected:
@@ -199,7 +179,7 @@ close
 }
 
 TEST_P(WorksBrowse, WithoutRightsTheFormOnlyShowsTheWork) {
-  TestStore store;
+  FakeStore store;
   store.r.add = store.r.change = store.r.erase = false;
   store.r.viewOnly = false;
   StoreScope scope(&store);
