@@ -108,9 +108,9 @@ TEST_P(ControlRules, ARuleIsCutByCharacter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
-    RuleStore store;
+    FakeStore store;
     store.rules = {{"?Extra", c.rule}};
-    Scope scope(&store);
+    StoreScope scope(&store);
     Probe p;
     ASSERT_TRUE(p.ControlRightsLoop());
     EXPECT_EQ(p.SCCNOEJEC, c.notRun);
