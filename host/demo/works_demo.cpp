@@ -207,6 +207,22 @@ void affiliation(const char* entity, const char* branch, const char* service, co
   add("NVS");
 }
 
+// Reads into SBCT the worker `id` registered with `contractor` on `work`.
+void readWorker(const char* contractor, const char* work, const char* id) {
+  SBCT.clear();
+  SBCT.IDF_CTR = contractor;
+  SBCT.CDG_OBR = work;
+  SBCT.IDF_SBC = id;
+  if (access("SBCT").TryFetch(SBCT.SBCTLLAVE5) != Benign) throw std::runtime_error("demo SBCT");
+}
+
+// Reads into EMP the payroll employee `employee`.
+void readEmployee(const char* employee) {
+  EMP.clear();
+  EMP.EMPLEADO = employee;
+  if (access("EMP").TryFetch(EMP.EMPLLAVE) != Benign) throw std::runtime_error("demo EMP");
+}
+
 }  // namespace
 
 void fillWorks() {
@@ -276,31 +292,19 @@ void fillWorks() {
     worker(*p);
   }
   // The alias points at the first registration of the person with the contractor.
-  SBCT.clear();
-  SBCT.IDF_CTR = "900456789";
-  SBCT.CDG_OBR = "OB-001";
-  SBCT.IDF_SBC = "98765432";
-  if (access("SBCT").TryFetch(SBCT.SBCTLLAVE5) != Benign) throw std::runtime_error("demo SBCT");
+  readWorker("900456789", "OB-001", "98765432");
   const std::int64_t first = SBCT.CNSSBCT.n();
-  SBCT.IDF_CTR = "900456789";
-  SBCT.CDG_OBR = "OB-002";
-  SBCT.IDF_SBC = "98765432";
-  if (access("SBCT").TryFetch(SBCT.SBCTLLAVE5) != Benign) throw std::runtime_error("demo SBCT");
+  readWorker("900456789", "OB-002", "98765432");
   SBCT.CNSSBCT_OR = first;
   if (access("SBCT").TryUpdate() != Benign)
     throw std::runtime_error("demo SBCT: " + access("SBCT").errorText());
-  EMP.EMPLEADO = "98765432_001";
-  if (access("EMP").TryFetch(EMP.EMPLLAVE) != Benign) throw std::runtime_error("demo EMP");
+  readEmployee("98765432_001");
   EMP.EMPLEADO_OR = "98765432";
   if (access("EMP").TryUpdate() != Benign)
     throw std::runtime_error("demo EMP: " + access("EMP").errorText());
 
   // The withdrawn worker's row in the register of withdrawals.
-  SBCT.clear();
-  SBCT.IDF_CTR = "900456789";
-  SBCT.CDG_OBR = "OB-002";
-  SBCT.IDF_SBC = "80111222";
-  if (access("SBCT").TryFetch(SBCT.SBCTLLAVE5) != Benign) throw std::runtime_error("demo SBCT");
+  readWorker("900456789", "OB-002", "80111222");
   prime("SMR");
   workers::copyWorkerByName(SMR, SBCT);
   SMR.EPS = "10";
@@ -372,18 +376,19 @@ void fillWorks() {
       add("ESV");
     }
   }
-  prime("CTR");
-  CTR.CODIGO_CT = "1";
-  CTR.DESCRIPCION = "RIESGO I OFICINAS";
-  CTR.APORTE = 0.522;
-  CTR.CODIGO_CT_EQ = "1";
-  add("CTR");
-  prime("CTR");
-  CTR.CODIGO_CT = "5";
-  CTR.DESCRIPCION = "RIESGO V CONSTRUCCION";
-  CTR.APORTE = 6.96;
-  CTR.CODIGO_CT_EQ = "5";
-  add("CTR");
+  const struct {
+    const char* code;
+    const char* name;
+    double rate;
+  } workCentres[] = {{"1", "RIESGO I OFICINAS", 0.522}, {"5", "RIESGO V CONSTRUCCION", 6.96}};
+  for (const auto& w : workCentres) {
+    prime("CTR");
+    CTR.CODIGO_CT = w.code;
+    CTR.DESCRIPCION = w.name;
+    CTR.APORTE = w.rate;
+    CTR.CODIGO_CT_EQ = w.code;
+    add("CTR");
+  }
 
   // Compensation fund and its family-subsidy parameters.
   prime("CCFF");
@@ -420,9 +425,7 @@ void fillWorks() {
   CAT.TIPO_PLANILLA = socialsecurity::kPlanillaNormales;
   if (access("CAT").TryFetch(CAT.CATLLAVE) != Benign) throw std::runtime_error("demo CAT");
   for (const Person* p : {&maria, &jose}) {
-    EMP.clear();
-    EMP.EMPLEADO = p->employee;
-    if (access("EMP").TryFetch(EMP.EMPLLAVE) != Benign) throw std::runtime_error("demo EMP");
+    readEmployee(p->employee);
     const double salary = static_cast<double>(p->salary);
     affiliation("10", p->contractor, "01", *p, salary, "");
     affiliation("20", p->contractor, "02", *p, salary, "");

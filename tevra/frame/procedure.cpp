@@ -381,7 +381,7 @@ int FormFrame::Run() {
 }
 
 int FormFrame::EntryLookup(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
-                           int dispatchNumber, bool required) {
+                           int dispatchNumber, bool required, TakeCode take) {
   if (!formField.blank() || required) {
     lookedUpField = formField;
     gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
@@ -393,7 +393,10 @@ int FormFrame::EntryLookup(int entry, gadu::Field& formField, gadu::Field& looke
         return Level::Notify;
       }
       if (Run(dispatchNumber, SelectRecord) == RequestCompleted) {
-        formField = lookedUpField;
+        if (take == TakeCode::Cut)
+          formField.setCut(lookedUpField.clip());
+        else
+          formField = lookedUpField;
       } else {
         Select(entry);
         return Level::Notify;

@@ -192,11 +192,15 @@ class FormFrame : public Frame {
   // before it shows.
   virtual void OpeningCode() {}
 
+  // How a code chosen in the list goes back into the entry: whole (a code
+  // longer than the entry is refused) or cut to the entry's size.
+  enum class TakeCode { Whole, Cut };
+
   // Lookups of codes in other lists. EntryLookup answers Level::Notify when
   // the event is consumed (the list was cancelled: the focus is back on the
   // entry); LookupButton always refreshes.
   int EntryLookup(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
-                  int dispatchNumber, bool required = false);
+                  int dispatchNumber, bool required = false, TakeCode take = TakeCode::Whole);
   void LookupButton(gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber);
 
   Setup S;

@@ -7,16 +7,6 @@ namespace {
 
 using namespace tevra::res;
 
-// A text that shows a field of a record buffer.
-ControlDef shownField(std::string field, std::string picture) {
-  ControlDef c;
-  c.kind = rt::Kind::String;
-  c.use = std::move(field);
-  c.label = "?" + c.use;
-  c.picture = std::move(picture);
-  return c;
-}
-
 // A tab of a selection list: the prompt and entry of its locator.
 ControlDef locatorTab(std::string text, std::string tabLabel, std::string prompText, std::string field,
                       std::string picture, std::string tip) {
@@ -105,16 +95,16 @@ const rt::WindowDef& BRWBCO() {
 const rt::WindowDef& WINACT() {
   static const rt::WindowDef& w = add(window(
       "DUNAR$WINACT", "Informe de Personal", "",
-      {prompt("Trabajador :", "?SBCT:IDF_SBC:PROMPT"), shownField("SBCT:IDF_SBC", "@s20"),
-       shownField("SBCT:APL_NMB", "@s40"), prompt("Contratista :", "?CTT:IDF_CTR:PROMPT"),
-       shownField("CTT:IDF_CTR", "@s12"), shownField("CTT:APL_NMB", "@s35"),
-       prompt("Obra :", "?OBR:CDG_OBR:PROMPT"), shownField("OBR:CDG_OBR", "@s20"), shownField("OBR:DSC_OBR", "@s40"),
-       prompt("Fecha de Ingreso :", "?SBCT:FCH_ING:PROMPT"), shownField("SBCT:FCH_ING", "@d6."),
-       prompt("Fecha de Retiro :", "?SBCT:FCH_RET:PROMPT"), shownField("SBCT:FCH_RET", "@d6."),
-       prompt("Oficio :", "?SBCT:CDG_OFC:PROMPT"), shownField("SBCT:CDG_OFC", "@s4"),
-       prompt("Nomina :", "?SBCT:TP_CL:PROMPT"), shownField("SBCT:TP_CL", "@s8"),
-       prompt("Salario Mensual :", "?SBCT:SLR_MNS:PROMPT"), shownField("SBCT:SLR_MNS", "@n12"),
-       prompt("Horas por Dia :", "?SBCT:HRS_DIA:PROMPT"), shownField("SBCT:HRS_DIA", "@n6.2"),
+      {prompt("Trabajador :", "?SBCT:IDF_SBC:PROMPT"), text("SBCT:IDF_SBC", "@s20"),
+       text("SBCT:APL_NMB", "@s40"), prompt("Contratista :", "?CTT:IDF_CTR:PROMPT"),
+       text("CTT:IDF_CTR", "@s12"), text("CTT:APL_NMB", "@s35"),
+       prompt("Obra :", "?OBR:CDG_OBR:PROMPT"), text("OBR:CDG_OBR", "@s20"), text("OBR:DSC_OBR", "@s40"),
+       prompt("Fecha de Ingreso :", "?SBCT:FCH_ING:PROMPT"), text("SBCT:FCH_ING", "@d6."),
+       prompt("Fecha de Retiro :", "?SBCT:FCH_RET:PROMPT"), text("SBCT:FCH_RET", "@d6."),
+       prompt("Oficio :", "?SBCT:CDG_OFC:PROMPT"), text("SBCT:CDG_OFC", "@s4"),
+       prompt("Nomina :", "?SBCT:TP_CL:PROMPT"), text("SBCT:TP_CL", "@s8"),
+       prompt("Salario Mensual :", "?SBCT:SLR_MNS:PROMPT"), text("SBCT:SLR_MNS", "@n12"),
+       prompt("Horas por Dia :", "?SBCT:HRS_DIA:PROMPT"), text("SBCT:HRS_DIA", "@n6.2"),
        button(" Salir", "?Close", "Salir  2.ico", true)}));
   return w;
 }
@@ -122,14 +112,14 @@ const rt::WindowDef& WINACT() {
 const rt::WindowDef& WINCTP() {
   static const rt::WindowDef& w = add(window(
       "PILOX$WINCTP", "Control de Carpetas", "",
-      {prompt("Obra :", "?COB:CDG_OBR:PROMPT"), shownField("COB:CDG_OBR", "@s20"), shownField("OBR:DSC_OBR", "@s40"),
-       prompt("Contratista :", "?COB:IDF_CTR:PROMPT"), shownField("COB:IDF_CTR", "@s12"),
-       shownField("CTT:APL_NMB", "@s35"), prompt("Inicio del Contrato :", "?COB:FCH_INI:PROMPT"),
-       shownField("COB:FCH_INI", "@d6."), prompt("Final del Contrato :", "?COB:FCH_FNL:PROMPT"),
-       shownField("COB:FCH_FNL", "@d6."), prompt("Trabajador :", "?SBCT:IDF_SBC:PROMPT"),
-       shownField("SBCT:IDF_SBC", "@s20"), shownField("SBCT:APL_NMB", "@s40"),
-       prompt("Papeles Completos :", "?SBCT:IDF_PAP:PROMPT"), shownField("SBCT:IDF_PAP", "@s1"),
-       prompt("Contrato Firmado :", "?SBCT:IDF_CNT:PROMPT"), shownField("SBCT:IDF_CNT", "@s1"),
+      {prompt("Obra :", "?COB:CDG_OBR:PROMPT"), text("COB:CDG_OBR", "@s20"), text("OBR:DSC_OBR", "@s40"),
+       prompt("Contratista :", "?COB:IDF_CTR:PROMPT"), text("COB:IDF_CTR", "@s12"),
+       text("CTT:APL_NMB", "@s35"), prompt("Inicio del Contrato :", "?COB:FCH_INI:PROMPT"),
+       text("COB:FCH_INI", "@d6."), prompt("Final del Contrato :", "?COB:FCH_FNL:PROMPT"),
+       text("COB:FCH_FNL", "@d6."), prompt("Trabajador :", "?SBCT:IDF_SBC:PROMPT"),
+       text("SBCT:IDF_SBC", "@s20"), text("SBCT:APL_NMB", "@s40"),
+       prompt("Papeles Completos :", "?SBCT:IDF_PAP:PROMPT"), text("SBCT:IDF_PAP", "@s1"),
+       prompt("Contrato Firmado :", "?SBCT:IDF_CNT:PROMPT"), text("SBCT:IDF_CNT", "@s1"),
        button(" Salir", "?Close", "Salir  2.ico", true)}));
   return w;
 }

@@ -222,13 +222,7 @@ class AffiliationsBrowse : public ListFrame {
 
   // Whether the highlighted affiliation has an event in the period shown.
   static bool affiliationHasEventsInPeriod() {
-    NVS.clear();
-    NVS.ANO = GLO.ANO;
-    NVS.MES = GLO.MES;
-    NVS.EMP_SS = ESE.EMP_SS;
-    NVS.SUCURSAL = ESE.SUCURSAL;
-    NVS.SERVICIO = ESE.SERVICIO;
-    NVS.EMPLEADO = ESE.EMPLEADO;
+    events::StartEventOfAffiliation();
     const std::string year = NVS.ANO.clip(), month = NVS.MES.clip(), entity = NVS.EMP_SS.clip(),
                       branch = NVS.SUCURSAL.clip(), service = NVS.SERVICIO.clip(), employee = NVS.EMPLEADO.clip();
     ACCESS_NVS.Set(NVS.NVSLLAVE);

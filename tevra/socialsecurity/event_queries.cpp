@@ -174,14 +174,12 @@ class QueryWindow : public Frame {
     int answer = Level::Benign;
     if (int stop = StartInit(answer)) return stop;
     AddItem(Control("?Cancel"), RequestCancelled);
-    Relation = &gadu::relate("EMP");
-    Relation->SetOpenRelated();
-    Relation->Open();
+    OpenRelation("EMP", true);
     gadu::relate("PSS").Open();
     pssOpened_ = true;
-    FilesOpened = true;
-    Primary = Relation;
     Open();
+    // Ends as Frame::FinishInit does, less its display before the hot key
+    // and its resizer: this window registers no resizer.
     if (Window) Window->alert(rt::KeyAltF12);
     if (!ControlRightsLoop()) return Level::Fatal;
     SetAlerts();

@@ -38,22 +38,18 @@ int dayOf(std::int32_t date) { return date > 0 ? rt::calendar(date).day : 0; }
 int monthOf(std::int32_t date) { return date > 0 ? rt::calendar(date).month : 0; }
 std::int32_t date(const gadu::Field& f) { return static_cast<std::int32_t>(f.n()); }
 
-// Steps 1 to 3 of the recipe: the row cleared, the period and the
-// affiliation.
+// The start of every event: the row of the period and the affiliation
+// (StartEventOfAffiliation), the employee's document and the event code.
 void startEvent(const gadu::Field& code) {
-  NVS.clear();
-  NVS.ANO = GLO.ANO;
-  NVS.MES = GLO.MES;
-  NVS.EMP_SS = ESE.EMP_SS;
-  NVS.SUCURSAL = ESE.SUCURSAL;
-  NVS.SERVICIO = ESE.SERVICIO;
-  NVS.EMPLEADO = ESE.EMPLEADO;
+  StartEventOfAffiliation();
   NVS.DOCUMENTO = ESE.DOCUMENTO;
   NVS.COD_NOVEDAD = code;
 }
 
-// Steps 5 to 9: dates, days and salary set by the caller; the rest, and the
-// row added.
+// The end of every event: the start date, the days and the salary the
+// caller worked out; the work centre when the kind carries one, the
+// employee snapshot and the fixed salary; then the row added, once the
+// calendar row of the period is known to be stored.
 bool finishEvent(std::int32_t start, int days, double salary, bool withWorkCentre) {
   NVS.F_INI = static_cast<std::int64_t>(start);
   NVS.DIAS = days;
@@ -129,6 +125,16 @@ Period NextPeriod(const std::string& year, const std::string& month) {
 }
 
 // ---- the recipe -------------------------------------------------------------
+
+void StartEventOfAffiliation() {
+  NVS.clear();
+  NVS.ANO = GLO.ANO;
+  NVS.MES = GLO.MES;
+  NVS.EMP_SS = ESE.EMP_SS;
+  NVS.SUCURSAL = ESE.SUCURSAL;
+  NVS.SERVICIO = ESE.SERVICIO;
+  NVS.EMPLEADO = ESE.EMPLEADO;
+}
 
 void CopyEmployeeSnapshot() {
   gadu::socialsecurity::copyEmployeeSnapshot(NVS, EMP);

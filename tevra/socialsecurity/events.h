@@ -40,6 +40,10 @@ struct Period {
 Period NextPeriod(const std::string& year, const std::string& month);
 
 // ---- the recipe -------------------------------------------------------------
+// The NVS buffer cleared, then the period in force (GLO:ANO, GLO:MES) and
+// the affiliation in ESE: the leading fields of the event key (NVSLLAVE).
+void StartEventOfAffiliation();
+
 // The employee snapshot of the event from EMP, the user, and the calendar
 // row's id and planilla type.
 void CopyEmployeeSnapshot();

@@ -92,13 +92,8 @@ class WorkerFormSbct : public workers::WorkerForm {
       COB.CDG_OBR = SBCT.CDG_OBR;
       LookupButton(SBCT.CDG_OBR, COB.CDG_OBR, 2);
       return ValidateNewWorker(Control("?SBCT:IDF_SBC"));
-    } else {
-      bool handled = false;
-      int common = TakeCommonAccepted(accepted,
-                                      {"?CallLookup:6", 3, "?Button15", "?CallLookup:2", 4, "?CallLookup:3", 5,
-                                       "?CallLookup:7", 6, "?CallLookup:8", 7},
-                                      answer, handled);
-      if (handled) return common;
+    } else if (auto common = TakeCommonAccepted(accepted, kCommonControls, answer)) {
+      return *common;
     }
     return answer;
   }
@@ -108,8 +103,7 @@ class WorkerFormSbct : public workers::WorkerForm {
   int TakeCompleted() override {
     if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return WorkerForm::TakeCompleted();
     const int identity = Control("?SBCT:IDF_SBC");
-    if (IdentityMissing(identity)) return Level::Notify;
-    if (!AcceptAll()) return Level::Notify;
+    if (!IdentityGivenAndAllAccepted(identity)) return Level::Notify;
     // The checks of the pass may have changed the work (a contractor's
     // assignment): a worker is never saved without one.
     if (SBCT.CDG_OBR.blank()) {
@@ -167,6 +161,9 @@ class WorkerFormSbct : public workers::WorkerForm {
   }
 
  private:
+  static constexpr CommonControls kCommonControls = {"?CallLookup:6", 3, "?Button15", "?CallLookup:2", 4,
+                                                     "?CallLookup:3", 5, "?CallLookup:7", 6, "?CallLookup:8", 7};
+
   void workMissing() {
     rt::Message("Obra no Indicada Revise", "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
     Select(Control("?SBCT:IDF_CTR"));

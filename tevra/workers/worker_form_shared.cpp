@@ -122,6 +122,10 @@ bool WorkerForm::IdentityMissing(int identityEntry) {
   return true;
 }
 
+bool WorkerForm::IdentityGivenAndAllAccepted(int identityEntry) {
+  return !IdentityMissing(identityEntry) && AcceptAll();
+}
+
 bool WorkerForm::RepeatedOnAssignment(int identityEntry) {
   if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return false;
   if (REQUEST == ChangeRecord && SBCT.IDF_SBC.clip() == OpenedId && SBCT.IDF_CTR.clip() == OpenedContractor &&
@@ -235,28 +239,6 @@ bool WorkerForm::CheckBankBranch() {
   return !notFound;
 }
 
-int WorkerForm::EntryLookupCut(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
-                               int dispatchNumber) {
-  if (!formField.blank()) {
-    lookedUpField = formField;
-    gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
-    if (file.TryFetch(key) != gadu::Benign) {
-      if (ReportFailedRead(file)) {
-        Select(entry);
-        return Level::Notify;
-      }
-      if (Run(dispatchNumber, SelectRecord) == RequestCompleted) {
-        formField.setCut(lookedUpField.clip());
-      } else {
-        Select(entry);
-        return Level::Notify;
-      }
-    }
-  }
-  if (Window) Window->display();
-  return Level::Benign;
-}
-
 void WorkerForm::LookupButtonCut(gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber) {
   Update();
   lookedUpField = formField;
@@ -270,8 +252,7 @@ void WorkerForm::CalendarButton(gadu::Field& date) {
   if (Window) Window->display();
 }
 
-int WorkerForm::TakeCommonAccepted(int accepted, const CommonControls& c, int answer, bool& handled) {
-  handled = true;
+std::optional<int> WorkerForm::TakeCommonAccepted(int accepted, const CommonControls& c, int answer) {
   if (accepted == Control("?Button5")) {
     CalendarButton(SBCT.FCH_ING);
   } else if (accepted == Control("?Button6")) {
@@ -291,7 +272,7 @@ int WorkerForm::TakeCommonAccepted(int accepted, const CommonControls& c, int an
   } else if (accepted == Control(c.payrollButton)) {
     PayrollButton();
   } else if (accepted == Control("?SBCT:CDG_OFC")) {
-    return EntryLookupCut(accepted, SBCT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, c.trade);
+    return EntryLookup(accepted, SBCT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, c.trade, false, TakeCode::Cut);
   } else if (accepted == Control(c.tradeButton)) {
     LookupButtonCut(SBCT.CDG_OFC, OFC.CDG_OFC, c.trade);
   } else if (accepted == Control("?SBCT:CDG_CDS")) {
@@ -307,7 +288,7 @@ int WorkerForm::TakeCommonAccepted(int accepted, const CommonControls& c, int an
   } else if (accepted == Control(c.contractButton)) {
     LookupButton(SBCT.TP_CONTR, CTB.TP_CONTR, c.contract);
   } else {
-    handled = false;
+    return std::nullopt;
   }
   return answer;
 }

@@ -4,6 +4,7 @@
 // form closes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class WorkerForm : public FormFrame {
   // On OK, a new worker without an identity number is refused: the message
   // names the field and the focus goes to it (answers true).
   bool IdentityMissing(int identityEntry);
+  // The first checks of OK on both forms: the identity number above, then
+  // every entry accepted again. False when either refused (the focus is
+  // where the refusal put it).
+  bool IdentityGivenAndAllAccepted(int identityEntry);
 
   // On OK, whether the person is already registered on the worker's own
   // contractor and work in another row (also when the statement was
@@ -58,10 +63,9 @@ class WorkerForm : public FormFrame {
   int BankAccepted(int fromEntry, int dispatchNumber);
   bool CheckBankBranch();
 
-  // Lookups whose code is wider in the looked-up table than in the worker
-  // (trades): the chosen code comes back cut to the worker's field.
-  int EntryLookupCut(int entry, gadu::Field& formField, gadu::Field& lookedUpField, gadu::Key& key,
-                     int dispatchNumber);
+  // The lookup button of a code wider in the looked-up table than in the
+  // worker (trades): the chosen code comes back cut to the worker's field,
+  // as the trade entry takes it (EntryLookup with TakeCode::Cut).
   void LookupButtonCut(gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber);
 
   void CalendarButton(gadu::Field& date);
@@ -81,9 +85,10 @@ class WorkerForm : public FormFrame {
     const char* contractButton;
     int contract;
   };
-  // Handles `accepted` when it is one of them (`handled` set) and answers
-  // what the handler answers, or `answer` for those that answer nothing.
-  int TakeCommonAccepted(int accepted, const CommonControls& c, int answer, bool& handled);
+  // Handles `accepted` when it is one of them and answers what the handler
+  // answers, or `answer` for those that answer nothing; nothing when it is
+  // none of them.
+  std::optional<int> TakeCommonAccepted(int accepted, const CommonControls& c, int answer);
 
   // Reads `rec` by `key` after putting `from` into `code`; clears the
   // record when there is no such row.

@@ -51,13 +51,8 @@ class WorkerWorkForm : public workers::WorkerForm {
       if (REQUEST == ChangeRecord && !InAcceptAll() && SBCT.IDF_SBC.clip() != Globals().SavedWorkerId.clip())
         rt::Message("Se intenta Cambiar Codigo de Trabajador", "Atencion", rt::Icon::Information, rt::BUTTON_OK,
                     rt::BUTTON_OK);
-    } else {
-      bool handled = false;
-      int common = TakeCommonAccepted(accepted,
-                                      {"?CallLookup", 1, "?Button13", "?CallLookup:2", 2, "?CallLookup:3", 3,
-                                       "?CallLookup:5", 4, "?CallLookup:6", 5},
-                                      answer, handled);
-      if (handled) return common;
+    } else if (auto common = TakeCommonAccepted(accepted, kCommonControls, answer)) {
+      return *common;
     }
     return answer;
   }
@@ -69,8 +64,7 @@ class WorkerWorkForm : public workers::WorkerForm {
   int TakeCompleted() override {
     if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return WorkerForm::TakeCompleted();
     const int identity = Control("?SBCT:IDF_SBC");
-    if (IdentityMissing(identity)) return Level::Notify;
-    if (!AcceptAll()) return Level::Notify;
+    if (!IdentityGivenAndAllAccepted(identity)) return Level::Notify;
     // A new worker is registered on its caller's assignment by the check of
     // its identity number; without one there it is not saved.
     if (REQUEST == InsertRecord && SBCT.CDG_OBR.blank()) {
@@ -85,6 +79,10 @@ class WorkerWorkForm : public workers::WorkerForm {
     SetResponse(RequestCompleted);
     return Level::Benign;
   }
+
+ private:
+  static constexpr CommonControls kCommonControls = {"?CallLookup", 1, "?Button13", "?CallLookup:2", 2,
+                                                     "?CallLookup:3", 3, "?CallLookup:5", 4, "?CallLookup:6", 5};
 };
 
 }  // namespace

@@ -45,24 +45,19 @@ class Parser {
     }
     return false;
   }
-  Node parseOr() {
-    Node left = parseAnd();
-    while (word("OR") || sym('|')) {
-      Node n{Node::Or};
-      n.kids = {std::move(left), parseAnd()};
+  // Operands read by `operand` joined by the operator written `w` or `s`,
+  // left to right.
+  Node parseJoined(Node::Kind kind, std::string_view w, char s, Node (Parser::*operand)()) {
+    Node left = (this->*operand)();
+    while (word(w) || sym(s)) {
+      Node n{kind};
+      n.kids = {std::move(left), (this->*operand)()};
       left = std::move(n);
     }
     return left;
   }
-  Node parseAnd() {
-    Node left = parseNot();
-    while (word("AND") || sym('&')) {
-      Node n{Node::And};
-      n.kids = {std::move(left), parseNot()};
-      left = std::move(n);
-    }
-    return left;
-  }
+  Node parseOr() { return parseJoined(Node::Or, "OR", '|', &Parser::parseAnd); }
+  Node parseAnd() { return parseJoined(Node::And, "AND", '&', &Parser::parseNot); }
   Node parseNot() {
     if (word("NOT") || sym('~')) {
       Node n{Node::Not};

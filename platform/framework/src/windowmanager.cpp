@@ -121,8 +121,6 @@ int WINDOWMANAGER::Kill() {
   if (Response != RequestCompleted && original_ && updateFile_ && REQUEST == ChangeRecord) {
     gadu::Record& rec = updateFile_->record();
     rec = *original_;
-    rec.rowId = original_->rowId;
-    rec.rowVersion = original_->rowVersion;
   }
   return Level::Benign;
 }
@@ -147,8 +145,6 @@ int WINDOWMANAGER::PrimeUpdate() {
   }
   original_ = std::make_unique<gadu::Record>(rec.def());
   *original_ = rec;
-  original_->rowId = rec.rowId;
-  original_->rowVersion = rec.rowVersion;
   return Level::Benign;
 }
 

@@ -63,6 +63,17 @@ class FormatReader {
     return n;
   }
 
+  // The text between the `mark` under the cursor and the next one; the
+  // cursor ends past the closing mark.
+  std::string delimited(char mark) {
+    ++i_;
+    std::size_t end = f_.find(mark, i_);
+    if (end == std::string_view::npos) fail(std::string("falta '") + mark + "'");
+    std::string text(f_.substr(i_, end - i_));
+    i_ = end + 1;
+    return text;
+  }
+
   static bool justification(char c) { return c == 'L' || c == 'R' || c == 'C' || c == 'D'; }
 
   ListColumn column() {
@@ -88,11 +99,7 @@ class FormatReader {
       } else if (ch == 'F' || ch == '_' || ch == '/' || ch == 'Y') {
         ++i_;  // fixed, underline, last on line, colour: drawing hints only
       } else if (ch == '~') {
-        ++i_;
-        std::size_t end = f_.find('~', i_);
-        if (end == std::string_view::npos) fail("falta '~'");
-        c.header = std::string(f_.substr(i_, end - i_));
-        i_ = end + 1;
+        c.header = delimited('~');
         c.headerJustify = c.justify;
         if (justification(peek())) {
           c.headerJustify = peek();
@@ -100,11 +107,7 @@ class FormatReader {
           if (peek() == '(') c.headerIndent = number();
         }
       } else if (ch == '@') {
-        ++i_;
-        std::size_t end = f_.find('@', i_);
-        if (end == std::string_view::npos) fail("falta '@'");
-        c.picture = std::string(f_.substr(i_, end - i_));
-        i_ = end + 1;
+        c.picture = delimited('@');
       } else if (ch == '?') {
         c.locator = true;
         ++i_;

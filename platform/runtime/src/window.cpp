@@ -138,23 +138,21 @@ std::vector<int> Window::children(int n) const {
   return out;
 }
 
-bool Window::visible(int n) const {
+namespace {
+// Whether neither control `n` nor any control that holds it has `flag` set.
+bool noneUpward(const std::vector<Control>& controls, int n, bool Control::*flag) {
   while (n > 0 && n <= static_cast<int>(controls.size())) {
     const Control& c = controls[static_cast<std::size_t>(n - 1)];
-    if (c.hidden) return false;
+    if (c.*flag) return false;
     n = c.parent;
   }
   return true;
 }
+}  // namespace
 
-bool Window::enabled(int n) const {
-  while (n > 0 && n <= static_cast<int>(controls.size())) {
-    const Control& c = controls[static_cast<std::size_t>(n - 1)];
-    if (c.disabled) return false;
-    n = c.parent;
-  }
-  return true;
-}
+bool Window::visible(int n) const { return noneUpward(controls, n, &Control::hidden); }
+
+bool Window::enabled(int n) const { return noneUpward(controls, n, &Control::disabled); }
 
 bool Window::onScreen(int n) const {
   if (!visible(n)) return false;
