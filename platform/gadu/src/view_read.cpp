@@ -8,7 +8,6 @@
 
 namespace gadu {
 
-using detail::KeySql;
 using detail::KeyValue;
 
 namespace {
