@@ -8,24 +8,16 @@
 
 namespace {
 
-// The record's values, identity and version, kept aside and put back.
+// The record's values, identity and version, kept aside and put back (a
+// record assignment copies all three).
 class Saved {
  public:
-  explicit Saved(gadu::Record& r) : rec_(r), copy_(std::make_unique<gadu::Record>(r.def())) {
-    *copy_ = r;
-    id_ = r.rowId;
-    version_ = r.rowVersion;
-  }
-  void restore() {
-    rec_ = *copy_;
-    rec_.rowId = id_;
-    rec_.rowVersion = version_;
-  }
+  explicit Saved(gadu::Record& r) : rec_(r), copy_(std::make_unique<gadu::Record>(r.def())) { *copy_ = r; }
+  void restore() { rec_ = *copy_; }
 
  private:
   gadu::Record& rec_;
   std::unique_ptr<gadu::Record> copy_;
-  std::int64_t id_ = 0, version_ = 0;
 };
 
 }  // namespace
