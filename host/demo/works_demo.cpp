@@ -223,11 +223,25 @@ void readEmployee(const char* employee) {
   if (access("EMP").TryFetch(EMP.EMPLLAVE) != Benign) throw std::runtime_error("demo EMP");
 }
 
-}  // namespace
+// The demo's workers. The same person on two works of one contractor is an
+// alias.
+struct People {
+  Person maria, jose, joseAlias, luis;
+};
+const People& people() {
+  static const People p{
+      {"1017123456", "1017123456", "LOPEZ RUIZ", "MARIA FERNANDA", "OB-001",
+       "71234567", 1800000, day(2026, 1, 13), 0, "ALB"},
+      {"98765432", "98765432", "RESTREPO ÑUSTES", "JOSE DAVID", "OB-001",
+       "900456789", 1423500, day(2026, 1, 8), 0, "AYU"},
+      {"98765432", "98765432_001", "RESTREPO ÑUSTES", "JOSE DAVID", "OB-002",
+       "900456789", 1423500, day(2026, 1, 20), 0, "AYU"},
+      {"80111222", "80111222", "MARTINEZ", "LUIS ALBERTO", "OB-002", "900456789",
+       1500000, day(2026, 1, 12), day(2026, 1, 30), "ELE"}};
+  return p;
+}
 
-void fillWorks() {
-  Transaction tx;
-
+void fillPayrollCatalogs() {
   // System variables, payroll, banks and contract types.
   prime("VSF");
   VSF.CIUDAD = "05001";
@@ -252,7 +266,9 @@ void fillWorks() {
   BCU.DESCRIPCION = "OFICINA PRINCIPAL";
   add("BCU");
   catalogRow("CTB", "TP_CONTR", "01", "OBRA O LABOR");
+}
 
+void fillContractorsAndWorks() {
   // The works grouping every confirmed work joins.
   prime("AOB");
   AOB.AGR_OBR = billing::kWorksGroupingCode;
@@ -274,17 +290,11 @@ void fillWorks() {
   assignment("OB-001", "71234567", 180000000, "E", "ALB");
   assignment("OB-001", "900456789", 450000000, "B", "ELE");
   assignment("OB-002", "900456789", 320000000, "B", "ELE");
+}
 
-  // Workers on those assignments, with their payroll employees. The same
-  // person on two works of one contractor is an alias.
-  const Person maria{"1017123456", "1017123456", "LOPEZ RUIZ", "MARIA FERNANDA", "OB-001",
-                     "71234567", 1800000, day(2026, 1, 13), 0, "ALB"};
-  const Person jose{"98765432", "98765432", "RESTREPO ÑUSTES", "JOSE DAVID", "OB-001",
-                    "900456789", 1423500, day(2026, 1, 8), 0, "AYU"};
-  const Person joseAlias{"98765432", "98765432_001", "RESTREPO ÑUSTES", "JOSE DAVID", "OB-002",
-                         "900456789", 1423500, day(2026, 1, 20), 0, "AYU"};
-  const Person luis{"80111222", "80111222", "MARTINEZ", "LUIS ALBERTO", "OB-002", "900456789",
-                    1500000, day(2026, 1, 12), day(2026, 1, 30), "ELE"};
+void fillWorkers() {
+  const auto& [maria, jose, joseAlias, luis] = people();
+  // Workers on those assignments, with their payroll employees.
   for (const Person* p : {&maria, &jose, &joseAlias, &luis}) {
     OBR.clear();
     OBR.CDG_OBR = p->work;
@@ -312,7 +322,9 @@ void fillWorks() {
   SMR.ARP = "30";
   SMR.DSC_OBR = "CENTRO COMERCIAL LA SABANA";
   add("SMR");
+}
 
+void fillSocialSecurity() {
   // Social security: parameters, events, services, entities, work centres.
   prime("PSS");
   PSS.NOVED_ING = "ING";
@@ -389,7 +401,9 @@ void fillWorks() {
     CTR.CODIGO_CT_EQ = w.code;
     add("CTR");
   }
+}
 
+void fillFund() {
   // Compensation fund and its family-subsidy parameters.
   prime("CCFF");
   CCFF.CDG_CCF = "01";
@@ -406,7 +420,10 @@ void fillWorks() {
   PSF.DIA_MIN = 96.0;
   PSF.MES_RET = 3;
   add("PSF");
+}
 
+void fillPeriodAndAffiliations() {
+  const People& d = people();
   // The open period, and the affiliations of the active workers with their
   // entry events.
   prime("CAT");
@@ -424,14 +441,25 @@ void fillWorks() {
   CAT.MES = "01";
   CAT.TIPO_PLANILLA = socialsecurity::kPlanillaNormales;
   if (access("CAT").TryFetch(CAT.CATLLAVE) != Benign) throw std::runtime_error("demo CAT");
-  for (const Person* p : {&maria, &jose}) {
+  for (const Person* p : {&d.maria, &d.jose}) {
     readEmployee(p->employee);
     const double salary = static_cast<double>(p->salary);
     affiliation("10", p->contractor, "01", *p, salary, "");
     affiliation("20", p->contractor, "02", *p, salary, "");
     affiliation("30", p->contractor, "03", *p, salary, "5");
   }
+}
 
+}  // namespace
+
+void fillWorks() {
+  Transaction tx;
+  fillPayrollCatalogs();
+  fillContractorsAndWorks();
+  fillWorkers();
+  fillSocialSecurity();
+  fillFund();
+  fillPeriodAndAffiliations();
   tx.commit();
 }
 
