@@ -96,10 +96,14 @@ class SqliteDialect final : public Dialect {
                         std::int64_t seed) const override;
   // The triggers raise the mark, whoever writes the number.
   std::string raiseIdentityMark(const std::string&, const std::string&) const override { return {}; }
-  // AUTOINCREMENT's counter of the old table becomes the new table's.
+  // AUTOINCREMENT's counter of the new table: the greater of the old
+  // table's (when it had one) and what the rows copied took.
   void keepRowNumbering(Connection& c, const std::string& from, const std::string& to) const override {
-    c.exec("DELETE FROM sqlite_sequence WHERE name = '" + bare(to) + "'");
-    c.exec("UPDATE sqlite_sequence SET name = '" + bare(to) + "' WHERE name = '" + bare(from) + "'");
+    const std::string f = "'" + bare(from) + "'", t = "'" + bare(to) + "'";
+    c.exec("UPDATE sqlite_sequence SET seq = MAX(seq, (SELECT MAX(seq) FROM sqlite_sequence WHERE name = " + f +
+           ")) WHERE name = " + t + " AND EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " + f + ")");
+    c.exec("UPDATE sqlite_sequence SET name = " + t + " WHERE name = " + f +
+           " AND NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = " + t + ")");
   }
   // One transaction writes at a time anyway.
   bool locksIdentities() const override { return false; }

@@ -48,34 +48,6 @@ std::vector<const FieldDef*> strictNullableColumns(db::Connection& c, const Tabl
   return strict;
 }
 
-// Those columns lose their NOT NULL: an engine that alters a column does
-// so; SQLite, which cannot, makes the table again under its definition and
-// copies the rows.
-void relaxNullableColumns(db::Connection& c, const TableDef& def) {
-  const db::Dialect& d = c.dialect();
-  const std::vector<const FieldDef*> strict = strictNullableColumns(c, def);
-  if (strict.empty()) return;
-  const std::string table = d.ident(def.prefix);
-  bool altered = true;
-  for (const FieldDef* f : strict) altered = d.allowNull(c, def.prefix, f->name) && altered;
-  if (altered) return;
-  const std::string old = d.ident(def.prefix + "__ANTERIOR");
-  std::string columns;
-  for (const FieldDef& f : def.fields) columns += d.ident(f.name) + ", ";
-  columns += "TV_ID, TV_VERSION";
-  c.exec("ALTER TABLE " + table + " RENAME TO " + old);
-  std::string create = "CREATE TABLE " + table + " (";
-  for (const FieldDef& f : def.fields) create += columnDdl(d, f) + ", ";
-  create += d.idColumn() + ", TV_VERSION INTEGER NOT NULL DEFAULT 1)";
-  c.exec(create);
-  c.exec("INSERT INTO " + table + " (" + columns + ") SELECT " + columns + " FROM " + old);
-  // The new table goes on numbering its rows above every row the old one
-  // ever had, not only the rows it still has.
-  d.keepRowNumbering(c, def.prefix + "__ANTERIOR", def.prefix);
-  // its indexes and triggers with it: they are made again below
-  c.exec("DROP TABLE " + old);
-}
-
 // The identity columns of a table.
 std::vector<std::string> identityColumns(const TableDef& def) {
   std::vector<std::string> cols;
@@ -93,6 +65,131 @@ std::int64_t greatestIn(db::Connection& c, const std::string& table, const std::
   db::Statement& s = c.prepare("SELECT COALESCE(MAX(" + d.ident(column) + "), 0) FROM " + d.ident(table));
   db::Run run(s);
   return s.step() ? s.getInt(0) : 0;
+}
+
+db::Dialect::Writers writersOf(const TableDef& def) {
+  return def.administered ? db::Dialect::Writers::Administrators : db::Dialect::Writers::Users;
+}
+
+bool hasColumn(const std::vector<std::string>& cols, const std::string& name) {
+  for (const std::string& have : cols)
+    if (rt::sameText(have, name)) return true;
+  return false;
+}
+
+// The value a column of the field takes where none is given, as SQL; empty
+// for the fields that take NULL (dates, the null fields) and identities.
+std::string defaultOf(const FieldDef& f) {
+  if (f.identity || f.nullable || f.type == Type::DATE) return {};
+  return f.isText() ? "''" : "0";
+}
+
+// Makes the table of `def` again under its definition, as the module makes
+// it, and copies every row of the old one (SQLite alters no column in
+// place). A row's NULL in a column that refuses it becomes the column's
+// default; columns the definition does not know go along, after the hidden
+// ones, with their values as stored. A table without row identities (one
+// another tool made) numbers its rows 1, 2, ... in their stored order; one
+// with them keeps them, and goes on numbering above every row it ever had.
+void makeTableAgain(db::Connection& c, const TableDef& def) {
+  const db::Dialect& d = c.dialect();
+  const std::vector<std::string> had = readColumns(c, def.prefix);
+  const bool hadId = hasColumn(had, "TV_ID"), hadVersion = hasColumn(had, "TV_VERSION");
+  std::vector<std::string> others;
+  for (const std::string& col : had)
+    if (def.fieldIndex(col) < 0 && !rt::sameText(col, "TV_ID") && !rt::sameText(col, "TV_VERSION"))
+      others.push_back(col);
+  const std::string table = d.ident(def.prefix);
+  const std::string old = d.ident(def.prefix + "__ANTERIOR");
+  std::string columns, values;
+  for (const FieldDef& f : def.fields) {
+    columns += d.ident(f.name) + ", ";
+    const std::string dflt = defaultOf(f);
+    values += (dflt.empty() ? d.ident(f.name) : "COALESCE(" + d.ident(f.name) + ", " + dflt + ")") + ", ";
+  }
+  columns += "TV_ID, TV_VERSION";
+  values += hadId ? "TV_ID, " : "ROW_NUMBER() OVER (ORDER BY rowid), ";
+  values += hadVersion ? "COALESCE(TV_VERSION, 1)" : "1";
+  for (const std::string& col : others) {
+    columns += ", " + d.ident(col);
+    values += ", " + d.ident(col);
+  }
+  c.exec("ALTER TABLE " + table + " RENAME TO " + old);
+  std::string create = "CREATE TABLE " + table + " (";
+  for (const FieldDef& f : def.fields) create += columnDdl(d, f) + ", ";
+  create += d.idColumn() + ", TV_VERSION INTEGER NOT NULL DEFAULT 1";
+  for (const std::string& col : others) create += ", " + d.ident(col);
+  c.exec(create + ")");
+  c.exec("INSERT INTO " + table + " (" + columns + ") SELECT " + values + " FROM " + old + " ORDER BY rowid");
+  // The new table goes on numbering its rows above every row the old one
+  // ever had, not only the rows it still has.
+  if (hadId) d.keepRowNumbering(c, def.prefix + "__ANTERIOR", def.prefix);
+  // its indexes and triggers with it: they are made again below
+  c.exec("DROP TABLE " + old);
+}
+
+// Those columns lose their NOT NULL: an engine that alters a column does
+// so; SQLite, which cannot, makes the table again under its definition and
+// copies the rows.
+void relaxNullableColumns(db::Connection& c, const TableDef& def) {
+  const db::Dialect& d = c.dialect();
+  const std::vector<const FieldDef*> strict = strictNullableColumns(c, def);
+  if (strict.empty()) return;
+  bool altered = true;
+  for (const FieldDef* f : strict) altered = d.allowNull(c, def.prefix, f->name) && altered;
+  if (!altered) makeTableAgain(c, def);
+}
+
+// A table another tool made (the sqlite3 shell, psql) has the record's
+// fields but not the two hidden columns: it gets them, with every row kept.
+// SQLite cannot add a row identity to a table, so it makes the table again
+// (numbering the rows in their stored order); PostgreSQL adds the identity
+// column, which numbers the rows and sets its sequence above them, and
+// gives the record's columns the NOT NULL and defaults of the module's
+// tables (a column whose values or type do not take them stays as it is).
+// The table's privileges are given as to a table the module makes.
+void addHiddenColumns(db::Connection& c, const TableDef& def, const std::vector<std::string>& cols) {
+  const db::Dialect& d = c.dialect();
+  const std::string table = d.ident(def.prefix);
+  if (!hasColumn(cols, "TV_ID")) {
+    if (d.engine() == db::Engine::SQLite) {
+      makeTableAgain(c, def);
+      return;
+    }
+    c.exec("ALTER TABLE " + table + " ADD COLUMN " + d.idColumn());
+    for (const FieldDef& f : def.fields) {
+      const std::string dflt = defaultOf(f);
+      if (dflt.empty() || !hasColumn(cols, f.name)) continue;  // added above as the module makes it
+      const std::string col = d.ident(f.name);
+      Savepoint one(c);
+      try {
+        c.exec("UPDATE " + table + " SET " + col + " = " + dflt + " WHERE " + col + " IS NULL");
+        c.exec("ALTER TABLE " + table + " ALTER COLUMN " + col + " SET DEFAULT " + dflt + ", ALTER COLUMN " + col +
+               " SET NOT NULL");
+        one.commit();
+      } catch (const db::DbError&) {
+        // rolled back to before this column by the savepoint
+      }
+    }
+    // The record's identity fields number as the module's do, going on
+    // above the greatest number they hold (a row without one keeps 0).
+    for (const FieldDef& f : def.fields) {
+      if (!f.identity || !hasColumn(cols, f.name)) continue;
+      const std::string col = d.ident(f.name);
+      c.exec("UPDATE " + table + " SET " + col + " = 0 WHERE " + col + " IS NULL");
+      Savepoint one(c);
+      try {
+        c.exec("ALTER TABLE " + table + " ALTER COLUMN " + col + " SET NOT NULL, ALTER COLUMN " + col +
+               " ADD GENERATED BY DEFAULT AS IDENTITY");
+        one.commit();
+      } catch (const db::DbError&) {
+        continue;  // an identity already
+      }
+      d.keepIdentityMark(c, def.prefix, f.name, greatestIn(c, def.prefix, f.name));
+    }
+  }
+  if (!hasColumn(cols, "TV_VERSION")) c.exec("ALTER TABLE " + table + " ADD COLUMN TV_VERSION INTEGER NOT NULL DEFAULT 1");
+  d.grantTable(c, def.prefix, writersOf(def));
 }
 
 // Each identity column keeps the greatest number it ever held, so that a
@@ -145,10 +242,6 @@ bool hasTvFoldFunction(db::Connection& c) { return c.dialect().hasFunction(c, "t
 void foldKeysWithTheEnginesFunctions(db::Connection& c) {
   for (const std::string& index : tvFoldIndexes(c)) c.exec("DROP INDEX \"" + index + "\"");
   c.dialect().dropFunction(c, "tv_fold(text)");
-}
-
-db::Dialect::Writers writersOf(const TableDef& def) {
-  return def.administered ? db::Dialect::Writers::Administrators : db::Dialect::Writers::Users;
 }
 
 // Layout 3 gives the server's two roles (Dialect::grantTable) their
@@ -249,6 +342,7 @@ bool schemaComplete(db::Connection& c, const TableDef& def, std::vector<std::str
     for (const std::string& have : cols) present = present || rt::sameText(have, f.name);
     if (!present) return false;
   }
+  if (!hasColumn(cols, "TV_ID") || !hasColumn(cols, "TV_VERSION")) return false;
   if (!strictNullableColumns(c, def).empty()) return false;
   for (const KeyDef& k : def.keys)
     if (!c.dialect().indexExists(c, def.prefix + "_" + k.name)) return false;
@@ -310,6 +404,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
         for (const std::string& have : cols) present = present || rt::sameText(have, f.name);
         if (!present) c.exec("ALTER TABLE " + table + " ADD COLUMN " + columnDdl(d, f));
       }
+      if (!hasColumn(cols, "TV_ID") || !hasColumn(cols, "TV_VERSION")) addHiddenColumns(c, def, cols);
       relaxNullableColumns(c, def);
     }
     for (const KeyDef& k : def.keys) {

@@ -1,0 +1,19 @@
+-- A database made by other tools, on SQLite: tables DEP, TIO and CTTM as the sqlite3 shell makes
+-- them from the records' names and fields, with column types of its own and without the module's
+-- hidden columns, keys, version row or identity marks.
+-- Frozen: the upgrade tests load it as it is.
+CREATE TABLE DEP (DPTO TEXT, NOMBRE TEXT, PAIS TEXT);
+INSERT INTO DEP VALUES('76','VALLE DEL CAUCA','COLOMBIA');
+INSERT INTO DEP VALUES('05','ANTIOQUIA','COLOMBIA');
+INSERT INTO DEP VALUES('11','BOGOTÁ D.C.',NULL);
+CREATE TABLE TIO (TIP_OBR VARCHAR(1), DSCTIO VARCHAR(40), COD_CONTABLE INTEGER);
+INSERT INTO TIO VALUES('A','acueducto',4155);
+INSERT INTO TIO VALUES('b','Bodega',4155);
+INSERT INTO TIO VALUES('é','ÉPOCA',NULL);
+INSERT INTO TIO VALUES('ñ','ñandú',4155);
+INSERT INTO TIO VALUES('C','CASA',4155);
+CREATE TABLE CTTM (CDG_OBR TEXT, IDF_CTR TEXT, FCH_FNL TEXT, VLR_CTR INTEGER, FCH_INI DATE, CDG_OFC TEXT, CLF_CTR TEXT);
+INSERT INTO CTTM VALUES('ob-1','7',NULL,1500000,NULL,'','');
+INSERT INTO CTTM VALUES('OB-1','7','2020-01-12',1500000,NULL,'','');
+INSERT INTO CTTM VALUES('Ob-2','8','2017-04-17',1500000,NULL,NULL,NULL);
+INSERT INTO CTTM VALUES('ób-3','9',NULL,1500000,NULL,'','');
