@@ -5,6 +5,7 @@
 
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
+#include "tevra/socialsecurity/lost_reads.h"
 
 namespace {
 
@@ -130,6 +131,34 @@ expect ?ESE:EMP_SS focus
 press ?Cancel
 expect response 2
 )");
+    EXPECT_TRUE(affiliations().empty());
+    EXPECT_TRUE(events().empty());
+  }
+}
+
+// An entity whose combinations cannot be read is not an unknown entity: in
+// both forms the failure is told, no list opens, the entity keeps the
+// focus and nothing is stored.
+TEST_P(AffiliationForms, AnEntityThatCannotBeLookedUpOpensNoList) {
+  const struct {
+    const char* symbol;
+    const char* title;
+  } forms[] = {{"TEVR:FRMESEN@F", "Registro de Empleados en Seguridad Social sin Novedades"},
+               {"TEVRA:FRMESE@F", "Registro de Empleados en Seguridad Social"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.symbol);
+    leaveContext();
+    tevra::test::LostReads lost("ESV");
+    const std::string t = lost.run(f.title, std::string("call ") + f.symbol + " request 1\nwindow \"" + f.title + R"("
+answer OK
+type ?ESE:EMP_SS "AF"
+window ")" + f.title + R"("
+expect focus ?ESE:EMP_SS
+press ?Cancel
+expect response 2
+)");
+    lost.expectReported(t);
+    EXPECT_EQ(t.find("Administradoras Sucursales Servicios"), std::string::npos) << "no list is offered: " << t;
     EXPECT_TRUE(affiliations().empty());
     EXPECT_TRUE(events().empty());
   }

@@ -6,6 +6,7 @@
 #include "runtime/values.h"
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/event_forms_support_test.h"
+#include "tevra/socialsecurity/lost_reads.h"
 #include "tevra/socialsecurity/rights_rules_store.h"
 
 namespace {
@@ -229,6 +230,30 @@ expect response 2
 )");
   EXPECT_TRUE(codesOf("E1").empty());
   EXPECT_EQ(ESE.SERVICIO.clip(), "SA");
+}
+
+// Affiliations that cannot be read are not "not affiliated": the failure
+// is told, the entity keeps the focus and no event is stored.
+TEST_P(EventForms, PeriodFormSaysSoWhenTheAffiliationsCannotBeRead) {
+  combination("03", "SUC9", "SA");
+  context("E1", "01", "SUC1", "SA");
+  lookups().pickEntity = "03";
+  lookups().pickBranch = "SUC9";
+  lookups().pickService = "SA";
+  tevra::test::LostReads lost("ESE");
+  const std::string t = lost.run("Registro de Novedades por Periodo", R"(
+call TEVR:FRMNVSPE@F request 1
+window "Registro de Novedades por Periodo"
+answer OK
+type ?NVS:EMP_SS "03"
+window "Registro de Novedades por Periodo"
+expect focus ?NVS:EMP_SS
+press ?Cancel
+expect response 2
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("Empleado no matriculado en servicio"), std::string::npos) << t;
+  EXPECT_TRUE(codesOf("E1").empty());
 }
 
 TEST_P(EventForms, PeriodFormOnChangeTakesAnotherEntityWithoutTheAffiliationCheck) {
