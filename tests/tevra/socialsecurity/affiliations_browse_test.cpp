@@ -360,6 +360,27 @@ press ?Close
   EXPECT_TRUE(events().empty());
 }
 
+// The transfer's event code that cannot be read is not a missing one: the
+// failure is told and no transfer begins.
+TEST_P(AffiliationsBrowse, TransferSaysSoWhenTheEventCodeCannotBeRead) {
+  affiliation("EP", "S", 1000000);
+  transferAllowed("S", "TAE");
+  loadEmployee();
+  tevra::test::LostReads lost("NPS");
+  const std::string t = lost.run("Empleado por Entidad Administradora", R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+answer OK
+press ?Button7
+window "Empleado por Entidad Administradora"
+press ?Close
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("Novedad no definida para servicio"), std::string::npos) << t;
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+}
+
 TEST_P(AffiliationsBrowse, WithdrawalMarksTheAffiliationAndKeepsTheKind) {
   affiliation("EP", "S", 1000000);
   loadEmployee();

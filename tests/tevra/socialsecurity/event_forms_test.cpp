@@ -79,6 +79,28 @@ expect response 1
   EXPECT_EQ(NVS.TIPO_PLANILLA.clip(), "");
 }
 
+// OK in the specific form with the affiliations unreadable: the failure is
+// told, not "not affiliated", and no event is stored.
+TEST_P(EventForms, SpecificFormSaysSoWhenTheAffiliationCannotBeRead) {
+  context("E1", "01", "SUC1", "SA");
+  tevra::test::LostReads lost("ESE");
+  const std::string t = lost.run("Registro de Novedades por Empleado Especificas", R"(
+call TEVR:FRMNVSES@F request 1
+window "Registro de Novedades por Empleado Especificas"
+type ?NVS:COD_NOVEDAD "IGE"
+type ?NVS:F_INI "05/03/2007"
+type ?NVS:DIAS "3"
+answer OK
+press ?OK
+window "Registro de Novedades por Empleado Especificas"
+press ?Cancel
+expect response 2
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("Empleado no matriculado en servicio"), std::string::npos) << t;
+  EXPECT_FALSE(fetchEvent("IGE"));
+}
+
 // The code entry against the codes of the event's service: the list opens
 // for a code the service does not allow; what it answers decides.
 TEST_P(EventForms, ACodeTheServiceDoesNotAllowOpensTheCodeList) {
