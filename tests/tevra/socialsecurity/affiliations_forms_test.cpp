@@ -201,6 +201,28 @@ expect response 1
   EXPECT_EQ(ESE.F_VIGENCIA.n(), day(2007, 1, 1));
 }
 
+// A service that cannot be read may need a work centre: OK says so and
+// stores nothing, rather than saving as if the service needed none.
+TEST_P(AffiliationForms, OkStoresNothingWhenTheServiceCannotBeRead) {
+  affiliation("AR", "R", 1000000);
+  leaveContext("AR", "R");
+  tevra::test::LostReads lost("SER");
+  const std::string t = lost.run("Registro de Empleados en Seguridad Social sin Novedades", R"(
+call TEVR:FRMESEN@F request 2
+window "Registro de Empleados en Seguridad Social sin Novedades"
+expect ?ESE:CODIGO_CT visible
+type ?ESE:SAL_REP "2000000"
+answer OK
+press ?OK
+window "Registro de Empleados en Seguridad Social sin Novedades"
+expect focus ?ESE:EMP_SS
+press ?Cancel
+expect response 2
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"AR/900/R//1000000"}));
+}
+
 TEST_P(AffiliationForms, ACancelledSelectionKeepsTheCombination) {
   SBCT.IDF_CTR = "777";  // a contractor without combinations: the list is empty
   affiliation("EP", "S", 1000000);
