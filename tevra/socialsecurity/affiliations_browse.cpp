@@ -12,6 +12,7 @@
 #include "gadu/tables/works.h"
 #include "tevra/frame/exports.h"
 #include "tevra/frame/list.h"
+#include "tevra/frame/procedure.h"
 #include "tevra/resources/socialsecurity.h"
 #include "tevra/socialsecurity/events.h"
 #include "tevra/socialsecurity/period.h"
@@ -100,7 +101,9 @@ class AffiliationsBrowse : public ListFrame {
     CAT.ANO = GLO.ANO;
     CAT.MES = GLO.MES;
     CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
-    if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) != gadu::Benign || !CAT.ESTADO.blank()) {
+    const bool read = ACCESS_CAT.TryFetch(CAT.CATLLAVE) == gadu::Benign;
+    if (!read) ReportFailedRead(ACCESS_CAT);
+    if (!read || !CAT.ESTADO.blank()) {
       CAT.clear();
       GLO.ANO = "";
       GLO.MES = "";
@@ -114,12 +117,15 @@ class AffiliationsBrowse : public ListFrame {
 
   int TakeEvent() override {
     enableButtons();
-    if (EVENT() == rt::EventKind::Accepted && FIELD() && FIELD() == Control("?Delete:3") &&
-        affiliationHasEventsInPeriod()) {
-      rt::Message("Trabajador con Novedades en el Periodo " + GLO.ANO.str() + GLO.MES.str(), "Debe borrar Novedades",
-                  rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
-      Select(Control("?Delete:3"));
-      return Level::Notify;
+    if (EVENT() == rt::EventKind::Accepted && FIELD() && FIELD() == Control("?Delete:3")) {
+      const EventsInPeriod events = affiliationEventsInPeriod();
+      if (events == EventsInPeriod::Some)
+        rt::Message("Trabajador con Novedades en el Periodo " + GLO.ANO.str() + GLO.MES.str(),
+                    "Debe borrar Novedades", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      if (events != EventsInPeriod::None) {
+        Select(Control("?Delete:3"));
+        return Level::Notify;
+      }
     }
     int answer = ListFrame::TakeEvent();
     // What the event changed (the highlighted row, the period) shows at once.
@@ -220,15 +226,20 @@ class AffiliationsBrowse : public ListFrame {
     if (Window) Window->display();
   }
 
-  // Whether the highlighted affiliation has an event in the period shown.
-  static bool affiliationHasEventsInPeriod() {
+  // Whether the highlighted affiliation has an event in the period shown;
+  // Unread (said with the driver's text) when the events could not be read.
+  enum class EventsInPeriod { None, Some, Unread };
+  static EventsInPeriod affiliationEventsInPeriod() {
     events::StartEventOfAffiliation();
     const std::string year = NVS.ANO.clip(), month = NVS.MES.clip(), entity = NVS.EMP_SS.clip(),
                       branch = NVS.SUCURSAL.clip(), service = NVS.SERVICIO.clip(), employee = NVS.EMPLEADO.clip();
     ACCESS_NVS.Set(NVS.NVSLLAVE);
-    if (ACCESS_NVS.Next() != gadu::Benign) return false;
-    return NVS.ANO.clip() == year && NVS.MES.clip() == month && NVS.EMP_SS.clip() == entity &&
-           NVS.SUCURSAL.clip() == branch && NVS.SERVICIO.clip() == service && NVS.EMPLEADO.clip() == employee;
+    if (ACCESS_NVS.Next() != gadu::Benign)
+      return ReportFailedRead(ACCESS_NVS, "No se borró la afiliación.") ? EventsInPeriod::Unread : EventsInPeriod::None;
+    const bool same = NVS.ANO.clip() == year && NVS.MES.clip() == month && NVS.EMP_SS.clip() == entity &&
+                      NVS.SUCURSAL.clip() == branch && NVS.SERVICIO.clip() == service &&
+                      NVS.EMPLEADO.clip() == employee;
+    return same ? EventsInPeriod::Some : EventsInPeriod::None;
   }
 
   // A typed year whose period is missing or closed opens the period list.
@@ -257,7 +268,8 @@ class AffiliationsBrowse : public ListFrame {
     NPS.SERVICIO = ESE.SERVICIO;
     NPS.COD_NOVEDAD = PSS.NOVED_TRA;
     if (ACCESS_NPS.TryFetch(NPS.NPSLLAVE) != gadu::Benign) {
-      rt::Message("Novedad no definida para servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      if (!ReportFailedRead(ACCESS_NPS, "No se hizo el traslado."))
+        rt::Message("Novedad no definida para servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
       return;
     }
     // However the sequence ends, nothing of it is left held.

@@ -227,30 +227,44 @@ class AffiliationForm : public FormFrame {
 
   // The work centre shows, and is required, for services that carry one.
   // It takes the affiliation's branch only while it is blank: a stored work
-  // centre, or one the user typed or chose, is never replaced.
-  void ShowWorkCentreField() {
+  // centre, or one the user typed or chose, is never replaced. False when
+  // the service could not be read (said so): whether it needs a work centre
+  // is not known.
+  bool ShowWorkCentreField() {
     SER.clear();
     SER.SERVICIO = ESE.SERVICIO;
-    if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) SER.clear();
+    bool read = true;
+    if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) {
+      read = !ReportFailedRead(ACCESS_SER);
+      SER.clear();
+    }
     const bool on = SER.CON_CT == gadu::socialsecurity::kServiceWithWorkCentre;
     workCentreRequired_ = on;
     for (const char* l : {"?ESE:CODIGO_CT:PROMPT", "?ESE:CODIGO_CT", "?CallLookup:2"}) ShowControl(l, on);
     if (on && ESE.CODIGO_CT.blank()) ESE.CODIGO_CT = ESE.SUCURSAL;
+    return read;
   }
 
-  void combinationChosen() {
+  bool combinationChosen() {
     ESE.SUCURSAL = ESV.SUCURSAL;
     ESE.SERVICIO = ESV.SERVICIO;
-    ShowWorkCentreField();
+    const bool read = ShowWorkCentreField();
     if (Window) Window->display();
+    return read;
   }
 
   int entityAccepted(int c) {
     if (!ESE.EMP_SS.blank()) {
       ESV.EMP_SS = ESE.EMP_SS;
+      gadu::Record before(ESV.def());
+      before = ESV;
       if (ACCESS_ESV.TryFetch(ESV.ESVLLAVE) != gadu::Benign) {
-        gadu::Record before(ESV.def());
-        before = ESV;
+        // An entity that could not be looked up is not a missing one: no list.
+        if (ReportFailedRead(ACCESS_ESV)) {
+          static_cast<gadu::Record&>(ESV) = before;
+          Select(c);
+          return Level::Notify;
+        }
         if (Run(kCombinations, SelectRecord) == RequestCompleted) {
           ESE.EMP_SS = ESV.EMP_SS;
         } else {
@@ -261,7 +275,10 @@ class AffiliationForm : public FormFrame {
       }
     }
     if (Window) Window->display();
-    combinationChosen();
+    if (!combinationChosen()) {
+      Select(c);
+      return Level::Notify;
+    }
     if (InAcceptAll() && ESE.SERVICIO.blank()) {
       serviceMissing("Servicio no Indicado Revise");
       return Level::Notify;

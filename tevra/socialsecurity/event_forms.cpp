@@ -140,17 +140,11 @@ class SpecificEventForm : public EventForm {
   // An event belongs to an affiliation: none is added for an employee
   // without the one in ESE (no affiliation highlighted, or gone since).
   int PrimeUpdate() override {
-    if (REQUEST == InsertRecord && !affiliationStored()) {
-      rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
-      return Level::Notify;
-    }
+    if (REQUEST == InsertRecord && !affiliationStored()) return Level::Notify;
     return EventForm::PrimeUpdate();
   }
   int TakeCompleted() override {
-    if (REQUEST == InsertRecord && !affiliationStored()) {
-      rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
-      return Level::Notify;
-    }
+    if (REQUEST == InsertRecord && !affiliationStored()) return Level::Notify;
     return EventForm::TakeCompleted();
   }
   void PrimeFields() override {
@@ -166,14 +160,20 @@ class SpecificEventForm : public EventForm {
 
  private:
   // The affiliation in ESE is a stored one of the employee in EMP; ESE is
-  // left as it was.
+  // left as it was. When not, the user is told: the employee has no such
+  // affiliation, or it could not be read.
   static bool affiliationStored() {
-    if (ESE.EMP_SS.blank() || ESE.SERVICIO.blank() || ESE.EMPLEADO.blank()) return false;
-    if (ESE.EMPLEADO.clip() != EMP.EMPLEADO.clip()) return false;
-    gadu::Record before(ESE.def());
-    before = ESE;
-    const bool found = ACCESS_ESE.TryFetch(ESE.ESELLAVE) == Level::Benign;
-    static_cast<gadu::Record&>(ESE) = before;
+    bool found = !ESE.EMP_SS.blank() && !ESE.SERVICIO.blank() && !ESE.EMPLEADO.blank() &&
+                 ESE.EMPLEADO.clip() == EMP.EMPLEADO.clip();
+    if (found) {
+      gadu::Record before(ESE.def());
+      before = ESE;
+      found = ACCESS_ESE.TryFetch(ESE.ESELLAVE) == Level::Benign;
+      static_cast<gadu::Record&>(ESE) = before;
+      if (!found && ReportFailedRead(ACCESS_ESE)) return false;
+    }
+    if (!found)
+      rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
     return found;
   }
 };
@@ -198,8 +198,9 @@ class PeriodEventForm : public EventForm {
   int TakeCompleted() override {
     if (REQUEST == InsertRecord) {
       double salary = 0;
-      if (!findAffiliation(salary)) {
-        rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+      if (const Affiliation a = findAffiliation(salary); a != Affiliation::Found) {
+        if (a == Affiliation::Missing)
+          rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
         Select(Control("?NVS:EMP_SS"));
         return Level::Notify;
       }
@@ -244,9 +245,10 @@ class PeriodEventForm : public EventForm {
     NVS.SERVICIO = ESV.SERVICIO;
     if (REQUEST == InsertRecord) {
       double salary = 0;
-      if (!findAffiliation(salary)) {
+      if (const Affiliation a = findAffiliation(salary); a != Affiliation::Found) {
         if (Window) Window->display();
-        rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+        if (a == Affiliation::Missing)
+          rt::Message("Empleado no matriculado en servicio", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
         Select(entityEntry);
         return false;
       }
@@ -261,8 +263,10 @@ class PeriodEventForm : public EventForm {
   // The employee's affiliation to the event's service: the one through the
   // chosen entity and branch when there is one, else the first; its salary
   // is answered. ESE is given back as the caller left it whatever is found:
-  // the search does not change the form's context.
-  static bool findAffiliation(double& salary) {
+  // the search does not change the form's context. Unread (said with the
+  // driver's text) when the affiliations could not be read.
+  enum class Affiliation { Found, Missing, Unread };
+  static Affiliation findAffiliation(double& salary) {
     gadu::Record before(ESE.def());
     before = ESE;
     ESE.EMPLEADO = NVS.EMPLEADO;
@@ -270,16 +274,22 @@ class PeriodEventForm : public EventForm {
     ESE.EMP_SS = NVS.EMP_SS;
     ESE.SUCURSAL = NVS.SUCURSAL;
     bool found = ACCESS_ESE.TryFetch(ESE.ESELLAVE) == Level::Benign;
-    if (!found) {
+    bool unread = !found && ACCESS_ESE.Failed();
+    if (!found && !unread) {
       ESE.EMP_SS = "";
       ESE.SUCURSAL = "";
       ACCESS_ESE.Set(ESE.ESELLAVE);
-      found = ACCESS_ESE.Next() == Level::Benign && ESE.EMPLEADO.clip() == NVS.EMPLEADO.clip() &&
-              ESE.SERVICIO.clip() == NVS.SERVICIO.clip();
+      found = ACCESS_ESE.Next() == Level::Benign;
+      unread = !found && ACCESS_ESE.Failed();
+      found = found && ESE.EMPLEADO.clip() == NVS.EMPLEADO.clip() && ESE.SERVICIO.clip() == NVS.SERVICIO.clip();
     }
     if (found) salary = ESE.SAL_REP.real();
     static_cast<gadu::Record&>(ESE) = before;
-    return found;
+    if (unread) {
+      ReportFailedRead(ACCESS_ESE);
+      return Affiliation::Unread;
+    }
+    return found ? Affiliation::Found : Affiliation::Missing;
   }
 
   gadu::Record callerAffiliation_;

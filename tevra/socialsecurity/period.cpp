@@ -3,6 +3,7 @@
 #include "gadu/tables/globals.h"
 #include "gadu/tables/socialsecurity.h"
 #include "tevra/frame/module.h"
+#include "tevra/frame/procedure.h"
 
 namespace tevra {
 
@@ -25,7 +26,11 @@ bool TakeTypedYear(WINDOWMANAGER& window, int calendarList) {
   CAT.TIPO_PLANILLA = Globals().GIN.TIPO_PLANILLA.str();
   if (GLO.ANO.blank()) return true;
   CAT.ANO = GLO.ANO;
-  if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) == gadu::Benign && CAT.ESTADO.blank()) return true;
+  if (ACCESS_CAT.TryFetch(CAT.CATLLAVE) == gadu::Benign) {
+    if (CAT.ESTADO.blank()) return true;
+  } else if (ReportFailedRead(ACCESS_CAT)) {
+    return false;  // a period that could not be read is not a missing one: no list
+  }
   if (window.Run(calendarList, SelectRecord) != RequestCompleted) return false;
   GLO.ANO = CAT.ANO;
   return true;

@@ -29,7 +29,9 @@ class PeriodInForce {
 
 // A typed year (GLO:ANO) whose period is missing or closed runs the period
 // list through `window`'s update dispatch (`calendarList`), and takes the
-// year of the period chosen. Answers false when the list was cancelled.
+// year of the period chosen. Answers false when the list was cancelled, or
+// when the period could not be read (said with the driver's text, and no
+// list offered).
 bool TakeTypedYear(WINDOWMANAGER& window, int calendarList);
 
 }  // namespace tevra

@@ -80,7 +80,7 @@ class WithdrawalConfirmation : public Frame {
       GLO.MES = "";
     }
     GLO.FECHA = static_cast<std::int64_t>(when);
-    if (!fetchPeriod())
+    if (!fetchPeriod() && !ReportFailedRead(ACCESS_CAT))
       rt::Message("Periodo no encontrado", "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
     keepPeriod();
     if (Window) Window->display();
@@ -161,6 +161,10 @@ class WithdrawalConfirmation : public Frame {
   int confirm() {
     Update();
     const bool found = fetchPeriod();
+    if (!found && ReportFailedRead(ACCESS_CAT, "No se registró ninguna novedad.")) {
+      Select(Control("?GLO:MES"));
+      return Level::Notify;
+    }
     if (GLO.ANO.blank() || GLO.MES.blank() || GLO.FECHA.n() <= 0 || !found) {
       rt::Message("Diligencie campos de la pantalla", "", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
       Select(Control("?GLO:MES"));
@@ -193,6 +197,7 @@ class WithdrawalConfirmation : public Frame {
       *r = ESE;
       affiliations.push_back(std::move(r));
     }
+    if (ReportFailedRead(ACCESS_ESE, "No se registró ninguna novedad.")) return false;
     const double salaryBefore = GLO.SALARIO.real();
     std::string why;
     try {
@@ -214,9 +219,17 @@ class WithdrawalConfirmation : public Frame {
         SMR.AFP = entities.AFP;
         OBR.clear();
         OBR.CDG_OBR = SBCT.CDG_OBR;
-        if (ACCESS_OBR.TryFetch(OBR.OBRLLAVE) != gadu::Benign) OBR.clear();
+        if (ACCESS_OBR.TryFetch(OBR.OBRLLAVE) != gadu::Benign) {
+          // The register names the work: one that could not be read is not
+          // written blank.
+          if (ACCESS_OBR.Failed()) {
+            ok = false;
+            why = "No se pudo leer la tabla OBR: " + ACCESS_OBR.errorText();
+          }
+          OBR.clear();
+        }
         SMR.DSC_OBR = OBR.DSC_OBR;
-        if (ACCESS_SMR.TryInsert() != gadu::Benign) {
+        if (ok && ACCESS_SMR.TryInsert() != gadu::Benign) {
           ok = false;
           why = ACCESS_SMR.errorText();
         }

@@ -186,6 +186,11 @@ int WorkerForm::PayrollEntry(int entry) {
     NOM.TIPO_NOMINA = gadu::workers::payrollType(SBCT.TP_CL.clip());
     NOM.NOMINA = gadu::workers::payrollCode(SBCT.TP_CL.clip());
     if (ACCESS_NOM.TryFetch(NOM.NOMLLAVE) != gadu::Benign) {
+      // A payroll that could not be looked up is not a missing one: no list.
+      if (ReportFailedRead(ACCESS_NOM)) {
+        Select(entry);
+        return Level::Notify;
+      }
       SetGlobalRequest(SelectRecord);
       CallExported("NOM:BRWNOM");
       if (GlobalResponse() != RequestCompleted) {
@@ -232,7 +237,8 @@ bool WorkerForm::CheckBankBranch() {
   BCU.BANCO = SBCT.BANCO;
   BCU.SUCURSAL = SBCT.SUCURSAL;
   if (ACCESS_BCU.TryFetch(BCU.BCULLAVE) != gadu::Benign) {
-    rt::Message("Sucursal No definida", "Revise", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
+    if (!ReportFailedRead(ACCESS_BCU))
+      rt::Message("Sucursal No definida", "Revise", rt::Icon::Information, rt::BUTTON_OK, rt::BUTTON_OK);
     notFound = true;
   }
   if (Window) Window->display();

@@ -9,6 +9,7 @@
 #include "support/rights_fakes.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
 #include "tevra/socialsecurity/events.h"
+#include "tevra/socialsecurity/lost_reads.h"
 
 namespace {
 
@@ -110,6 +111,26 @@ window "Empleado por Entidad Administradora"
 expect ?BROWSE:1 rows 1
 press ?Close
 )");
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+}
+
+// Events that cannot be read are not "no events": the Delete says why and
+// deletes nothing.
+TEST_P(AffiliationsBrowse, DeletingIsRefusedWhenTheEventsCannotBeRead) {
+  affiliation("EP", "S", 1000000);
+  loadEmployee();
+  tevra::test::LostReads lost("NVS");
+  const std::string t = lost.run("Empleado por Entidad Administradora", R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+answer OK
+press ?Delete:3
+window "Empleado por Entidad Administradora"
+expect ?BROWSE:1 rows 1
+press ?Close
+)");
+  lost.expectReported(t);
+  EXPECT_NE(t.find("No se borró la afiliación."), std::string::npos) << t;
   EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
 }
 
@@ -339,6 +360,27 @@ press ?Close
   EXPECT_TRUE(events().empty());
 }
 
+// The transfer's event code that cannot be read is not a missing one: the
+// failure is told and no transfer begins.
+TEST_P(AffiliationsBrowse, TransferSaysSoWhenTheEventCodeCannotBeRead) {
+  affiliation("EP", "S", 1000000);
+  transferAllowed("S", "TAE");
+  loadEmployee();
+  tevra::test::LostReads lost("NPS");
+  const std::string t = lost.run("Empleado por Entidad Administradora", R"(
+call TEVR:BRWESE@F request 0
+window "Empleado por Entidad Administradora"
+answer OK
+press ?Button7
+window "Empleado por Entidad Administradora"
+press ?Close
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("Novedad no definida para servicio"), std::string::npos) << t;
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+}
+
 TEST_P(AffiliationsBrowse, WithdrawalMarksTheAffiliationAndKeepsTheKind) {
   affiliation("EP", "S", 1000000);
   loadEmployee();
@@ -521,6 +563,40 @@ expect ?GLO:MES "03"
 press ?Close
 )");
   EXPECT_EQ(tevra::Globals().CurrentCalendarId, marchId);
+}
+
+// A typed year whose period cannot be read is not a missing period: in the
+// browse and in the withdrawal confirmation the failure is told, no period
+// list opens and the period in force stays.
+TEST_P(AffiliationsBrowsePeriod, AYearWhosePeriodCannotBeReadOpensNoList) {
+  struct Case {
+    const char* call;
+    const char* title;
+    const char* close;
+  };
+  for (const Case& c : {Case{"TEVR:BRWESE@F", "Empleado por Entidad Administradora", "?Close"},
+                        Case{"TEVR:RETIRO@F", "Confirmar Retiro de Empleados", "?Cancel"}}) {
+    SCOPED_TRACE(c.call);
+    loadEmployee();
+    SBCT.CODIGOEMP = "E1";
+    SBCT.FCH_RET = day(2007, 3, 10);
+    tevra::Globals().NoveltyType = "R";
+    GLO.ANO = "2007";
+    GLO.MES = "03";
+    tevra::test::LostReads lost("CAT");
+    const std::string t = lost.run(c.title, std::string("call ") + c.call + " request 0\nwindow \"" + c.title +
+                                                R"("
+answer OK
+type ?GLO:ANO "2008"
+window ")" + c.title + R"("
+expect focus ?GLO:ANO
+expect ?GLO:ANO "2007"
+expect ?GLO:MES "03"
+press )" + c.close + "\n");
+    lost.expectReported(t);
+    EXPECT_EQ(t.find("Calendario de Autoliquidación"), std::string::npos) << "no list is offered: " << t;
+    EXPECT_EQ(tevra::Globals().CurrentCalendarId, marchId);
+  }
 }
 
 TEVRA_DB_TEST_SUITE(AffiliationsBrowsePeriod);

@@ -5,6 +5,7 @@
 
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
+#include "tevra/socialsecurity/lost_reads.h"
 
 namespace {
 
@@ -135,6 +136,34 @@ expect response 2
   }
 }
 
+// An entity whose combinations cannot be read is not an unknown entity: in
+// both forms the failure is told, no list opens, the entity keeps the
+// focus and nothing is stored.
+TEST_P(AffiliationForms, AnEntityThatCannotBeLookedUpOpensNoList) {
+  const struct {
+    const char* symbol;
+    const char* title;
+  } forms[] = {{"TEVR:FRMESEN@F", "Registro de Empleados en Seguridad Social sin Novedades"},
+               {"TEVRA:FRMESE@F", "Registro de Empleados en Seguridad Social"}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.symbol);
+    leaveContext();
+    tevra::test::LostReads lost("ESV");
+    const std::string t = lost.run(f.title, std::string("call ") + f.symbol + " request 1\nwindow \"" + f.title + R"("
+answer OK
+type ?ESE:EMP_SS "AF"
+window ")" + f.title + R"("
+expect focus ?ESE:EMP_SS
+press ?Cancel
+expect response 2
+)");
+    lost.expectReported(t);
+    EXPECT_EQ(t.find("Administradoras Sucursales Servicios"), std::string::npos) << "no list is offered: " << t;
+    EXPECT_TRUE(affiliations().empty());
+    EXPECT_TRUE(events().empty());
+  }
+}
+
 TEST_P(AffiliationForms, TheWorkCentreFollowsTheService) {
   ACCESS_CTR.PrimeRecord();
   CTR.CODIGO_CT = "900";
@@ -170,6 +199,28 @@ expect response 1
   leaveContext("EP", "S");
   EXPECT_EQ(ESE.CODIGO_CT.clip(), "900");
   EXPECT_EQ(ESE.F_VIGENCIA.n(), day(2007, 1, 1));
+}
+
+// A service that cannot be read may need a work centre: OK says so and
+// stores nothing, rather than saving as if the service needed none.
+TEST_P(AffiliationForms, OkStoresNothingWhenTheServiceCannotBeRead) {
+  affiliation("AR", "R", 1000000);
+  leaveContext("AR", "R");
+  tevra::test::LostReads lost("SER");
+  const std::string t = lost.run("Registro de Empleados en Seguridad Social sin Novedades", R"(
+call TEVR:FRMESEN@F request 2
+window "Registro de Empleados en Seguridad Social sin Novedades"
+expect ?ESE:CODIGO_CT visible
+type ?ESE:SAL_REP "2000000"
+answer OK
+press ?OK
+window "Registro de Empleados en Seguridad Social sin Novedades"
+expect focus ?ESE:EMP_SS
+press ?Cancel
+expect response 2
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(affiliations(), (std::vector<std::string>{"AR/900/R//1000000"}));
 }
 
 TEST_P(AffiliationForms, ACancelledSelectionKeepsTheCombination) {

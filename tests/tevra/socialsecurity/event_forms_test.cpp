@@ -7,6 +7,7 @@
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/event_forms_support_test.h"
 #include "support/rights_fakes.h"
+#include "tevra/socialsecurity/lost_reads.h"
 
 namespace {
 
@@ -76,6 +77,28 @@ expect response 1
   EXPECT_EQ(NVS.USUARIO.clip(), "");
   EXPECT_EQ(NVS.CNSCAT.n(), 0);
   EXPECT_EQ(NVS.TIPO_PLANILLA.clip(), "");
+}
+
+// OK in the specific form with the affiliations unreadable: the failure is
+// told, not "not affiliated", and no event is stored.
+TEST_P(EventForms, SpecificFormSaysSoWhenTheAffiliationCannotBeRead) {
+  context("E1", "01", "SUC1", "SA");
+  tevra::test::LostReads lost("ESE");
+  const std::string t = lost.run("Registro de Novedades por Empleado Especificas", R"(
+call TEVR:FRMNVSES@F request 1
+window "Registro de Novedades por Empleado Especificas"
+type ?NVS:COD_NOVEDAD "IGE"
+type ?NVS:F_INI "05/03/2007"
+type ?NVS:DIAS "3"
+answer OK
+press ?OK
+window "Registro de Novedades por Empleado Especificas"
+press ?Cancel
+expect response 2
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("Empleado no matriculado en servicio"), std::string::npos) << t;
+  EXPECT_FALSE(fetchEvent("IGE"));
 }
 
 // The code entry against the codes of the event's service: the list opens
@@ -229,6 +252,30 @@ expect response 2
 )");
   EXPECT_TRUE(codesOf("E1").empty());
   EXPECT_EQ(ESE.SERVICIO.clip(), "SA");
+}
+
+// Affiliations that cannot be read are not "not affiliated": the failure
+// is told, the entity keeps the focus and no event is stored.
+TEST_P(EventForms, PeriodFormSaysSoWhenTheAffiliationsCannotBeRead) {
+  combination("03", "SUC9", "SA");
+  context("E1", "01", "SUC1", "SA");
+  lookups().pickEntity = "03";
+  lookups().pickBranch = "SUC9";
+  lookups().pickService = "SA";
+  tevra::test::LostReads lost("ESE");
+  const std::string t = lost.run("Registro de Novedades por Periodo", R"(
+call TEVR:FRMNVSPE@F request 1
+window "Registro de Novedades por Periodo"
+answer OK
+type ?NVS:EMP_SS "03"
+window "Registro de Novedades por Periodo"
+expect focus ?NVS:EMP_SS
+press ?Cancel
+expect response 2
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("Empleado no matriculado en servicio"), std::string::npos) << t;
+  EXPECT_TRUE(codesOf("E1").empty());
 }
 
 TEST_P(EventForms, PeriodFormOnChangeTakesAnotherEntityWithoutTheAffiliationCheck) {

@@ -7,6 +7,7 @@
 
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
+#include "tevra/socialsecurity/lost_reads.h"
 
 namespace {
 
@@ -104,6 +105,32 @@ expect response 1
   ASSERT_EQ(ev.size(), 3u);
   for (const auto& e : ev) EXPECT_NE(e.find("|RET|2007-03-31|31|1000000"), std::string::npos) << e;
   EXPECT_EQ(withdrawals(), (std::vector<std::string>{"71000|OB1|EDIFICIO CENTRAL|EP|AR|AF"}));
+}
+
+// A period or a work that cannot be read is not a missing one: the
+// confirmation says which table could not be read and writes nothing, no
+// event, no withdrawn affiliation, no register row with a blank work.
+TEST_P(WithdrawalConfirmation, ATableThatCannotBeReadWritesNothing) {
+  affiliation("EP", "S", 1000000);
+  for (const char* table : {"CAT", "OBR"}) {
+    SCOPED_TRACE(table);
+    leaveWorker("R", day(2007, 3, 31));
+    tevra::test::LostReads lost(table);
+    const std::string t = lost.run("Confirmar Retiro de Empleados", R"(
+call TEVR:RETIRO@F request 0
+window "Confirmar Retiro de Empleados"
+answer OK
+press ?Button1
+window "Confirmar Retiro de Empleados"
+press ?Cancel
+expect response 2
+)");
+    EXPECT_NE(t.find("No se pudo leer la tabla " + std::string(table) + ": "), std::string::npos) << t;
+    EXPECT_EQ(t.find("Diligencie campos de la pantalla"), std::string::npos) << t;
+    EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+    EXPECT_TRUE(events().empty());
+    EXPECT_TRUE(withdrawals().empty());
+  }
 }
 
 TEST_P(WithdrawalConfirmation, AWorkerWithoutAffiliationsIsStillRegistered) {

@@ -6,6 +6,7 @@
 #include "tevra/frame/module.h"
 #include "tevra/frame/procedure.h"
 #include "tevra/script_support.h"
+#include "tevra/socialsecurity/lost_reads.h"
 #include "tevra/workers/worker_form_support.h"
 
 namespace {
@@ -84,6 +85,33 @@ press ?OK
     SBCT.IDF_SBC = "71000111";
     ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
     ASSERT_EQ(ACCESS_SBCT.TryDelete(), gadu::Benign);
+  }
+}
+
+// A payroll that cannot be looked up is neither stored nor missing: for a
+// registered code and for one that is not, the failure is told, the
+// payrolls list is not offered and the worker keeps its payroll.
+TEST_P(WorkerFormLookups, APayrollThatCannotBeReadOpensNoList) {
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  for (const char* typed : {"0909", "0708"}) {
+    SCOPED_TRACE(typed);
+    payrollAsked.clear();
+    tevra::test::LostReads lost("NOM");
+    const std::string t = lost.run("Registro de Trabajadores", R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+answer OK
+type ?SBCT:TP_CL ")" + std::string(typed) + R"("
+window "Registro de Trabajadores"
+expect focus ?SBCT:TP_CL
+press ?Cancel
+expect response 2
+)");
+    lost.expectReported(t);
+    EXPECT_EQ(payrollAsked, "") << "no list is offered";
+    auto rows = workersWithId("71000111");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].payroll, "");
   }
 }
 

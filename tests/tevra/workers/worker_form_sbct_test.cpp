@@ -8,6 +8,7 @@
 #include "tevra/frame/module.h"
 #include "tevra/frame/procedure.h"
 #include "tevra/script_support.h"
+#include "tevra/socialsecurity/lost_reads.h"
 #include "tevra/workers/worker_form_support.h"
 
 namespace {
@@ -280,6 +281,37 @@ expect response 1
   ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
   EXPECT_EQ(SBCT.BANCO.clip(), "07");
   EXPECT_EQ(SBCT.SUCURSAL.clip(), "01");
+}
+
+// Bank branches that cannot be read are not "not registered": the failure
+// is told, the bank keeps the focus and OK stores nothing.
+TEST_P(WorkerFormSbct, ABankBranchThatCannotBeReadIsToldAndStoresNothing) {
+  ACCESS_BCO.PrimeRecord();
+  BCO.BANCO = "07";
+  insert(ACCESS_BCO);
+  branch("07", "01");
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  tevra::test::LostReads lost("BCU");
+  const std::string t = lost.run("Registro de Trabajadores", R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+type ?SBCT:SUCURSAL "01"
+answer OK
+type ?SBCT:BANCO "07"
+window "Registro de Trabajadores"
+expect focus ?SBCT:BANCO
+answer OK
+press ?OK
+window "Registro de Trabajadores"
+press ?Cancel
+expect response 2
+)");
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("Sucursal No definida"), std::string::npos) << t;
+  SBCT.clear();
+  SBCT.IDF_SBC = "71000111";
+  ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+  EXPECT_EQ(SBCT.BANCO.clip(), "");
 }
 
 TEST_P(WorkerFormSbct, ARegisterRowIsAddedWhenTheWithdrawalDateIsNewOrChanged) {
