@@ -142,8 +142,11 @@ struct DataFor {
   explicit DataFor(long rows) { ensureData(rows); }
 };
 struct Fixture : DataFor, bench::CityList {
-  explicit Fixture(long rows) : DataFor(rows) {}
+  explicit Fixture(long rows) : DataFor(rows), CityList(rows) {}
 };
+
+std::string nearEnd(long rows, long i) { return cityCode(rows - 1 - 20 - i % 10); }
+std::string middle(long rows) { return cityCode(rows / 2); }
 
 // The cities of one department: a list on CIULLAVE1 ranged by the
 // department in the DEP buffer, as the department browse's second list is.
@@ -154,7 +157,7 @@ struct LinkedFixture {
   ListQueue queue;
   BROWSECLASS browse;
 
-  explicit LinkedFixture(long rows) {
+  explicit LinkedFixture(long rows) : rows_(rows) {
     ensureLinkedData(rows);
     rt::setDisplay(&display);
     ACCESS_DEP.Open();
@@ -183,6 +186,14 @@ struct LinkedFixture {
     rt::setDisplay(nullptr);
   }
   void show() { browse.UpdateWindow(); }
+
+  // A city code near the end of the department's order, different at each
+  // iteration; paging starts from the middle, and again past either end.
+  static std::string located(long rows, long i) { return nearEnd(rows, i); }
+  void startPaging(rt::EventKind) { browse.TakeLocate(browse.LocateValues(middle(rows_)), false); }
+  void pastTheEnd(rt::EventKind step) { startPaging(step); }
+
+  long rows_;
 };
 
 // The same reads through sqlite3 itself, on the indexes the data module
@@ -309,76 +320,8 @@ struct RawLinked {
   }
 };
 
-long rowsOf(const benchmark::State& state) { return static_cast<long>(state.range(0)); }
-
-// A typed value somewhere in the table, different at each iteration.
-std::string typedValue(long rows, long i) { return cityCode((i * 104729) % rows).substr(0, 3); }
-
-// ---- the browse ----------------------------------------------------------------------
-
-void BM_BrowseOpen(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  for (auto _ : state) {
-    f.browse.ScrollEnd(rt::EventKind::ScrollTop);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_BrowseLocate(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  long i = 0;
-  for (auto _ : state) {
-    f.browse.TakeLocate(f.browse.LocateValues(typedValue(rowsOf(state), ++i)), false);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_BrowsePageDown(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  f.browse.TakeLocate(f.browse.LocateValues(typedValue(rowsOf(state), 1)), false);
-  for (auto _ : state) {
-    std::string top = f.queue.rows.front().VIEWPOSITION;
-    f.browse.ScrollPage(rt::EventKind::PageDown);
-    if (f.queue.rows.front().VIEWPOSITION == top) f.browse.ScrollEnd(rt::EventKind::ScrollTop);  // past the end
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_BrowsePageUp(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
-  for (auto _ : state) {
-    std::string top = f.queue.rows.front().VIEWPOSITION;
-    f.browse.ScrollPage(rt::EventKind::PageUp);
-    if (f.queue.rows.front().VIEWPOSITION == top) f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_BrowseEnd(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  for (auto _ : state) {
-    f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_BrowseSwitchOrder(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  f.browse.TakeLocate(f.browse.LocateValues(typedValue(rowsOf(state), 1)), false);
-  int order = 1;
-  for (auto _ : state) {
-    order = 3 - order;
-    f.browse.SetSort(order, false);
-    f.show();
-  }
-  memory(state);
-}
+using bench::rowsOf;
+constexpr auto typedValue = bench::CityList::typedValue;
 
 // ---- the same pages through sqlite3 ------------------------------------------------------
 
@@ -442,65 +385,6 @@ void BM_RawSwitchOrder(benchmark::State& state) {
 
 // ---- the linked list ----------------------------------------------------------------------
 
-// A city code near the end of the department's order, different at each
-// iteration.
-std::string nearEnd(long rows, long i) { return cityCode(rows - 1 - 20 - i % 10); }
-std::string middle(long rows) { return cityCode(rows / 2); }
-
-void BM_LinkedBrowseOpen(benchmark::State& state) {
-  LinkedFixture f(rowsOf(state));
-  for (auto _ : state) {
-    f.browse.ScrollEnd(rt::EventKind::ScrollTop);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_LinkedBrowseLocate(benchmark::State& state) {
-  LinkedFixture f(rowsOf(state));
-  long i = 0;
-  for (auto _ : state) {
-    f.browse.TakeLocate(f.browse.LocateValues(nearEnd(rowsOf(state), ++i)), false);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_LinkedBrowsePageDown(benchmark::State& state) {
-  LinkedFixture f(rowsOf(state));
-  auto start = [&] { f.browse.TakeLocate(f.browse.LocateValues(middle(rowsOf(state))), false); };
-  start();
-  for (auto _ : state) {
-    std::string top = f.queue.rows.front().VIEWPOSITION;
-    f.browse.ScrollPage(rt::EventKind::PageDown);
-    if (f.queue.rows.front().VIEWPOSITION == top) start();  // past the end: from the middle again
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_LinkedBrowsePageUp(benchmark::State& state) {
-  LinkedFixture f(rowsOf(state));
-  auto start = [&] { f.browse.TakeLocate(f.browse.LocateValues(middle(rowsOf(state))), false); };
-  start();
-  for (auto _ : state) {
-    std::string top = f.queue.rows.front().VIEWPOSITION;
-    f.browse.ScrollPage(rt::EventKind::PageUp);
-    if (f.queue.rows.front().VIEWPOSITION == top) start();
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_LinkedBrowseEnd(benchmark::State& state) {
-  LinkedFixture f(rowsOf(state));
-  for (auto _ : state) {
-    f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
-    f.show();
-  }
-  memory(state);
-}
-
 void BM_RawLinkedOpen(benchmark::State& state) {
   RawLinked r(rowsOf(state));
   for (auto _ : state) r.run(r.first);
@@ -548,24 +432,19 @@ void BM_RawLinkedEnd(benchmark::State& state) {
   memory(state);
 }
 
-#define STEP(name) \
-  BENCHMARK(BM_Browse##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK(BM_Raw##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond);
-STEP(Open)
-STEP(Locate)
-STEP(PageDown)
-STEP(PageUp)
-STEP(End)
-STEP(SwitchOrder)
-
-#define LINKED(name) \
-  BENCHMARK(BM_LinkedBrowse##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK(BM_RawLinked##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond);
-LINKED(Open)
-LINKED(Locate)
-LINKED(PageDown)
-LINKED(PageUp)
-LINKED(End)
+const bool registered = bench::registerSteps("BM_Browse", "BM_Raw",
+                                             {{"Open", bench::open<Fixture>, BM_RawOpen},
+                                              {"Locate", bench::locate<Fixture>, BM_RawLocate},
+                                              {"PageDown", bench::pageDown<Fixture>, BM_RawPageDown},
+                                              {"PageUp", bench::pageUp<Fixture>, BM_RawPageUp},
+                                              {"End", bench::end<Fixture>, BM_RawEnd},
+                                              {"SwitchOrder", bench::switchOrder<Fixture>, BM_RawSwitchOrder}}) &&
+                        bench::registerSteps("BM_LinkedBrowse", "BM_RawLinked",
+                                             {{"Open", bench::open<LinkedFixture>, BM_RawLinkedOpen},
+                                              {"Locate", bench::locate<LinkedFixture>, BM_RawLinkedLocate},
+                                              {"PageDown", bench::pageDown<LinkedFixture>, BM_RawLinkedPageDown},
+                                              {"PageUp", bench::pageUp<LinkedFixture>, BM_RawLinkedPageUp},
+                                              {"End", bench::end<LinkedFixture>, BM_RawLinkedEnd}});
 
 }  // namespace
 

@@ -237,7 +237,7 @@ struct DataFor {
   explicit DataFor(long rows) { ensureData(rows); }
 };
 struct Fixture : DataFor, bench::CityList {
-  explicit Fixture(long rows) : DataFor(rows) {}
+  explicit Fixture(long rows) : DataFor(rows), CityList(rows) {}
 };
 
 // The same pages through libpq, statements prepared once.
@@ -284,75 +284,8 @@ struct Raw {
   }
 };
 
-long rowsOf(const benchmark::State& state) { return static_cast<long>(state.range(0)); }
-
-std::string typedValue(long rows, long i) { return cityCode((i * 104729) % rows).substr(0, 3); }
-
-// ---- the browse ----------------------------------------------------------------------
-
-void BM_PgBrowseOpen(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  for (auto _ : state) {
-    f.browse.ScrollEnd(rt::EventKind::ScrollTop);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_PgBrowseLocate(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  long i = 0;
-  for (auto _ : state) {
-    f.browse.TakeLocate(f.browse.LocateValues(typedValue(rowsOf(state), ++i)), false);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_PgBrowsePageDown(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  f.browse.TakeLocate(f.browse.LocateValues(typedValue(rowsOf(state), 1)), false);
-  for (auto _ : state) {
-    std::string top = f.queue.rows.front().VIEWPOSITION;
-    f.browse.ScrollPage(rt::EventKind::PageDown);
-    if (f.queue.rows.front().VIEWPOSITION == top) f.browse.ScrollEnd(rt::EventKind::ScrollTop);  // past the end
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_PgBrowsePageUp(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
-  for (auto _ : state) {
-    std::string top = f.queue.rows.front().VIEWPOSITION;
-    f.browse.ScrollPage(rt::EventKind::PageUp);
-    if (f.queue.rows.front().VIEWPOSITION == top) f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_PgBrowseEnd(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  for (auto _ : state) {
-    f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
-    f.show();
-  }
-  memory(state);
-}
-
-void BM_PgBrowseSwitchOrder(benchmark::State& state) {
-  Fixture f(rowsOf(state));
-  f.browse.TakeLocate(f.browse.LocateValues(typedValue(rowsOf(state), 1)), false);
-  int order = 1;
-  for (auto _ : state) {
-    order = 3 - order;
-    f.browse.SetSort(order, false);
-    f.show();
-  }
-  memory(state);
-}
+using bench::rowsOf;
+constexpr auto typedValue = bench::CityList::typedValue;
 
 // ---- the same pages through libpq ----------------------------------------------------------
 
@@ -414,15 +347,13 @@ void BM_PgRawSwitchOrder(benchmark::State& state) {
   memory(state);
 }
 
-#define STEP(name) \
-  BENCHMARK(BM_PgBrowse##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond); \
-  BENCHMARK(BM_PgRaw##name)->Apply(bench::rowCounts)->Unit(benchmark::kMicrosecond);
-STEP(Open)
-STEP(Locate)
-STEP(PageDown)
-STEP(PageUp)
-STEP(End)
-STEP(SwitchOrder)
+const bool registered = bench::registerSteps("BM_PgBrowse", "BM_PgRaw",
+                                             {{"Open", bench::open<Fixture>, BM_PgRawOpen},
+                                              {"Locate", bench::locate<Fixture>, BM_PgRawLocate},
+                                              {"PageDown", bench::pageDown<Fixture>, BM_PgRawPageDown},
+                                              {"PageUp", bench::pageUp<Fixture>, BM_PgRawPageUp},
+                                              {"End", bench::end<Fixture>, BM_PgRawEnd},
+                                              {"SwitchOrder", bench::switchOrder<Fixture>, BM_PgRawSwitchOrder}});
 
 }  // namespace
 

@@ -1,11 +1,15 @@
 // The pieces the browse benchmarks share: the city codes of the data sets,
-// a display that shows nothing and the one-list window the lists run in.
+// a display that shows nothing, the one-list window the lists run in, and
+// the program's steps, the same on every engine and over any list that has
+// a browse, a queue and a show(): the raw pages beside them are the
+// engine's own.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -78,7 +82,7 @@ struct CityList {
   ListQueue queue;
   BROWSECLASS browse;
 
-  CityList() {
+  explicit CityList(long rows) : rows_(rows) {
     rt::setDisplay(&display);
     ACCESS_CIU.Open();
     wm.WindowDef = &listWindow();
@@ -102,6 +106,107 @@ struct CityList {
     rt::setDisplay(nullptr);
   }
   void show() { browse.UpdateWindow(); }
+
+  // What the steps below ask of a list: the value typed at the i-th
+  // locate, and where paging starts (and starts again past the end).
+  static std::string located(long rows, long i) { return typedValue(rows, i); }
+  void startPaging(rt::EventKind step) {
+    if (step == rt::EventKind::PageDown)
+      browse.TakeLocate(browse.LocateValues(typedValue(rows_, 1)), false);
+    else
+      browse.ScrollEnd(rt::EventKind::ScrollBottom);
+  }
+  void pastTheEnd(rt::EventKind step) {
+    browse.ScrollEnd(step == rt::EventKind::PageDown ? rt::EventKind::ScrollTop : rt::EventKind::ScrollBottom);
+  }
+
+  // A typed value somewhere in the table, different at each iteration.
+  static std::string typedValue(long rows, long i) { return cityCode((i * 104729) % rows).substr(0, 3); }
+
+  long rows_ = 0;
 };
+
+inline long rowsOf(const benchmark::State& state) { return static_cast<long>(state.range(0)); }
+
+// ---- the program's steps, over a list L -------------------------------------------------
+
+template <class L>
+void open(benchmark::State& state) {
+  L f(rowsOf(state));
+  for (auto _ : state) {
+    f.browse.ScrollEnd(rt::EventKind::ScrollTop);
+    f.show();
+  }
+  memory(state);
+}
+
+template <class L>
+void locate(benchmark::State& state) {
+  L f(rowsOf(state));
+  long i = 0;
+  for (auto _ : state) {
+    f.browse.TakeLocate(f.browse.LocateValues(L::located(rowsOf(state), ++i)), false);
+    f.show();
+  }
+  memory(state);
+}
+
+// Page after page in one direction; past the end, from the start again.
+template <class L, rt::EventKind Step>
+void page(benchmark::State& state) {
+  L f(rowsOf(state));
+  f.startPaging(Step);
+  for (auto _ : state) {
+    std::string top = f.queue.rows.front().VIEWPOSITION;
+    f.browse.ScrollPage(Step);
+    if (f.queue.rows.front().VIEWPOSITION == top) f.pastTheEnd(Step);
+    f.show();
+  }
+  memory(state);
+}
+
+template <class L>
+void pageDown(benchmark::State& state) { page<L, rt::EventKind::PageDown>(state); }
+template <class L>
+void pageUp(benchmark::State& state) { page<L, rt::EventKind::PageUp>(state); }
+
+template <class L>
+void end(benchmark::State& state) {
+  L f(rowsOf(state));
+  for (auto _ : state) {
+    f.browse.ScrollEnd(rt::EventKind::ScrollBottom);
+    f.show();
+  }
+  memory(state);
+}
+
+// From a located row, the list's two orders one after the other.
+template <class L>
+void switchOrder(benchmark::State& state) {
+  L f(rowsOf(state));
+  f.browse.TakeLocate(f.browse.LocateValues(L::typedValue(rowsOf(state), 1)), false);
+  int order = 1;
+  for (auto _ : state) {
+    order = 3 - order;
+    f.browse.SetSort(order, false);
+    f.show();
+  }
+  memory(state);
+}
+
+// Registers each step of the program beside the same step read directly,
+// one after the other, as "<program><Step>" and "<raw><Step>".
+struct Step {
+  const char* name;
+  void (*program)(benchmark::State&);
+  void (*raw)(benchmark::State&);
+};
+inline bool registerSteps(const std::string& program, const std::string& raw, std::initializer_list<Step> steps) {
+  for (const Step& s : steps) {
+    benchmark::RegisterBenchmark((program + s.name).c_str(), s.program)->Apply(rowCounts)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((raw + s.name).c_str(), s.raw)->Apply(rowCounts)->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}
 
 }  // namespace bench

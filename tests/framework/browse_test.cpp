@@ -294,6 +294,104 @@ class BrowseTest : public tevra::test::DbTest {
   }
 };
 
+// A display that shows nothing: the test reads the window's list itself.
+class QuietDisplay : public rt::Display {
+ public:
+  void opened(rt::Window&) override {}
+  void closed(rt::Window&) override {}
+  void refresh(rt::Window&) override {}
+  rt::Event next(rt::Window&) override { return rt::Event{rt::EventKind::CloseWindow}; }
+  int message(const rt::MessageBox&) override { return rt::BUTTON_OK; }
+  bool stop(const std::string&) override { return false; }
+};
+
+const rt::WindowDef& cutCitiesWindow() {
+  static const rt::WindowDef def = [] {
+    rt::WindowDef d;
+    d.resource = "TEST$CUTCITIES";
+    d.title = "Ciudades";
+    d.controls = {list("?LIST", "27L(3)|M~Ciudad~L(1)@s5@?40L|M~Nombre~@s4@")};
+    return d;
+  }();
+  return def;
+}
+
+std::vector<std::vector<std::string>> texts(const rt::Control& c) {
+  std::vector<std::vector<std::string>> out;
+  for (const rt::ListRow& r : c.rows) {
+    out.emplace_back();
+    for (const rt::Cell& cell : r.cells) out.back().push_back(cell.text());
+  }
+  return out;
+}
+bool anyShares(const rt::Control& c) {
+  for (const rt::ListRow& r : c.rows)
+    for (const rt::Cell& cell : r.cells)
+      if (cell.shares()) return true;
+  return false;
+}
+
+// A text column shows the queue row's own string, a column that cuts the
+// text its own; whatever happens to the queue afterwards (fewer rows, freed,
+// gone), the window shows the texts it showed until the list is shown again.
+TEST_P(BrowseTest, CellsShowTheQueuesTextsAndKeepThemWhenTheQueueChanges) {
+  const std::vector<std::vector<std::string>> firstPage = {
+      {"05001", "Mede"}, {"05088", "Bell"}, {"08001", "Barr"}};
+  enum class Then { FewerRows, Kill, QueueGone };
+  for (Then then : {Then::FewerRows, Then::Kill, Then::QueueGone}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    QuietDisplay display;
+    rt::setDisplay(&display);
+    WINDOWMANAGER wm;
+    wm.WindowDef = &cutCitiesWindow();
+    wm.Open();
+    gadu::View view("CIU");
+    auto queue = std::make_unique<ListQueue>();
+    BROWSECLASS browse;
+    browse.LinesPerPage = 3;
+    browse.Init(1, view, *queue, RELATE_CIU, wm);
+    browse.AddSortOrder(nullptr, CIU.CIULLAVE);
+    browse.InitSort(1);
+    browse.AddField(CIU.CIUDAD);
+    browse.AddField(CIU.NOMBRE);
+    browse.Reset(true);
+    browse.UpdateWindow();
+    const rt::Control& c = wm.Window->at(1);
+    ASSERT_EQ(texts(c), firstPage);
+    EXPECT_TRUE(c.rows[0].cells[0].shares());
+    EXPECT_EQ(&c.rows[0].cells[0].text(), &queue->rows[0].fields[0]);
+    EXPECT_FALSE(c.rows[0].cells[1].shares());  // cut to four characters
+    // a copy of the rows (a display's last shown ones) holds its own texts
+    const std::vector<rt::ListRow> shown = c.rows;
+    switch (then) {
+      case Then::FewerRows:
+        browse.LinesPerPage = 1;
+        browse.ScrollEnd(rt::EventKind::ScrollBottom);  // a page of one row
+        ASSERT_EQ(queue->rows.size(), 1u);
+        break;
+      case Then::Kill:
+        browse.Kill();
+        break;
+      case Then::QueueGone:
+        queue.reset();
+        break;
+    }
+    EXPECT_EQ(texts(c), firstPage);
+    EXPECT_FALSE(anyShares(c));
+    std::vector<std::vector<std::string>> copied;
+    for (const rt::ListRow& r : shown) copied.push_back({r.cells[0].text(), r.cells[1].text()});
+    EXPECT_EQ(copied, firstPage);
+    if (then == Then::FewerRows) {
+      browse.UpdateWindow();
+      EXPECT_EQ(texts(c), (std::vector<std::vector<std::string>>{{"13001", "Cart"}}));
+      EXPECT_EQ(shown[0].cells[0].text(), "05001");
+    }
+    if (then != Then::Kill) browse.Kill();
+    wm.Kill();
+    rt::setDisplay(nullptr);
+  }
+}
+
 TEST_P(BrowseTest, ViewModeShowsTheButtonsButTheyDoNothingAndHidesSelect) {
   CitiesWindow w(ViewRecord);
   int response = runScript(w, R"(

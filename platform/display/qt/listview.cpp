@@ -377,7 +377,7 @@ void ListView::show(const rt::Control& c) {
       auto* item = new QTreeWidgetItem;
       for (std::size_t i = 0; i < columns_.size(); ++i) {
         int col = static_cast<int>(i);
-        item->setText(col, i < r.cells.size() ? QString::fromStdString(r.cells[i]) : QString());
+        item->setText(col, i < r.cells.size() ? QString::fromStdString(r.cells[i].text()) : QString());
         item->setTextAlignment(col, alignmentOf(columns_[i].justify));
       }
       items.append(item);

@@ -65,7 +65,7 @@ std::string dumpWindow(const rt::Window& w) {
       for (std::size_t i = 0; i < c.rows.size(); ++i) {
         o << "  " << std::string(static_cast<std::size_t>(depth) * 2, ' ') << "    " << (i + 1)
           << (static_cast<int>(i + 1) == c.highlighted ? "*" : " ") << ":";
-        for (std::size_t j = 0; j < c.rows[i].cells.size(); ++j) o << (j ? " | " : " ") << rt::trim(c.rows[i].cells[j]);
+        for (std::size_t j = 0; j < c.rows[i].cells.size(); ++j) o << (j ? " | " : " ") << rt::trim(c.rows[i].cells[j].text());
         o << "\n";
       }
     } else {
@@ -267,7 +267,7 @@ int ScriptRun::rowOf(const Step& s, const rt::Window& w, const rt::Control& list
     return s.number;
   }
   for (std::size_t i = 0; i < list.rows.size(); ++i)
-    if (!list.rows[i].cells.empty() && rt::trim(list.rows[i].cells[0]) == rt::trim(s.text)) return static_cast<int>(i + 1);
+    if (!list.rows[i].cells.empty() && rt::trim(list.rows[i].cells[0].text()) == rt::trim(s.text)) return static_cast<int>(i + 1);
   fail(&s, list.label + " has no row whose first column shows " + quote(s.text), &w);
 }
 
@@ -419,9 +419,9 @@ void checkRow(const Checking& k, const rt::Control& c) {
   if (s.number > static_cast<int>(c.rows.size())) k.fail(c.label + " has only " + std::to_string(c.rows.size()) + " rows");
   const auto& cells = c.rows[static_cast<std::size_t>(s.number - 1)].cells;
   std::string found;
-  for (std::size_t j = 0; j < cells.size(); ++j) found += (j ? "|" : "") + rt::trim(cells[j]);
+  for (std::size_t j = 0; j < cells.size(); ++j) found += (j ? "|" : "") + rt::trim(cells[j].text());
   bool same = cells.size() >= s.texts.size();
-  for (std::size_t j = 0; same && j < s.texts.size(); ++j) same = rt::trim(cells[j]) == rt::trim(s.texts[j]);
+  for (std::size_t j = 0; same && j < s.texts.size(); ++j) same = rt::trim(cells[j].text()) == rt::trim(s.texts[j]);
   if (same) return;
   std::string want;
   for (std::size_t j = 0; j < s.texts.size(); ++j) want += (j ? "|" : "") + s.texts[j];

@@ -9,6 +9,18 @@ namespace {
 
 std::string buttonText(const rt::Control& c) { return c.text.empty() ? c.def->text : c.text; }
 
+// The list's cells that show the queue rows' strings take their own copies:
+// before those strings go or move (the queue's rows or a row's fields
+// resized, the queue freed, dropped or left for another), so the window
+// shows the same texts until the list is shown again.
+void keepCells(const BROWSECLASS& b) {
+  if (!b.WM || !b.WM->Window || b.ListControl < 1 ||
+      b.ListControl > static_cast<int>(b.WM->Window->controls.size()))
+    return;
+  for (rt::ListRow& row : b.WM->Window->at(b.ListControl).rows)
+    for (rt::Cell& cell : row.cells) cell.keep();
+}
+
 }  // namespace
 
 // ---- the queue -----------------------------------------------------------------------
@@ -20,7 +32,10 @@ int ListQueue::fieldIndex(std::string_view name) const {
 }
 
 ListQueue::~ListQueue() {
-  if (filler_ && filler_->Q == this) filler_->Q = nullptr;
+  if (filler_ && filler_->Q == this) {
+    keepCells(*filler_);
+    filler_->Q = nullptr;
+  }
 }
 
 void ListQueue::writePositions() {
@@ -41,6 +56,7 @@ BROWSECLASS::~BROWSECLASS() { releaseQueue(); }
 void BROWSECLASS::releaseQueue() {
   // the queue outlives the list's rows: its positions are written first
   if (Q && Q->filler_ == this) {
+    keepCells(*this);
     Q->writePositions();
     Q->filler_ = nullptr;
   }
@@ -140,7 +156,10 @@ void BROWSECLASS::SetQueueRecord() {
   if (!queuing_) return;
   ListQueue::Row& row = Q->rows[queuingIndex_];
   const std::size_t width = std::max(Q->Fields.size(), sources_.size());
-  if (row.fields.size() != width) row.fields.resize(width);
+  if (row.fields.size() != width) {
+    keepCells(*this);
+    row.fields.resize(width);
+  }
   const auto& recs = queuing_->records;
   for (std::size_t k = 0; k < sources_.size(); ++k) {
     Source& s = sources_[k];
@@ -182,7 +201,10 @@ void BROWSECLASS::setPage(std::vector<gadu::ViewRow> rows, int highlight) {
   // the queue rows keep their strings: a page allocates next to nothing.
   if (View) View->recycle(page_);
   page_ = std::move(rows);
-  Q->rows.resize(page_.size());
+  if (Q->rows.size() != page_.size()) {
+    keepCells(*this);
+    Q->rows.resize(page_.size());
+  }
   for (ListQueue::Row& r : Q->rows) r.MARK = 0;
   for (std::size_t i = 0; i < page_.size(); ++i) queueRow(i);
   selected_ = page_.empty() ? 0 : std::clamp(highlight, 1, static_cast<int>(page_.size()));
@@ -261,13 +283,22 @@ std::vector<std::string> BROWSECLASS::LocateValues(const std::string& freeValue)
   const gadu::TableDef& def = primary().def();
   const gadu::KeyDef* k = def.key(o->key);
   if (!k) return out;
-  auto range = RangeValues();
-  int free = GetFreeElementPosition();
-  for (int i = 1; i < free; ++i) {
-    const std::string& name = k->fields[static_cast<std::size_t>(i - 1)];
-    auto it = std::find_if(range.begin(), range.end(), [&](const auto& p) { return SameLabel(p.first, name); });
-    out.push_back(it == range.end() ? std::string() : it->second);
+  // The key's fields up to its first free one, in one pass: a ranged field
+  // takes the range's value (its parent's field now, or the fixed value).
+  out.reserve(k->fields.size());
+  for (const std::string& name : k->fields) {
+    const int index = def.fieldIndex(name);
+    auto l = std::find_if(o->range.begin(), o->range.end(), [&](const RangeLink& r) { return r.childField == index; });
+    if (l == o->range.end()) break;
+    if (l->parentField < 0) {
+      out.push_back(l->value);
+      continue;
+    }
+    const gadu::TableEntry* t = gadu::findTable(l->parentTable);
+    if (!t || !t->record) throw std::logic_error("tabla desconocida: " + l->parentTable);
+    out.push_back(valueOf(t->record().at(static_cast<std::size_t>(l->parentField))));
   }
+  if (out.size() == k->fields.size()) out.clear();  // every field ranged: the typed value alone
   out.push_back(freeValue);
   return out;
 }
@@ -731,7 +762,10 @@ int BROWSECLASS::TakeEvent() {
 }
 
 void BROWSECLASS::Kill() {
-  if (Q) Q->Free();
+  if (Q) {
+    keepCells(*this);
+    Q->Free();
+  }
   page_.clear();
   selected_ = 0;
   opened_ = false;
@@ -790,13 +824,14 @@ void BROWSECLASS::UpdateWindow() {
     if (cells.size() != ncol) cells.resize(ncol);
     for (std::size_t k = 0; k < ncol; ++k) {
       if (const int w = textWidths_[k]; w >= 0) {
-        // A text shows as stored, into the cell's own string, cut on a
-        // character boundary to its picture's width ("@s6": six characters).
+        // A text shows as stored: the cell shows the queue row's own
+        // string; one longer than its picture's width ("@s6": six
+        // characters) is cut on a character boundary into the cell's own.
         const std::string& f = fields[k];
         if (w > 0 && f.size() > static_cast<std::size_t>(w))
           cells[k] = rt::u8cut(f, static_cast<std::size_t>(w));
         else
-          cells[k].assign(f);
+          cells[k].share(f);
         continue;
       }
       try {

@@ -376,4 +376,34 @@ TEST(WindowDropLists, ShowEntriesByTextAndStoreTheirValues) {
   EXPECT_EQ(rt::choiceOf(drop, "M "), &drop.choices[2]);
 }
 
+// A list cell shows its own text or another's string; a copy, or a cell
+// told to keep, holds its own, so it shows the same text after the other
+// string changes.
+TEST(ListCell, ACopyOrAKeptCellHoldsItsOwnTextAndComparesByText) {
+  std::string stored = "Medellín";
+  rt::Cell shared;
+  shared.share(stored);
+  rt::Cell copy = shared, assigned("x"), kept;
+  assigned = shared;
+  kept.share(stored);
+  kept.keep();
+  const std::vector<std::pair<const rt::Cell*, bool>> cases = {
+      {&shared, true}, {&copy, false}, {&assigned, false}, {&kept, false}};
+  for (const auto& [cell, shares] : cases) {
+    EXPECT_EQ(cell->text(), "Medellín");
+    EXPECT_EQ(cell->shares(), shares);
+  }
+  stored = "Bello";
+  EXPECT_EQ(shared.text(), "Bello");
+  for (const rt::Cell* cell : {&copy, &assigned, &kept}) EXPECT_EQ(cell->text(), "Medellín");
+  EXPECT_EQ(copy, kept);
+  EXPECT_FALSE(copy == shared);
+  shared = std::string("Cali");  // written: its own again
+  EXPECT_FALSE(shared.shares());
+  stored = "Bogotá";
+  EXPECT_EQ(shared.text(), "Cali");
+  rt::ListRow row{{"05001", std::string("Medellín")}};
+  EXPECT_EQ(row.cells[1].text(), "Medellín");
+}
+
 }  // namespace

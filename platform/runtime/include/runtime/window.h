@@ -201,8 +201,56 @@ struct Event {
 };
 
 // ---- the open window --------------------------------------------------------------
+// A list cell's text as shown. A cell holds its own string, or shows a
+// string kept by the one who fills the list (a browse's queue row, when
+// the column's picture leaves the text as stored) without copying it; the
+// filler makes such cells take their own copy before that string goes or
+// moves. A copy of a cell always holds its own string, so copies (a
+// display's last shown rows) never depend on the filler.
+class Cell {
+ public:
+  Cell() = default;
+  Cell(std::string text) : own_(std::move(text)) {}  // NOLINT: rows are written as lists of texts
+  Cell(const char* text) : own_(text) {}              // NOLINT
+  Cell(const Cell& o) : own_(o.text()) {}
+  Cell(Cell&& o) noexcept = default;
+  Cell& operator=(const Cell& o) {
+    if (this != &o) set(o.text());
+    return *this;
+  }
+  Cell& operator=(Cell&& o) noexcept = default;
+  Cell& operator=(std::string text) {
+    own_ = std::move(text);
+    shared_ = nullptr;
+    return *this;
+  }
+
+  const std::string& text() const { return shared_ ? *shared_ : own_; }
+  operator const std::string&() const { return text(); }  // NOLINT
+  bool shares() const { return shared_ != nullptr; }
+
+  // Shows `text`, kept by the caller, from now on.
+  void share(const std::string& text) { shared_ = &text; }
+  // Its own copy of `text` (the string's capacity is reused).
+  void set(std::string_view text) {
+    own_.assign(text.data(), text.size());
+    shared_ = nullptr;
+  }
+  // A cell that shows another's string takes its own copy of it.
+  void keep() {
+    if (shared_) set(*shared_);
+  }
+
+  friend bool operator==(const Cell& a, const Cell& b) { return a.text() == b.text(); }
+  friend bool operator==(const Cell& a, std::string_view b) { return a.text() == b; }
+
+ private:
+  std::string own_;
+  const std::string* shared_ = nullptr;
+};
+
 struct ListRow {
-  std::vector<std::string> cells;  // as shown (pictures applied)
+  std::vector<Cell> cells;  // as shown (pictures applied)
 };
 
 struct Control {
