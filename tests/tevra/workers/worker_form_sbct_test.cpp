@@ -403,6 +403,23 @@ expect response 2
   }
 }
 
+// The worker's assignment that cannot be read when the form opens is said,
+// not taken for no assignment.
+TEST_P(WorkerFormSbct, AnAssignmentThatCannotBeReadIsSaidWhenTheFormOpens) {
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  tevra::test::LostReads lost("COB");
+  lost.lose();
+  const std::string t = runScript(R"(
+answer OK
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+press ?Cancel
+expect response 2
+)");
+  lost.giveBack();
+  lost.expectReported(t);
+}
+
 // The services of the affiliations are read through a table the form has
 // opened, and closed again with it.
 TEST_P(WorkerFormSbct, TheFormOpensTheServicesItReads) {
