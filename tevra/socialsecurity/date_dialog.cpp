@@ -39,6 +39,10 @@ class DateDialog : public Frame {
     CAT.clear();
     CAT.CNSCAT = Globals().CurrentCalendarId;
     const bool found = ACCESS_CAT.TryFetch(CAT.CATLLAVE0) == gadu::Benign;
+    if (!found && ReportFailedRead(ACCESS_CAT, "No se registro ninguna novedad.")) {
+      CAT.clear();
+      return Level::Fatal;  // the period chosen stays chosen
+    }
     if (!found || !CAT.ESTADO.blank()) {
       CAT.clear();
       GLO.ANO = "";
@@ -111,6 +115,7 @@ class DateDialog : public Frame {
     }
     // The period may have gone since the dialog opened.
     if (!events::CalendarRowStored()) {
+      if (ReportFailedRead(ACCESS_CAT, "No se registro ninguna novedad.")) return Level::Notify;
       rt::Message("No se pudo registrar la novedad. Calendario de autoliquidacion no encontrado", "Error",
                   rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
       return Level::Notify;

@@ -12,6 +12,7 @@
 #include "gadu/tables/workers.h"
 #include "runtime/values.h"
 #include "tevra/frame/module.h"
+#include "tevra/frame/procedure.h"
 
 namespace tevra::events {
 
@@ -24,6 +25,11 @@ thread_local std::string lastRefusal;
 bool refused(const std::string& why) {
   lastRefusal = why;
   return false;
+}
+
+// A read of `file` that failed: why nothing was written.
+bool unread(const gadu::FileManager& file) {
+  return refused("No se pudo leer la tabla " + file.prefix() + ": " + file.errorText());
 }
 
 // The transfer the date dialog holds for the affiliation form.
@@ -59,7 +65,8 @@ bool finishEvent(std::int32_t start, int days, double salary, bool withWorkCentr
   CopyEmployeeSnapshot();
   NVS.SAL_FIJO = ESE.SAL_FIJO;
   NVS.CNSNVS = 0;
-  if (!CalendarRowStored()) return refused("Calendario de autoliquidacion no encontrado");
+  if (!CalendarRowStored())
+    return ACCESS_CAT.Failed() ? unread(ACCESS_CAT) : refused("Calendario de autoliquidacion no encontrado");
   // A date the period's rules count below zero (a February period that does
   // not start on the 1st, a period without its last day) is not recorded.
   if (days < 0) return refused("Fecha fuera del periodo de autoliquidacion");
@@ -178,7 +185,11 @@ bool WriteTransferNovelty() {
 bool WriteWithdrawalNovelty(WithdrawalEntities& entities) {
   SER.clear();
   SER.SERVICIO = ESE.SERVICIO;
-  if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) SER.clear();
+  if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) {
+    // The service says which entity the register keeps.
+    if (ACCESS_SER.Failed()) return unread(ACCESS_SER);
+    SER.clear();
+  }
   if (SER.TIPO == gadu::socialsecurity::kServiceHealth)
     entities.EPS = leftPart(ESE.EMP_SS, 2);
   else if (SER.TIPO == gadu::socialsecurity::kServicePensions)
@@ -255,6 +266,7 @@ bool ReadParameters() {
   PSS.clear();
   if (ACCESS_PSS.Sql("SELECT * FROM PSS ORDER BY TV_ID") == gadu::Benign && ACCESS_PSS.Next() == gadu::Benign)
     return true;
+  ReportFailedRead(ACCESS_PSS);
   PSS.clear();
   return false;
 }

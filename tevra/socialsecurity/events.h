@@ -87,11 +87,13 @@ bool WriteSalaryChangeNovelty();
 
 namespace tevra::events {
 // Whether the CAT buffer is a stored calendar row (its id names one): no
-// event is written for a period that is not there.
+// event is written for a period that is not there. False too when the read
+// failed (ACCESS_CAT.Failed()).
 bool CalendarRowStored();
 // Why the last writer answered false.
 const std::string& LastRefusal();
 // Reads the parameters row into PSS (the first row of the table); answers
-// false, with PSS cleared, when there is none.
+// false, with PSS cleared, when there is none or, said with the driver's
+// text, when it could not be read.
 bool ReadParameters();
 }  // namespace tevra::events

@@ -30,6 +30,22 @@ struct SyncFailure {
   std::string text;
 };
 
+// A read that failed (the database refused it or was lost), not a missing
+// row: what the routine was about to write is not written.
+struct ReadFailure {
+  const gadu::FileManager* file;
+};
+
+// Reads by key: whether the row is there. A failed read throws ReadFailure.
+bool fetched(gadu::FileManager& file, const gadu::Key& key) {
+  if (file.TryFetch(key) == gadu::Benign) return true;
+  if (file.Failed()) throw ReadFailure{&file};
+  return false;
+}
+
+// What is said when the employee was not brought in step.
+constexpr const char* kEmployeeNotUpdated = "El empleado de nomina no se actualizo.";
+
 // The five null fields of the employee: cleared, they are stored as SQL
 // NULL.
 void clearNullFields() {
@@ -52,7 +68,7 @@ void fillEmployeeFromWorker(bool added) {
   if (!SBCT.CDG_CCF.clip().empty()) EMP.CDG_CCF = SBCT.CDG_CCF;
   OBR.clear();
   OBR.CDG_OBR = SBCT.CDG_OBR;
-  if (ACCESS_OBR.TryFetch(OBR.OBRLLAVE) != gadu::Benign) OBR.clear();
+  if (!fetched(ACCESS_OBR, OBR.OBRLLAVE)) OBR.clear();
   EMP.CCOSTO = OBR.FAX_OBR.clip();  // the work's "PEP :" code
   if (EMP.CIUDAD.blank()) EMP.CIUDAD = OBR.CIU_OBR;
   if (EMP.CIUDAD2.blank()) EMP.CIUDAD2 = OBR.CIU_OBR;
@@ -85,7 +101,7 @@ void writeSalaryHistory(bool rewrite, std::optional<double> missingRowSalary = s
   HSL.EMPLEADO = EMP.EMPLEADO;
   HSL.FECHA = EMP.FCH_SAL;
   bool added = false;
-  if (ACCESS_HSL.TryFetch(HSL.HSLLLAVE) != gadu::Benign) {
+  if (!fetched(ACCESS_HSL, HSL.HSLLLAVE)) {
     setHistoryValues(missingRowSalary.value_or(workerSalary));
     added = ACCESS_HSL.TryInsert() == gadu::Benign;
   }
@@ -115,27 +131,37 @@ void writeSalaryHistory(bool rewrite, std::optional<double> missingRowSalary = s
   }
 }
 
+// Whether the worker's employee is there; a failed read throws ReadFailure.
 bool readEmployee() {
   EMP.clear();
   EMP.EMPLEADO = SBCT.CODIGOEMP;
-  return ACCESS_EMP.TryFetch(EMP.EMPLLAVE) == gadu::Benign;
+  return fetched(ACCESS_EMP, EMP.EMPLLAVE);
 }
 
 void markEmployeeWithdrawal(const std::string& mark) {
-  if (!readEmployee()) return;
+  try {
+    if (!readEmployee()) return;
+  } catch (const ReadFailure& f) {
+    ReportFailedRead(*f.file, kEmployeeNotUpdated);
+    return;
+  }
   EMP.ESTADO = mark;
   EMP.FCH_RET = SBCT.FCH_RET;
   ACCESS_EMP.TryUpdate();
 }
 
 void setSalaryDate() {
-  gadu::Transaction t;
-  if (readEmployee() && GLO.FECHA.n() > 0) {
-    EMP.FCH_SAL = GLO.FECHA;
-    ACCESS_EMP.TryUpdate();
-    writeSalaryHistory(true);
+  try {
+    gadu::Transaction t;
+    if (readEmployee() && GLO.FECHA.n() > 0) {
+      EMP.FCH_SAL = GLO.FECHA;
+      ACCESS_EMP.TryUpdate();
+      writeSalaryHistory(true);
+    }
+    t.commit();
+  } catch (const ReadFailure& f) {
+    ReportFailedRead(*f.file, kEmployeeNotUpdated);
   }
-  t.commit();
 }
 
 // The saved salary differs from the one the form opened with, and both are
@@ -159,13 +185,17 @@ bool syncPayrollEmployee(int request) {
   TNM.clear();
   TNM.TIPO_NOMINA = payrollType(SBCT.TP_CL.str());
   if (ACCESS_TNM.TryFetch(TNM.TNMLLAVE) != gadu::Benign) {
+    if (ReportFailedRead(ACCESS_TNM, kEmployeeNotUpdated)) return false;
     rt::Message("Tipo de nomina no definida", " Debe revisar historia salarial", rt::Icon::Question, rt::BUTTON_OK,
                 rt::BUTTON_OK);
     return false;
   }
 
   // The employee and its salary history, together.
+  // A read that failed writes none of it: the employee is neither added
+  // again nor left behind the worker without a word.
   std::optional<SyncFailure> failure;
+  const gadu::FileManager* unread = nullptr;
   try {
     gadu::Transaction t;
     const bool present = readEmployee();
@@ -192,6 +222,12 @@ bool syncPayrollEmployee(int request) {
     t.commit();
   } catch (const SyncFailure& f) {
     failure = f;
+  } catch (const ReadFailure& f) {
+    unread = f.file;
+  }
+  if (unread) {
+    ReportFailedRead(*unread, kEmployeeNotUpdated);
+    return false;
   }
   if (failure) {
     rt::Stop(failure->text);
@@ -249,7 +285,7 @@ void linkAliasWorkers() {
     r.employee = WQBS.CAMPO4.clip();
     rows.push_back(std::move(r));
   }
-  if (ACCESS_WQBS.errorCode() == gadu::Err::Sql) {
+  if (ACCESS_WQBS.Failed()) {
     StopRefusedStatement(ACCESS_WQBS, "WQBS", statement);
     return;
   }
@@ -269,7 +305,7 @@ void linkAliasWorkers() {
         continue;
       }
       SBCT.CNSSBCT = r.consecutive;
-      if (ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0) != gadu::Benign)
+      if (!fetched(ACCESS_SBCT, SBCT.SBCTLLAVE0))
         throw SyncFailure{ACCESS_SBCT.errorText().empty() ? "Trabajador " + std::to_string(r.consecutive) +
                                                                  " no encontrado"
                                                            : ACCESS_SBCT.errorText()};
@@ -279,7 +315,7 @@ void linkAliasWorkers() {
       if (ACCESS_SBCT.TryUpdate() != gadu::Benign) throw SyncFailure{ACCESS_SBCT.errorText()};
       EMP.clear();
       EMP.EMPLEADO = r.employee;
-      if (ACCESS_EMP.TryFetch(EMP.EMPLLAVE) == gadu::Benign) {
+      if (fetched(ACCESS_EMP, EMP.EMPLLAVE)) {
         EMP.EMPLEADO_OR = firstCode;
         ACCESS_EMP.TryUpdate();
       }
@@ -287,6 +323,9 @@ void linkAliasWorkers() {
     t.commit();
   } catch (const SyncFailure& f) {
     failure = f.text;
+  } catch (const ReadFailure& f) {
+    ReportFailedRead(*f.file, "No se enlazo ningun registro del trabajador.");
+    return;
   }
   if (failure) rt::Stop(*failure);
 }

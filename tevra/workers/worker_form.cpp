@@ -61,7 +61,10 @@ class WorkerFormSbct : public workers::WorkerForm {
     COB.clear();
     COB.CDG_OBR = SBCT.CDG_OBR;
     COB.IDF_CTR = SBCT.IDF_CTR;
-    if (ACCESS_COB.TryFetch(COB.COBLLAVE) != gadu::Benign) COB.clear();
+    if (ACCESS_COB.TryFetch(COB.COBLLAVE) != gadu::Benign) {
+      ReportFailedRead(ACCESS_COB);
+      COB.clear();
+    }
     if (Window) Window->display();
     return WorkerForm::Ask();
   }
@@ -137,7 +140,12 @@ class WorkerFormSbct : public workers::WorkerForm {
         SMR.AFP.setCut(pension);
         ReadOrClear(OBR, OBR.CDG_OBR, SBCT.CDG_OBR, OBR.OBRLLAVE);
         SMR.DSC_OBR = OBR.DSC_OBR;
-        if (ACCESS_SMR.TryInsert() != Level::Benign) registerError = ACCESS_SMR.errorText();
+        // The register names the work: one that could not be read is not
+        // written blank.
+        if (ACCESS_OBR.Failed())
+          registerError = "No se pudo leer la tabla OBR: " + ACCESS_OBR.errorText();
+        else if (ACCESS_SMR.TryInsert() != Level::Benign)
+          registerError = ACCESS_SMR.errorText();
       }
       if (rc == Level::Benign && registerError.empty()) t.commit();
     }
@@ -194,7 +202,14 @@ class WorkerFormSbct : public workers::WorkerForm {
       COB.clear();
       COB.IDF_CTR = SBCT.IDF_CTR;
       COB.CDG_OBR = work;
-      if (ACCESS_COB.TryFetch(COB.COBLLAVE1) != gadu::Benign) COB.clear();
+      if (ACCESS_COB.TryFetch(COB.COBLLAVE1) != gadu::Benign) {
+        // Not read is not "no assignment": the work stays as it was.
+        if (ReportFailedRead(ACCESS_COB)) {
+          Select(Control("?SBCT:IDF_CTR"));
+          return Level::Notify;
+        }
+        COB.clear();
+      }
     }
     SBCT.CDG_OBR = COB.CDG_OBR;
     if (CTT.FCH_RET.n() > 0 && !InAcceptAll())
@@ -203,7 +218,8 @@ class WorkerFormSbct : public workers::WorkerForm {
   }
 
   // The entity codes of the worker's affiliations by the type letter of
-  // their service; false when the query was refused.
+  // their service; false, said, when the query was refused or a service
+  // could not be read.
   bool affiliationEntities(std::string& health, std::string& risk, std::string& pension) {
     ESE.clear();
     Statement = "SELECT * FROM ESE  WHERE   ESE.EMPLEADO = " + FNSQLFMT(SBCT.CODIGOEMP.clip());
@@ -216,14 +232,17 @@ class WorkerFormSbct : public workers::WorkerForm {
     // The affiliations are read first: each one's service is read after.
     std::vector<std::pair<std::string, std::string>> affiliations;  // service, entity
     while (ese.Next() == gadu::Benign) affiliations.emplace_back(ESE.SERVICIO.clip(), ESE.EMP_SS.clip());
-    if (ese.errorCode() == gadu::Err::Sql) {
+    if (ese.Failed()) {
       StopRefusedStatement(ese, "ESE", statement);
       return false;
     }
     for (const auto& [service, entity] : affiliations) {
       SER.clear();
       SER.SERVICIO = service;
-      if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) SER.clear();
+      if (ACCESS_SER.TryFetch(SER.SERLLAVE) != gadu::Benign) {
+        if (ReportFailedRead(ACCESS_SER, "El trabajador no se grabo.")) return false;
+        SER.clear();
+      }
       const std::string type = SER.TIPO.clip();
       if (type == "P")
         pension = entity;

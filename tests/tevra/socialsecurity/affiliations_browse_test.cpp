@@ -88,6 +88,23 @@ expect nowindow
   EXPECT_EQ(t.find("open \"Empleado"), std::string::npos) << t;
 }
 
+// Parameters that cannot be read are not taken for parameters left blank.
+TEST_P(AffiliationsBrowse, ParametersThatCannotBeReadAreSaidSoAndKeepTheBrowseClosed) {
+  parameters("ING", "RET", "TAE", "VSP");
+  loadEmployee();
+  tevra::test::LostReads lost("PSS");
+  lost.lose();
+  std::string t = runScript(R"(
+answer OK
+answer OK
+call TEVR:BRWESE@F request 0
+expect nowindow
+)");
+  lost.giveBack();
+  lost.expectReported(t);
+  EXPECT_EQ(t.find("open \"Empleado"), std::string::npos) << t;
+}
+
 TEST_P(AffiliationsBrowse, DeletingIsRefusedWhileTheAffiliationHasEventsInThePeriod) {
   affiliation("EP", "S", 1000000);
   ACCESS_NVS.PrimeRecord();

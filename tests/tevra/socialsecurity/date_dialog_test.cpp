@@ -6,6 +6,7 @@
 #include "tevra/script_support.h"
 #include "tevra/socialsecurity/affiliations_rows.h"
 #include "tevra/socialsecurity/events.h"
+#include "tevra/socialsecurity/lost_reads.h"
 
 namespace {
 
@@ -185,6 +186,46 @@ expect nowindow
     EXPECT_TRUE(tevra::Globals().NoveltyType.clip().empty()) << c.message;
     EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"})) << c.message;
     EXPECT_TRUE(events().empty()) << c.message;
+  }
+}
+
+// A period that cannot be read, when the dialog opens or when Aceptar
+// records, is said with the driver's text: nothing is recorded nor held, and
+// the period chosen stays chosen.
+TEST_P(DateDialog, APeriodThatCannotBeReadRecordsNothing) {
+  const struct {
+    const char* kind;
+    bool onOpening;
+  } cases[] = {{"R", true}, {"T", true}, {"R", false}, {"T", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.onOpening ? " opening" : " on Aceptar"));
+    ASSERT_EQ(ACCESS_ESE.Sql("DELETE FROM ESE"), gadu::Benign);
+    GLO.ANO = "2007";
+    GLO.MES = "03";
+    leaveBrowse(c.kind, marchId);
+    tevra::test::LostReads lost("CAT");
+    std::string transcript;
+    if (c.onOpening) {
+      lost.lose();
+      transcript = runScript("answer OK\ncall TEVR:FECHA@F request 0\nexpect nowindow\n");
+      lost.giveBack();
+    } else {
+      transcript = lost.run("Fecha", R"(
+call TEVR:FECHA@F request 0
+window "Fecha"
+answer OK
+press ?Button1
+window "Fecha"
+press ?Close
+expect nowindow
+)");
+    }
+    lost.expectReported(transcript);
+    EXPECT_EQ(tevra::Globals().CurrentCalendarId, marchId);
+    EXPECT_EQ(GLO.MES.clip(), "03");
+    EXPECT_EQ(affiliations(), (std::vector<std::string>{"EP/900/S//1000000"}));
+    EXPECT_TRUE(events().empty());
+    EXPECT_FALSE(tevra::events::TransferHeld());
   }
 }
 

@@ -112,7 +112,7 @@ expect response 1
 // event, no withdrawn affiliation, no register row with a blank work.
 TEST_P(WithdrawalConfirmation, ATableThatCannotBeReadWritesNothing) {
   affiliation("EP", "S", 1000000);
-  for (const char* table : {"CAT", "OBR"}) {
+  for (const char* table : {"CAT", "OBR", "SER"}) {
     SCOPED_TRACE(table);
     leaveWorker("R", day(2007, 3, 31));
     tevra::test::LostReads lost(table);

@@ -21,6 +21,7 @@
 #include "tevra/frame/module.h"
 #include "tevra/frame/procedure.h"
 #include "tevra/script_support.h"
+#include "tevra/socialsecurity/lost_reads.h"
 #include "tevra/workers/workers.h"
 
 namespace {
@@ -574,6 +575,46 @@ TEST_P(PayrollSync, AnInsertLinksFurtherRegistrationsWithAContractorToTheFirst) 
   ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
   sync(2);
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM SBCT WHERE CNSSBCT_OR <> 0"), "0");
+}
+
+// A table the routine reads that cannot be read: the failure is said with
+// the driver's text and nothing is written: no second employee, no employee
+// left behind its worker without a word, no registration linked.
+TEST_P(PayrollSync, ATableThatCannotBeReadWritesNothing) {
+  struct Case {
+    const char* table;
+    int request;  // 1: a new worker without its employee; 2: a change of one that has it
+  };
+  for (const Case c : {Case{"TNM", 1}, Case{"EMP", 1}, Case{"HSL", 1}, Case{"OBR", 1}, Case{"EMP", 2}, Case{"HSL", 2},
+                       Case{"OBR", 2}}) {
+    SCOPED_TRACE(std::string(c.table) + " request " + std::to_string(c.request));
+    for (const char* t : {"SBCT", "EMP", "HSL"})
+      ASSERT_EQ(gadu::access(t).Sql(std::string("DELETE FROM ") + t), gadu::Benign);
+    saved(2, "71234567", "C1", "71234567_001");
+    saved(1, "71234567", "C1", "71234567");
+    if (c.request == 2) {
+      sync(1);
+      ASSERT_EQ(ACCESS_SBCT.Sql("UPDATE SBCT SET CNSSBCT_OR = 0"), gadu::Benign);
+      SBCT.CNSSBCT = 1;
+      ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE0), gadu::Benign);
+      SBCT.APELLIDO = "GOMEZ DIAZ";
+      ASSERT_EQ(ACCESS_SBCT.TryUpdate(), gadu::Benign);
+    }
+    const std::string employees = c.request == 2 ? "1" : "0";
+    tevra::test::LostReads lost(c.table);
+    lost.lose();
+    const std::string transcript = sync(c.request, "answer OK\n");
+    lost.giveBack();
+    lost.expectReported(transcript);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM EMP"), employees);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM HSL"), employees);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SBCT WHERE CNSSBCT_OR <> 0"), "0");
+    if (c.request == 2) {
+      ASSERT_TRUE(employee("71234567"));
+      EXPECT_EQ(EMP.APELLIDO.clip(), "GOMEZ");
+    }
+    EXPECT_EQ(confirmationsOf(transcript, "R") + confirmationsOf(transcript, "C"), 0);
+  }
 }
 
 TEVRA_DB_TEST_SUITE(PayrollSync);

@@ -365,6 +365,61 @@ TEST_P(WorkerFormSbct, ARegisterRowIsAddedWhenTheWithdrawalDateIsNewOrChanged) {
   EXPECT_EQ(rows[0].workName, "EDIFICIO CENTRAL");
 }
 
+// A withdrawal whose services or work cannot be read stores nothing: not
+// the worker, not a register row with a blank entity or work.
+TEST_P(WorkerFormSbct, AWithdrawalWhoseServiceOrWorkCannotBeReadStoresNothing) {
+  ACCESS_SER.PrimeRecord();
+  SER.SERVICIO = "S1";
+  SER.TIPO = "S";
+  insert(ACCESS_SER);
+  ACCESS_ESE.PrimeRecord();
+  ESE.EMP_SS = "EP1";
+  ESE.SERVICIO = "S1";
+  ESE.EMPLEADO = "W1";
+  insert(ACCESS_ESE);
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1", "W1"});
+  for (const char* table : {"SER", "OBR"}) {
+    SCOPED_TRACE(table);
+    SBCT.clear();
+    SBCT.IDF_SBC = "71000111";
+    ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+    tevra::test::LostReads lost(table);
+    const std::string t = lost.run("Registro de Trabajadores", R"(
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+type ?SBCT:FCH_RET "29.11.2026"
+answer OK
+press ?OK
+window "Registro de Trabajadores"
+press ?Cancel
+expect response 2
+)");
+    EXPECT_NE(t.find("No se pudo leer la tabla " + std::string(table) + ": "), std::string::npos) << t;
+    EXPECT_TRUE(withdrawalRows().empty());
+    SBCT.clear();
+    SBCT.IDF_SBC = "71000111";
+    ASSERT_EQ(ACCESS_SBCT.TryFetch(SBCT.SBCTLLAVE), gadu::Benign);
+    EXPECT_EQ(SBCT.FCH_RET.n(), 0);
+  }
+}
+
+// The worker's assignment that cannot be read when the form opens is said,
+// not taken for no assignment.
+TEST_P(WorkerFormSbct, AnAssignmentThatCannotBeReadIsSaidWhenTheFormOpens) {
+  worker({"71000111", "GOMEZ", "ANA", "900", "OB1"});
+  tevra::test::LostReads lost("COB");
+  lost.lose();
+  const std::string t = runScript(R"(
+answer OK
+call TEVR:FRMSBCT@F request 2
+window "Registro de Trabajadores"
+press ?Cancel
+expect response 2
+)");
+  lost.giveBack();
+  lost.expectReported(t);
+}
+
 // The services of the affiliations are read through a table the form has
 // opened, and closed again with it.
 TEST_P(WorkerFormSbct, TheFormOpensTheServicesItReads) {
