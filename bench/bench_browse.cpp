@@ -16,9 +16,7 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
-#include <array>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,6 +25,7 @@
 #include "framework/browse.h"
 #include "gadu/db.h"
 #include "gadu/tables/catalogs.h"
+#include "bench_data.h"
 #include "browse_list.h"
 
 namespace {
@@ -37,48 +36,31 @@ using bench::listWindow;
 using bench::memory;
 using bench::QuietDisplay;
 
-std::string cacheDir() {
-  std::filesystem::path p = std::filesystem::path(TEVRA_BENCH_CACHE);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
-std::string fileFor(long rows) { return cacheDir() + "/browse-" + std::to_string(rows) + ".sqlite"; }
+std::string fileFor(long rows) { return bench::cacheFile("browse", rows); }
 
 // Makes the data file when it is missing (through the data module, so the
 // schema and indexes are its own).
 void ensureData(long rows) {
-  std::string path = fileFor(rows);
-  bool exists = std::filesystem::exists(path);
-  gadu::setDatabase("sqlite:" + path);
-  gadu::resetThread();
-  if (exists) return;
-  std::string tmp = path + ".part";
-  std::filesystem::remove(tmp);
-  gadu::setDatabase("sqlite:" + tmp);
-  gadu::resetThread();
-  ACCESS_CIU.Open();
-  {
-    gadu::Transaction t;
-    for (long i = 0; i < rows; ++i) {
-      ACCESS_CIU.PrimeRecord();
-      CIU.CIUDAD = cityCode(i * 7919 % rows);  // codes not in insertion order
-      char dpto[3];
-      std::snprintf(dpto, sizeof dpto, "%02ld", i % 97);
-      CIU.DPTO = dpto;
-      CIU.NOMBRE = "Ciudad " + std::to_string(i);
-      if (ACCESS_CIU.TryInsert() != gadu::Benign) throw std::runtime_error(ACCESS_CIU.errorText());
+  bench::useDataFile(fileFor(rows), [rows] {
+    ACCESS_CIU.Open();
+    {
+      gadu::Transaction t;
+      for (long i = 0; i < rows; ++i) {
+        ACCESS_CIU.PrimeRecord();
+        CIU.CIUDAD = cityCode(i * 7919 % rows);  // codes not in insertion order
+        char dpto[3];
+        std::snprintf(dpto, sizeof dpto, "%02ld", i % 97);
+        CIU.DPTO = dpto;
+        CIU.NOMBRE = "Ciudad " + std::to_string(i);
+        if (ACCESS_CIU.TryInsert() != gadu::Benign) throw std::runtime_error(ACCESS_CIU.errorText());
+      }
+      t.commit();
     }
-    t.commit();
-  }
-  ACCESS_CIU.Close();
-  gadu::resetThread();
-  std::filesystem::rename(tmp, path);
-  gadu::setDatabase("sqlite:" + path);
-  gadu::resetThread();
+    ACCESS_CIU.Close();
+  });
 }
 
-std::string linkedFileFor(long rows) { return cacheDir() + "/linked-" + std::to_string(rows) + ".sqlite"; }
+std::string linkedFileFor(long rows) { return bench::cacheFile("linked", rows); }
 
 // The department whose cities the linked list shows, and its neighbours.
 constexpr const char* kLinkedDpto = "50";
@@ -88,12 +70,7 @@ constexpr long kNeighbourCities = 1000;
 // N cities in 50 and a thousand in each of the others (the schema is the
 // data module's; the rows go in by multi-row inserts).
 void ensureLinkedData(long rows) {
-  std::string path = linkedFileFor(rows);
-  if (!std::filesystem::exists(path)) {
-    std::string tmp = path + ".part";
-    std::filesystem::remove(tmp);
-    gadu::setDatabase("sqlite:" + tmp);
-    gadu::resetThread();
+  bench::useDataFile(linkedFileFor(rows), [rows] {
     ACCESS_DEP.Open();
     ACCESS_CIU.Open();
     {
@@ -104,37 +81,16 @@ void ensureLinkedData(long rows) {
         DEP.NOMBRE = std::string("Departamento ") + d;
         if (ACCESS_DEP.TryInsert() != gadu::Benign) throw std::runtime_error(ACCESS_DEP.errorText());
       }
-      gadu::db::Connection& c = gadu::db::connection();
-      auto insert = [&](const std::vector<std::array<std::string, 3>>& batch) {
-        std::string sql = "INSERT INTO CIU (CIUDAD, DPTO, NOMBRE) VALUES ";
-        for (std::size_t i = 0; i < batch.size(); ++i) sql += i ? ",(?,?,?)" : "(?,?,?)";
-        auto st = c.prepareNew(sql);
-        int p = 0;
-        for (const auto& r : batch)
-          for (const auto& v : r) st->bindText(p++, v);
-        st->step();
-      };
-      std::vector<std::array<std::string, 3>> batch;
-      auto add = [&](std::string code, std::string dpto, std::string name) {
-        batch.push_back({std::move(code), std::move(dpto), std::move(name)});
-        if (batch.size() == 300) {
-          insert(batch);
-          batch.clear();
-        }
-      };
-      for (long i = 0; i < kNeighbourCities; ++i) add("A" + cityCode(i), "49", "Vecina " + std::to_string(i));
-      for (long i = 0; i < rows; ++i) add(cityCode(i * 7919 % rows), kLinkedDpto, "Ciudad " + std::to_string(i));
-      for (long i = 0; i < kNeighbourCities; ++i) add("B" + cityCode(i), "51", "Vecina " + std::to_string(i));
-      if (!batch.empty()) insert(batch);
+      bench::RowInserter in("CIU", {"CIUDAD", "DPTO", "NOMBRE"});
+      for (long i = 0; i < kNeighbourCities; ++i) in.add({"A" + cityCode(i), "49", "Vecina " + std::to_string(i)});
+      for (long i = 0; i < rows; ++i) in.add({cityCode(i * 7919 % rows), kLinkedDpto, "Ciudad " + std::to_string(i)});
+      for (long i = 0; i < kNeighbourCities; ++i) in.add({"B" + cityCode(i), "51", "Vecina " + std::to_string(i)});
+      in.finish();
       t.commit();
     }
     ACCESS_CIU.Close();
     ACCESS_DEP.Close();
-    gadu::resetThread();
-    std::filesystem::rename(tmp, path);
-  }
-  gadu::setDatabase("sqlite:" + path);
-  gadu::resetThread();
+  });
 }
 
 // One open list window with its browse on the cities table.
@@ -196,17 +152,11 @@ struct LinkedFixture {
   long rows_;
 };
 
-// The same reads through sqlite3 itself, on the indexes the data module
-// made, on a connection opened as the data module opens its own (without
-// sqlite3's own locking: one thread uses it).
-struct Raw {
+// Pages read through sqlite3 itself from one data file, on a connection
+// opened as the data module opens its own (without sqlite3's own locking:
+// one thread uses it), on the indexes the data module made.
+struct RawPages {
   sqlite3* db = nullptr;
-  sqlite3_stmt* first = nullptr;   // first page
-  sqlite3_stmt* last = nullptr;    // last page
-  sqlite3_stmt* after = nullptr;   // keyset page after a key
-  sqlite3_stmt* before = nullptr;  // keyset page before a key
-  sqlite3_stmt* atOrAfter = nullptr;
-  sqlite3_stmt* order2 = nullptr;  // the page from a row in the second order
   // A row as the list keeps it: the texts, and the identity and version
   // as numbers.
   struct Row {
@@ -215,10 +165,56 @@ struct Raw {
   };
   std::vector<Row> rows;
 
-  explicit Raw(long n) {
-    ensureData(n);
-    if (sqlite3_open_v2(fileFor(n).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+  explicit RawPages(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
       throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  ~RawPages() {
+    for (auto* s : prepared_) sqlite3_finalize(s);
+    sqlite3_close(db);
+  }
+  RawPages(const RawPages&) = delete;
+  RawPages& operator=(const RawPages&) = delete;
+
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+      throw std::runtime_error(sqlite3_errmsg(db));
+    prepared_.push_back(s);
+    return s;
+  }
+  // Steps a bound page query, keeping every column of every row.
+  void read(sqlite3_stmt* s) {
+    rows.clear();
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      Row r;
+      auto text = [&](int c) {
+        const unsigned char* t = sqlite3_column_text(s, c);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+      };
+      r.city = text(0);
+      r.dpto = text(1);
+      r.name = text(2);
+      r.id = sqlite3_column_int64(s, 3);
+      r.version = sqlite3_column_int64(s, 4);
+      rows.push_back(std::move(r));
+    }
+  }
+
+ private:
+  std::vector<sqlite3_stmt*> prepared_;
+};
+
+// The list's pages on the cities table.
+struct Raw : RawPages {
+  sqlite3_stmt* first = nullptr;   // first page
+  sqlite3_stmt* last = nullptr;    // last page
+  sqlite3_stmt* after = nullptr;   // keyset page after a key
+  sqlite3_stmt* before = nullptr;  // keyset page before a key
+  sqlite3_stmt* atOrAfter = nullptr;
+  sqlite3_stmt* order2 = nullptr;  // the page from a row in the second order
+
+  explicit Raw(long n) : RawPages((ensureData(n), fileFor(n))) {
     const std::string cols = "SELECT A.CIUDAD, A.DPTO, A.NOMBRE, A.TV_ID, A.TV_VERSION FROM CIU A ";
     first = prepare(cols + "ORDER BY A.CIUDAD ASC LIMIT ?1");
     last = prepare(cols + "ORDER BY A.CIUDAD DESC LIMIT ?1");
@@ -227,58 +223,26 @@ struct Raw {
     atOrAfter = prepare(cols + "WHERE (A.CIUDAD) >= (?2) ORDER BY A.CIUDAD ASC LIMIT ?1");
     order2 = prepare(cols + "WHERE (A.DPTO, A.CIUDAD) >= (?2, ?3) ORDER BY A.DPTO ASC, A.CIUDAD ASC LIMIT ?1");
   }
-  ~Raw() {
-    for (auto* s : {first, last, after, before, atOrAfter, order2}) sqlite3_finalize(s);
-    sqlite3_close(db);
-  }
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    return s;
-  }
-  // Runs a page query, keeping every column of every row.
+  // Runs a page query on the given keys.
   void run(sqlite3_stmt* s, const std::vector<std::string>& args) {
     sqlite3_reset(s);
     sqlite3_bind_int(s, 1, static_cast<int>(kLines));
     for (std::size_t i = 0; i < args.size(); ++i)
       sqlite3_bind_text(s, static_cast<int>(i + 2), args[i].c_str(), static_cast<int>(args[i].size()), SQLITE_TRANSIENT);
-    rows.clear();
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      Row r;
-      auto text = [&](int c) {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        return std::string(t ? reinterpret_cast<const char*>(t) : "");
-      };
-      r.city = text(0);
-      r.dpto = text(1);
-      r.name = text(2);
-      r.id = sqlite3_column_int64(s, 3);
-      r.version = sqlite3_column_int64(s, 4);
-      rows.push_back(std::move(r));
-    }
+    read(s);
   }
 };
 
-// The linked pages through sqlite3: the department bound, the keyset on
-// the city and the row identity.
-struct RawLinked {
-  sqlite3* db = nullptr;
+// The linked pages: the department bound, the keyset on the city and the
+// row identity.
+struct RawLinked : RawPages {
   sqlite3_stmt* first = nullptr;
   sqlite3_stmt* last = nullptr;
   sqlite3_stmt* after = nullptr;
   sqlite3_stmt* before = nullptr;
   sqlite3_stmt* atOrAfter = nullptr;
-  struct Row {
-    std::string city, dpto, name;
-    sqlite3_int64 id = 0, version = 0;
-  };
-  std::vector<Row> rows;
 
-  explicit RawLinked(long n) {
-    ensureLinkedData(n);
-    if (sqlite3_open_v2(linkedFileFor(n).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
+  explicit RawLinked(long n) : RawPages((ensureLinkedData(n), linkedFileFor(n))) {
     const std::string cols = "SELECT A.CIUDAD, A.DPTO, A.NOMBRE, A.TV_ID, A.TV_VERSION FROM CIU A WHERE A.DPTO = ?2 ";
     const std::string up = "ORDER BY A.CIUDAD ASC, A.TV_ID ASC LIMIT ?1", down = "ORDER BY A.CIUDAD DESC, A.TV_ID DESC LIMIT ?1";
     first = prepare(cols + up);
@@ -287,36 +251,13 @@ struct RawLinked {
     before = prepare(cols + "AND (A.CIUDAD, A.TV_ID) < (?3, ?4) " + down);
     atOrAfter = prepare(cols + "AND A.CIUDAD >= ?3 " + up);
   }
-  ~RawLinked() {
-    for (auto* s : {first, last, after, before, atOrAfter}) sqlite3_finalize(s);
-    sqlite3_close(db);
-  }
-  sqlite3_stmt* prepare(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    return s;
-  }
   void run(sqlite3_stmt* s, const std::string* city = nullptr, sqlite3_int64 id = -1) {
     sqlite3_reset(s);
     sqlite3_bind_int(s, 1, static_cast<int>(kLines));
     sqlite3_bind_text(s, 2, kLinkedDpto, -1, SQLITE_STATIC);
     if (city) sqlite3_bind_text(s, 3, city->c_str(), static_cast<int>(city->size()), SQLITE_TRANSIENT);
     if (id >= 0) sqlite3_bind_int64(s, 4, id);
-    rows.clear();
-    while (sqlite3_step(s) == SQLITE_ROW) {
-      Row r;
-      auto text = [&](int c) {
-        const unsigned char* t = sqlite3_column_text(s, c);
-        return std::string(t ? reinterpret_cast<const char*>(t) : "");
-      };
-      r.city = text(0);
-      r.dpto = text(1);
-      r.name = text(2);
-      r.id = sqlite3_column_int64(s, 3);
-      r.version = sqlite3_column_int64(s, 4);
-      rows.push_back(std::move(r));
-    }
+    read(s);
   }
 };
 

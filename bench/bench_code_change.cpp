@@ -15,12 +15,12 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "gadu/db.h"
 #include "gadu/files.h"
 #include "gadu/tables/workers.h"
@@ -33,14 +33,8 @@ namespace {
 const std::vector<std::pair<std::string, std::string>> kTables = {
     {"SMR", "CDG_OBR"}, {"MVR", "CDG_OBR"}, {"CTP", "CDG_OBR"}, {"EMP", "CCOSTO"}, {"AFC", "CDG_OBR"}};
 
-std::string cacheDir() {
-  std::filesystem::path p = std::filesystem::path(TEVRA_BENCH_CACHE);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
 std::string fileFor(long smr, long emp) {
-  return cacheDir() + "/code-change-" + std::to_string(smr) + "-" + std::to_string(emp) + ".sqlite";
+  return bench::cacheDir() + "/code-change-" + std::to_string(smr) + "-" + std::to_string(emp) + ".sqlite";
 }
 
 void check(int rc, sqlite3* db, const std::string& what) {
@@ -87,15 +81,11 @@ void build(long smr, long emp) {
     }
     sqlite3_close(db);
   }
-  std::filesystem::remove(path);
-  std::filesystem::remove(path + "-wal");
-  std::filesystem::remove(path + "-shm");
-  gadu::setDatabase("sqlite:" + path);
-  gadu::resetThread();
-  for (const auto& [table, column] : kTables)
-    if (gadu::access(table).Open() != gadu::Benign)
-      throw std::runtime_error("no se pudo crear " + table + ": " + gadu::access(table).errorText());
-  gadu::resetThread();
+  bench::remakeFile(path, [] {
+    for (const auto& [table, column] : kTables)
+      if (gadu::access(table).Open() != gadu::Benign)
+        throw std::runtime_error("no se pudo crear " + table + ": " + gadu::access(table).errorText());
+  });
   sqlite3* db = nullptr;
   check(sqlite3_open(path.c_str(), &db), db, "open");
   exec(db, "PRAGMA synchronous=OFF; BEGIN");

@@ -11,12 +11,12 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench_data.h"
 #include "gadu/db.h"
 #include "gadu/files.h"
 #include "gadu/record.h"
@@ -32,13 +32,7 @@ namespace {
 
 constexpr int kPage = 20;
 
-std::string cacheDir() {
-  std::filesystem::path p = std::filesystem::path(TEVRA_BENCH_CACHE);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
-std::string fileFor(long rows) { return cacheDir() + "/filemanager-" + std::to_string(rows) + ".sqlite"; }
+std::string fileFor(long rows) { return bench::cacheFile("filemanager", rows); }
 
 std::string code(long i) {
   char buf[32];
@@ -78,13 +72,9 @@ long countRows(const std::string& path) {
 void build(long rows) {
   std::string path = fileFor(rows);
   if (countRows(path) == rows) return;
-  std::filesystem::remove(path);
-  std::filesystem::remove(path + "-wal");
-  std::filesystem::remove(path + "-shm");
-  gadu::setDatabase("sqlite:" + path);
-  gadu::resetThread();
-  if (ACCESS_BNC.Open() != gadu::Benign) throw std::runtime_error("no se pudo crear BNC: " + ACCESS_BNC.errorText());
-  gadu::resetThread();
+  bench::remakeFile(path, [] {
+    if (ACCESS_BNC.Open() != gadu::Benign) throw std::runtime_error("no se pudo crear BNC: " + ACCESS_BNC.errorText());
+  });
   sqlite3* db = nullptr;
   check(sqlite3_open(path.c_str(), &db), db, "open");
   check(sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr), db, "begin");

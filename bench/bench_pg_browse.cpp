@@ -23,7 +23,6 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "browse_list.h"
 #include "framework/browse.h"
 #include "gadu/db.h"
@@ -202,25 +202,13 @@ void ensureData(long rows) {
       ACCESS_CIU.Open();
       {
         gadu::Transaction t;
-        gadu::db::Connection& c = gadu::db::connection();
-        std::vector<std::array<std::string, 3>> batch;
-        auto flush = [&] {
-          std::string sql = "INSERT INTO CIU (CIUDAD, DPTO, NOMBRE) VALUES ";
-          for (std::size_t i = 0; i < batch.size(); ++i) sql += i ? ",(?,?,?)" : "(?,?,?)";
-          auto st = c.prepareNew(sql);
-          int p = 0;
-          for (const auto& r : batch)
-            for (const auto& v : r) st->bindText(p++, v);
-          st->step();
-          batch.clear();
-        };
+        bench::RowInserter in("CIU", {"CIUDAD", "DPTO", "NOMBRE"});
         for (long i = 0; i < rows; ++i) {
           char dpto[3];
           std::snprintf(dpto, sizeof dpto, "%02ld", i % 97);
-          batch.push_back({cityCode(i * 7919 % rows), dpto, "Ciudad " + std::to_string(i)});
-          if (batch.size() == 500) flush();
+          in.add({cityCode(i * 7919 % rows), dpto, "Ciudad " + std::to_string(i)});
         }
-        if (!batch.empty()) flush();
+        in.finish();
         t.commit();
       }
       ACCESS_CIU.Close();

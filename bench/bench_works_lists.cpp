@@ -16,14 +16,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_data.h"
 #include "browse_list.h"
 #include "framework/browse.h"
 #include "gadu/db.h"
@@ -36,43 +34,6 @@ using bench::kLines;
 using bench::memory;
 using bench::QuietDisplay;
 
-std::string cacheDir() {
-  std::filesystem::path p = std::filesystem::path(TEVRA_BENCH_CACHE);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
-// Rows go in by multi-row inserts on the schema the data module made.
-void insertRows(const std::string& table, const std::vector<std::string>& cols,
-                const std::function<std::vector<std::string>(long)>& row, long rows) {
-  gadu::db::Connection& c = gadu::db::connection();
-  constexpr long kBatch = 200;
-  std::string head = "INSERT INTO " + table + " (";
-  std::string one = "(";
-  for (std::size_t i = 0; i < cols.size(); ++i) {
-    head += (i ? "," : "") + cols[i];
-    one += i ? ",?" : "?";
-  }
-  head += ") VALUES ";
-  one += ")";
-  auto statement = [&](long n) {
-    std::string sql = head;
-    for (long i = 0; i < n; ++i) sql += (i ? "," : "") + one;
-    return c.prepareNew(sql);
-  };
-  auto full = statement(kBatch);
-  for (long at = 0; at < rows; at += kBatch) {
-    long n = std::min(kBatch, rows - at);
-    std::unique_ptr<gadu::db::Statement> part;
-    gadu::db::Statement& st = n == kBatch ? *full : *(part = statement(n));
-    st.reset();
-    int p = 0;
-    for (long i = at; i < at + n; ++i)
-      for (const std::string& v : row(i)) st.bindText(p++, v);
-    st.step();
-  }
-}
-
 // Work i: its code in a scrambled order, its address and phone number in
 // another, mixed case and accented letters in the address.
 std::vector<std::string> workRow(long i, long rows) {
@@ -83,44 +44,26 @@ std::vector<std::string> workRow(long i, long rows) {
           std::to_string(3000000 + t), "C" + cityCode(i % 5000)};
 }
 
-std::string worksFile(long rows) { return cacheDir() + "/works-" + std::to_string(rows) + ".sqlite"; }
+std::string worksFile(long rows) { return bench::cacheFile("works", rows); }
 
 void useWorks(long rows) {
-  std::string path = worksFile(rows);
-  if (!std::filesystem::exists(path)) {
-    std::string tmp = path + ".part";
-    std::filesystem::remove(tmp);
-    gadu::setDatabase("sqlite:" + tmp);
-    gadu::resetThread();
+  bench::useDataFile(worksFile(rows), [rows] {
     ACCESS_OBR.Open();
     {
       gadu::Transaction t;
-      insertRows("OBR", {"CDG_OBR", "DSC_OBR", "DRC_OBR", "TLF_OBR", "IDF_CLI"},
-                 [rows](long i) { return workRow(i, rows); }, rows);
+      bench::insertRows("OBR", {"CDG_OBR", "DSC_OBR", "DRC_OBR", "TLF_OBR", "IDF_CLI"},
+                        [rows](long i) { return workRow(i, rows); }, rows);
       t.commit();
     }
     ACCESS_OBR.Close();
-    gadu::resetThread();
-    std::filesystem::rename(tmp, path);
-  }
-  gadu::setDatabase("sqlite:" + path);
-  gadu::resetThread();
+  });
 }
 
 const rt::WindowDef& worksWindow() {
-  static const rt::WindowDef def = [] {
-    rt::WindowDef d;
-    d.resource = "BENCH$WORKS";
-    d.title = "Obras";
-    rt::ControlDef list;
-    list.kind = rt::Kind::List;
-    list.label = "?LIST";
-    list.format =
-        "40L(2)|M~Obra~@s20@80L(2)|M~Descripcion~@s40@80L(2)|M~Direccion~@s35@40L(2)|M~Telefono~@s12@"
-        "40L(2)|M~Cliente~@s12@";
-    d.controls.push_back(list);
-    return d;
-  }();
+  static const rt::WindowDef def = bench::oneListWindow(
+      "BENCH$WORKS", "Obras",
+      "40L(2)|M~Obra~@s20@80L(2)|M~Descripcion~@s40@80L(2)|M~Direccion~@s35@40L(2)|M~Telefono~@s12@"
+      "40L(2)|M~Cliente~@s12@");
   return def;
 }
 
@@ -218,61 +161,44 @@ void BM_RawUpperOrder(benchmark::State& state) {
 constexpr long kAssignments = 200;
 const char* const kWork = "OBRA50";
 
-std::string contractorsFile(long rows) { return cacheDir() + "/contractors-" + std::to_string(rows) + ".sqlite"; }
+std::string contractorsFile(long rows) { return bench::cacheFile("contractors", rows); }
 
 void useContractors(long rows) {
-  std::string path = contractorsFile(rows);
-  if (!std::filesystem::exists(path)) {
-    std::string tmp = path + ".part";
-    std::filesystem::remove(tmp);
-    gadu::setDatabase("sqlite:" + tmp);
-    gadu::resetThread();
+  bench::useDataFile(contractorsFile(rows), [rows] {
     ACCESS_OBR.Open();
     ACCESS_CTT.Open();
     ACCESS_COB.Open();
     {
       gadu::Transaction t;
-      insertRows("OBR", {"CDG_OBR", "DSC_OBR"},
-                 [](long i) { return std::vector<std::string>{"OBRA" + std::to_string(i), "Obra " + std::to_string(i)}; },
-                 100);
-      insertRows("CTT", {"IDF_CTR", "APL_NMB", "CDG_RFT"},
-                 [rows](long i) {
-                   return std::vector<std::string>{"T" + cityCode(i * 7919 % rows), "Contratista " + std::to_string(i),
-                                                   "R" + std::to_string(i % 10)};
-                 },
-                 rows);
+      bench::insertRows("OBR", {"CDG_OBR", "DSC_OBR"},
+                        [](long i) { return std::vector<std::string>{"OBRA" + std::to_string(i), "Obra " + std::to_string(i)}; },
+                        100);
+      bench::insertRows("CTT", {"IDF_CTR", "APL_NMB", "CDG_RFT"},
+                        [rows](long i) {
+                          return std::vector<std::string>{"T" + cityCode(i * 7919 % rows), "Contratista " + std::to_string(i),
+                                                          "R" + std::to_string(i % 10)};
+                        },
+                        rows);
       // the work's assignments, to contractors spread over the table, and
       // as many on each of the other works
-      insertRows("COB", {"CDG_OBR", "IDF_CTR", "CDG_OFC"},
-                 [rows](long i) {
-                   return std::vector<std::string>{"OBRA" + std::to_string(i % 100),
-                                                   "T" + cityCode((i * 7919 + i / 100) % rows), "OF1"};
-                 },
-                 kAssignments * 100);
+      bench::insertRows("COB", {"CDG_OBR", "IDF_CTR", "CDG_OFC"},
+                        [rows](long i) {
+                          return std::vector<std::string>{"OBRA" + std::to_string(i % 100),
+                                                          "T" + cityCode((i * 7919 + i / 100) % rows), "OF1"};
+                        },
+                        kAssignments * 100);
       t.commit();
     }
     ACCESS_COB.Close();
     ACCESS_CTT.Close();
     ACCESS_OBR.Close();
-    gadu::resetThread();
-    std::filesystem::rename(tmp, path);
-  }
-  gadu::setDatabase("sqlite:" + path);
-  gadu::resetThread();
+  });
 }
 
 const rt::WindowDef& contractorsWindow() {
-  static const rt::WindowDef def = [] {
-    rt::WindowDef d;
-    d.resource = "BENCH$CONTRACTORS";
-    d.title = "Contratistas";
-    rt::ControlDef list;
-    list.kind = rt::Kind::List;
-    list.label = "?LIST";
-    list.format = "50L(2)|M~Contratista~@s12@80L(2)|M~Nombre~@s35@20L(2)|M~Rft~@s3@20L(2)|M~Oficina~@s5@";
-    d.controls.push_back(list);
-    return d;
-  }();
+  static const rt::WindowDef def =
+      bench::oneListWindow("BENCH$CONTRACTORS", "Contratistas",
+                           "50L(2)|M~Contratista~@s12@80L(2)|M~Nombre~@s35@20L(2)|M~Rft~@s3@20L(2)|M~Oficina~@s5@");
   return def;
 }
 

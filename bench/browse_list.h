@@ -51,18 +51,22 @@ class QuietDisplay : public rt::Display {
   bool stop(const std::string&) override { return false; }
 };
 
+// A window that holds one list, in the given format.
+inline rt::WindowDef oneListWindow(const char* resource, const char* title, const char* format) {
+  rt::WindowDef d;
+  d.resource = resource;
+  d.title = title;
+  rt::ControlDef list;
+  list.kind = rt::Kind::List;
+  list.label = "?LIST";
+  list.format = format;
+  d.controls.push_back(list);
+  return d;
+}
+
 inline const rt::WindowDef& listWindow() {
-  static const rt::WindowDef def = [] {
-    rt::WindowDef d;
-    d.resource = "BENCH$BROWSE";
-    d.title = "Ciudades";
-    rt::ControlDef list;
-    list.kind = rt::Kind::List;
-    list.label = "?LIST";
-    list.format = "27L(3)|M~Ciudad~L(1)@s5@?20L|M~Dpto~@s2@120L(1)|M~Nombre~@s30@";
-    d.controls.push_back(list);
-    return d;
-  }();
+  static const rt::WindowDef def =
+      oneListWindow("BENCH$BROWSE", "Ciudades", "27L(3)|M~Ciudad~L(1)@s5@?20L|M~Dpto~@s2@120L(1)|M~Nombre~@s30@");
   return def;
 }
 
