@@ -56,11 +56,15 @@ std::vector<std::string> identityColumns(const TableDef& def) {
   return cols;
 }
 
+bool hasColumn(const std::vector<std::string>& cols, const std::string& name) {
+  for (const std::string& have : cols)
+    if (rt::sameText(have, name)) return true;
+  return false;
+}
+
 // The greatest number in a column of a table; 0 when either is missing.
 std::int64_t greatestIn(db::Connection& c, const std::string& table, const std::string& column) {
-  bool present = false;
-  for (const std::string& have : readColumns(c, table)) present = present || rt::sameText(have, column);
-  if (!present) return 0;
+  if (!hasColumn(readColumns(c, table), column)) return 0;
   const db::Dialect& d = c.dialect();
   db::Statement& s = c.prepare("SELECT COALESCE(MAX(" + d.ident(column) + "), 0) FROM " + d.ident(table));
   db::Run run(s);
@@ -69,12 +73,6 @@ std::int64_t greatestIn(db::Connection& c, const std::string& table, const std::
 
 db::Dialect::Writers writersOf(const TableDef& def) {
   return def.administered ? db::Dialect::Writers::Administrators : db::Dialect::Writers::Users;
-}
-
-bool hasColumn(const std::vector<std::string>& cols, const std::string& name) {
-  for (const std::string& have : cols)
-    if (rt::sameText(have, name)) return true;
-  return false;
 }
 
 // The value a column of the field takes where none is given, as SQL; empty
@@ -338,9 +336,7 @@ bool schemaComplete(db::Connection& c, const TableDef& def, std::vector<std::str
   cols = readColumns(c, def.prefix);
   if (cols.empty()) return false;
   for (const FieldDef& f : def.fields) {
-    bool present = false;
-    for (const std::string& have : cols) present = present || rt::sameText(have, f.name);
-    if (!present) return false;
+    if (!hasColumn(cols, f.name)) return false;
   }
   if (!hasColumn(cols, "TV_ID") || !hasColumn(cols, "TV_VERSION")) return false;
   if (!strictNullableColumns(c, def).empty()) return false;
@@ -400,9 +396,7 @@ void ensureSchema(db::Connection& c, const TableDef& def) {
       d.grantTable(c, def.prefix, writersOf(def));
     } else {
       for (const FieldDef& f : def.fields) {
-        bool present = false;
-        for (const std::string& have : cols) present = present || rt::sameText(have, f.name);
-        if (!present) c.exec("ALTER TABLE " + table + " ADD COLUMN " + columnDdl(d, f));
+        if (!hasColumn(cols, f.name)) c.exec("ALTER TABLE " + table + " ADD COLUMN " + columnDdl(d, f));
       }
       if (!hasColumn(cols, "TV_ID") || !hasColumn(cols, "TV_VERSION")) addHiddenColumns(c, def, cols);
       relaxNullableColumns(c, def);
