@@ -110,6 +110,19 @@ std::string oneLine(std::string text, const std::string& database) {
   return line;
 }
 
+// What is wrong with the folder of an SQLite file, when something is: one
+// above it cannot be looked into, or it is missing or no folder (those two
+// after `opening`).
+std::string folderProblem(const std::filesystem::path& folder, const std::string& opening) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (ec && ec.value() != ENOENT) return "no se puede leer la carpeta " + folder.string() + ": " + systemReason(ec);
+  if (!fs::exists(status)) return opening + "la carpeta " + folder.string() + " no existe";
+  if (!fs::is_directory(status)) return opening + folder.string() + " no es una carpeta";
+  return {};
+}
+
 // What is wrong with the place of an SQLite file, when something is.
 std::string sqliteFileProblem(const std::string& path) {
   namespace fs = std::filesystem;
@@ -117,10 +130,7 @@ std::string sqliteFileProblem(const std::string& path) {
   fs::path file(path);
   fs::path folder = file.parent_path();
   if (folder.empty()) folder = ".";
-  const fs::file_status folderStatus = fs::status(folder, ec);
-  if (ec && ec.value() != ENOENT) return "no se puede leer la carpeta " + folder.string() + ": " + systemReason(ec);
-  if (!fs::exists(folderStatus)) return "la carpeta " + folder.string() + " no existe";
-  if (!fs::is_directory(folderStatus)) return folder.string() + " no es una carpeta";
+  if (std::string problem = folderProblem(folder, ""); !problem.empty()) return problem;
   if (fs::is_directory(file, ec)) return path + " es una carpeta, no un archivo";
   if (fs::exists(file, ec)) {
     if (::access(path.c_str(), R_OK | W_OK) != 0) return "sin permiso para leer y escribir el archivo " + path;
@@ -281,12 +291,8 @@ std::string databaseFileProblem(const std::string& database, const std::string& 
   const std::string shown = shownDatabase(database);
   const std::string opening = "no se puede abrir la base de datos " + file + ": ";
   auto lastError = [] { return systemReason(std::error_code(errno, std::generic_category())); };
+  if (std::string problem = folderProblem(folder, opening); !problem.empty()) return problem;
   std::error_code ec;
-  const fs::file_status folderStatus = fs::status(folder, ec);
-  if (ec && ec.value() != ENOENT)  // a folder above it cannot be looked into
-    return "no se puede leer la carpeta " + folder.string() + ": " + systemReason(ec);
-  if (!fs::exists(folderStatus)) return opening + "la carpeta " + folder.string() + " no existe";
-  if (!fs::is_directory(folderStatus)) return opening + folder.string() + " no es una carpeta";
   if (::access(folder.c_str(), X_OK) != 0) return "no se puede leer la carpeta " + folder.string() + ": " + lastError();
   const fs::file_status fileStatus = fs::status(file, ec);
   if (ec && ec.value() != ENOENT) return "no se puede leer la base de datos " + file + ": " + systemReason(ec);
