@@ -142,7 +142,10 @@ class PgDialect final : public Dialect {
   // answers whether any one of them is held.
   std::vector<Missing> missingPrivileges(Connection& c, const std::vector<TableUse>& tables) const override {
     std::string read, write;
-    for (const TableUse& t : tables) (t.write ? write : read) += (t.write ? write : read).empty() ? lower(t.table) : "," + lower(t.table);
+    for (const TableUse& t : tables) {
+      std::string& list = t.write ? write : read;
+      list += (list.empty() ? "" : ",") + lower(t.table);
+    }
     std::vector<Missing> out;
     if (read.empty() && write.empty()) return out;
     Statement& st = c.prepare(
