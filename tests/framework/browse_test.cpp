@@ -337,8 +337,8 @@ bool anyShares(const rt::Control& c) {
 TEST_P(BrowseTest, CellsShowTheQueuesTextsAndKeepThemWhenTheQueueChanges) {
   const std::vector<std::vector<std::string>> firstPage = {
       {"05001", "Mede"}, {"05088", "Bell"}, {"08001", "Barr"}};
-  enum class Then { FewerRows, Kill, QueueGone };
-  for (Then then : {Then::FewerRows, Then::Kill, Then::QueueGone}) {
+  enum class Then { FewerRows, Kill, QueueGone, QueueFreed, QueueReplaced };
+  for (Then then : {Then::FewerRows, Then::Kill, Then::QueueGone, Then::QueueFreed, Then::QueueReplaced}) {
     SCOPED_TRACE(static_cast<int>(then));
     QuietDisplay display;
     rt::setDisplay(&display);
@@ -374,6 +374,12 @@ TEST_P(BrowseTest, CellsShowTheQueuesTextsAndKeepThemWhenTheQueueChanges) {
         break;
       case Then::QueueGone:
         queue.reset();
+        break;
+      case Then::QueueFreed:
+        queue->Free();
+        break;
+      case Then::QueueReplaced:
+        *queue = ListQueue({"CIU:CIUDAD", "CIU:NOMBRE"});
         break;
     }
     EXPECT_EQ(texts(c), firstPage);

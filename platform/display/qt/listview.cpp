@@ -66,13 +66,17 @@ std::vector<ColumnGroup> columnGroups(const std::string& format, const std::vect
   return groups;
 }
 
-int dialogUnitsToPixels(const QFontMetrics& fm, int du) {
-  // A horizontal dialog unit is a quarter of the font's average letter
-  // width, measured over the 52 letters of the alphabet.
+namespace {
+// A horizontal dialog unit is a quarter of the font's average letter
+// width, measured over the 52 letters of the alphabet.
+int dialogUnitBase(const QFontMetrics& fm) {
   static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  const int base = (fm.horizontalAdvance(letters) / 26 + 1) / 2;
-  return (du * base + 2) / 4;
+  return (fm.horizontalAdvance(letters) / 26 + 1) / 2;
 }
+int fromDialogUnits(int base, int du) { return (du * base + 2) / 4; }
+}  // namespace
+
+int dialogUnitsToPixels(const QFontMetrics& fm, int du) { return fromDialogUnits(dialogUnitBase(fm), du); }
 
 namespace {
 
@@ -105,7 +109,12 @@ class IndentDelegate : public QStyledItemDelegate {
       // the style's margins, so a column as wide as the format holds what
       // the format meant it to.
       const int margin = owner_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, owner_) + 1;
-      int indent = dialogUnits(owner_, (*cols_)[col].indent);
+      // the font's letters are measured once per font, not for every cell painted
+      if (base_ < 0 || !(owner_->font() == font_)) {
+        font_ = owner_->font();
+        base_ = dialogUnitBase(owner_->fontMetrics());
+      }
+      int indent = fromDialogUnits(base_, (*cols_)[col].indent);
       char j = (*cols_)[col].justify;
       if (j == 'R' || j == 'D')
         opt.rect.adjust(-margin, 0, margin - indent, 0);
@@ -120,6 +129,8 @@ class IndentDelegate : public QStyledItemDelegate {
  private:
   std::vector<rt::ListColumn>* cols_;
   QWidget* owner_;
+  mutable QFont font_;
+  mutable int base_ = -1;
 };
 
 }  // namespace

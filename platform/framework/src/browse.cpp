@@ -34,11 +34,27 @@ int ListQueue::fieldIndex(std::string_view name) const {
   return -1;
 }
 
+void ListQueue::keepFillerCells() const {
+  if (filler_ && filler_->Q == this) keepCells(*filler_);
+}
+
 ListQueue::~ListQueue() {
-  if (filler_ && filler_->Q == this) {
-    keepCells(*filler_);
-    filler_->Q = nullptr;
+  keepFillerCells();
+  if (filler_ && filler_->Q == this) filler_->Q = nullptr;
+}
+
+ListQueue& ListQueue::operator=(const ListQueue& o) {
+  if (this != &o) {
+    keepFillerCells();
+    Fields = o.Fields;
+    rows = o.rows;
   }
+  return *this;
+}
+
+void ListQueue::Free() {
+  keepFillerCells();
+  rows.clear();
 }
 
 void ListQueue::writePositions() {
@@ -71,7 +87,10 @@ void BROWSECLASS::Init(int listControl, gadu::View& view, ListQueue& queue, gadu
   ListControl = listControl;
   if (Q != &queue) releaseQueue();
   Q = &queue;
-  if (queue.filler_ != this) queue.writePositions();  // another list's rows
+  if (queue.filler_ != this) {  // another list's rows: its cells keep their texts
+    queue.keepFillerCells();
+    queue.writePositions();
+  }
   queue.filler_ = this;
   WM = &wm;
   if (USEPOPUP) POPUP = &ownPopup_;
@@ -222,6 +241,7 @@ void BROWSECLASS::UpdateWindow() {
     for (const rt::Picture& p : pictures_) textWidths_.push_back(p.kind() == rt::Picture::Kind::Text ? p.width() : -1);
   }
   const std::vector<ListQueue::Row>& queued = Q->rows;
+  const bool fillsQueue = Q->filler_ == this;
   const std::size_t nrows = queued.size(), ncolumns = c.columns.size();
   c.rows.resize(nrows);
   for (std::size_t r = 0; r < nrows; ++r) {
@@ -234,11 +254,15 @@ void BROWSECLASS::UpdateWindow() {
         // A text shows as stored: the cell shows the queue row's own
         // string; one longer than its picture's width ("@s6": six
         // characters) is cut on a character boundary into the cell's own.
+        // Only the list that fills the queue shares its strings: it is the
+        // one the queue tells before they go (keepCells).
         const std::string& f = fields[k];
         if (w > 0 && f.size() > static_cast<std::size_t>(w))
           cells[k] = rt::u8cut(f, static_cast<std::size_t>(w));
-        else
+        else if (fillsQueue)
           cells[k].share(f);
+        else
+          cells[k].set(f);
         continue;
       }
       try {

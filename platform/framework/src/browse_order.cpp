@@ -30,7 +30,7 @@ std::vector<std::string> BROWSECLASS::keyValuesOf(const gadu::Record& rec) const
         if (!SameLabel(name.substr(0, colon), rec.prefix())) break;
         name = name.substr(colon + 1);
       }
-      const gadu::Field* f = const_cast<gadu::Record&>(rec).field(name);
+      const gadu::Field* f = rec.field(name);
       if (!f) break;
       out.push_back(valueOf(*f));
     }
@@ -39,7 +39,7 @@ std::vector<std::string> BROWSECLASS::keyValuesOf(const gadu::Record& rec) const
   const gadu::KeyDef* k = rec.def().key(o->key);
   if (!k) return out;
   for (const auto& name : k->fields) {
-    const gadu::Field* f = const_cast<gadu::Record&>(rec).field(name);
+    const gadu::Field* f = rec.field(name);
     out.push_back(f ? valueOf(*f) : std::string());
   }
   return out;

@@ -12,8 +12,6 @@ void flatten(const std::vector<rt::ControlDef>& list, int parent, std::vector<Fl
   }
 }
 
-bool isInput(rt::Kind k) { return rt::isInputKind(k); }
-
 }  // namespace
 
 std::vector<FlatControl> FlattenControls(const rt::WindowDef& window) {
@@ -183,7 +181,7 @@ bool WINDOWMANAGER::AcceptAll() {
   for (auto& c : Window->controls) {
     // Entries the person cannot reach (hidden or disabled, themselves or
     // through a container) are not checked: a refusal there could not be put right.
-    if (!isInput(c.def->kind) || c.readOnly || !Window->visible(c.number) || !Window->enabled(c.number)) continue;
+    if (!rt::isInputKind(c.def->kind) || c.readOnly || !Window->visible(c.number) || !Window->enabled(c.number)) continue;
     try {
       Window->update(c.number);
     } catch (const rt::ValueError& e) {
@@ -221,7 +219,7 @@ void WINDOWMANAGER::Update() {
   for (auto* c : components_) c->Update();
   if (!Window) return;
   for (auto& c : Window->controls) {
-    if (!isInput(c.def->kind)) continue;
+    if (!rt::isInputKind(c.def->kind)) continue;
     try {
       Window->update(c.number);
     } catch (const rt::ValueError&) {
@@ -269,7 +267,7 @@ int WINDOWMANAGER::TakeEvent() {
     } else {
       if (EVENT() == rt::EventKind::Accepted && Window) {
         auto& c = Window->at(FIELD());
-        if (isInput(c.def->kind)) {
+        if (rt::isInputKind(c.def->kind)) {
           try {
             Window->update(FIELD());
           } catch (const rt::ValueError& e) {

@@ -19,8 +19,6 @@ bool isInputKind(Kind k) {
 
 namespace {
 
-bool isInput(Kind k) { return isInputKind(k); }
-
 void flatten(const std::vector<ControlDef>& defs, int parent, std::vector<Control>& out) {
   for (const auto& d : defs) {
     Control c;
@@ -106,7 +104,7 @@ Window::Window(const WindowDef& def) : title(def.title), def_(&def) {
   // The focus starts on the first control a person could reach.
   for (auto& c : controls) {
     Kind k = c.def->kind;
-    bool reachable = isInput(k) || k == Kind::List || k == Kind::Button;
+    bool reachable = isInputKind(k) || k == Kind::List || k == Kind::Button;
     if (reachable && !c.skip && !c.readOnly && onScreen(c.number) && enabled(c.number)) {
       focus = c.number;
       break;
@@ -200,7 +198,7 @@ std::string Window::shown(int n) const {
     const Choice* ch = choiceOf(*c.def, c.value);
     return ch ? ch->text : c.value;
   }
-  if (isInput(k) || c.variable || k == Kind::List) return c.value;
+  if (isInputKind(k) || c.variable || k == Kind::List) return c.value;
   return c.text;
 }
 
@@ -263,12 +261,12 @@ void Window::display(int n) {
 
 void Window::update() {
   for (auto& c : controls)
-    if (c.variable && isInput(c.def->kind) && !c.readOnly) update(c.number);
+    if (c.variable && isInputKind(c.def->kind) && !c.readOnly) update(c.number);
 }
 
 void Window::update(int n) {
   Control& c = at(n);
-  if (!c.variable || !isInput(c.def->kind)) return;
+  if (!c.variable || !isInputKind(c.def->kind)) return;
   Variable& v = *c.variable;
   switch (c.def->kind) {
     case Kind::Check:

@@ -40,29 +40,27 @@ class ListQueue {
   ListQueue() = default;
   explicit ListQueue(std::vector<std::string> fieldNames) : Fields(std::move(fieldNames)) {}
   ListQueue(const ListQueue& o) : Fields(o.Fields), rows(o.rows) {}
-  ListQueue& operator=(const ListQueue& o) {
-    if (this != &o) {
-      Fields = o.Fields;
-      rows = o.rows;
-    }
-    return *this;
-  }
+  // The list that shows this queue's rows keeps its own copies of their
+  // texts before the rows are replaced or freed.
+  ListQueue& operator=(const ListQueue& o);
   ~ListQueue();
 
   std::vector<std::string> Fields;  // names in queue order ("DEP:DPTO", "LOC:DESCRIPCION")
   std::vector<Row> rows;
 
   std::size_t Records() const { return rows.size(); }
-  void Free() { rows.clear(); }
+  void Free();
   int fieldIndex(std::string_view name) const;  // -1 when absent; case-insensitive
   // The value of a field in row `row` (1-based).
   const std::string& Get(std::size_t row, std::string_view field) const;
 
  private:
   friend class BROWSECLASS;
-  // The list whose rows the positions not yet written refer to.
+  // The list whose rows the positions not yet written refer to, and whose
+  // cells show the rows' texts.
   BROWSECLASS* filler_ = nullptr;
   void writePositions();
+  void keepFillerCells() const;
 };
 
 // Directions of reading.
