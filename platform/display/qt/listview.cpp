@@ -370,7 +370,12 @@ void ListView::applyColumns(const std::vector<rt::ListColumn>& cols) {
 }
 
 void ListView::show(const rt::Control& c) {
-  syncing_ = true;
+  // Selections made here are not the user's; the mark goes also on a throw.
+  struct Syncing {
+    bool& on;
+    explicit Syncing(bool& b) : on(b) { on = true; }
+    ~Syncing() { on = false; }
+  } syncing(syncing_);
   bool sameColumns = c.columns.size() == columns_.size();
   for (std::size_t i = 0; sameColumns && i < columns_.size(); ++i)
     sameColumns = columns_[i].header == c.columns[i].header && columns_[i].width == c.columns[i].width &&
@@ -405,7 +410,6 @@ void ListView::show(const rt::Control& c) {
     tree_->setCurrentItem(nullptr);
     tree_->clearSelection();
   }
-  syncing_ = false;
 }
 
 }  // namespace qtd

@@ -255,7 +255,13 @@ void WindowView::firstFocus() {
 }
 
 void WindowView::sync() {
-  ++syncing_;
+  // Input the widgets raise while the model is shown is not the user's; the
+  // mark goes also when showing throws, so the window never stops listening.
+  struct Syncing {
+    int& depth;
+    explicit Syncing(int& d) : depth(d) { ++depth; }
+    ~Syncing() { --depth; }
+  } syncing(syncing_);
   QString title = qs(w_.title.empty() ? w_.def().title : w_.title);
   if (windowTitle() != title) setWindowTitle(title);
   for (auto& c : w_.controls) syncControl(c);
@@ -266,7 +272,6 @@ void WindowView::sync() {
   relaid_ = retexted_ = false;
   shownOnce_ = true;
   syncStatus();
-  --syncing_;
 }
 
 }  // namespace qtd
