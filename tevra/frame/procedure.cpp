@@ -39,9 +39,13 @@ void StopRefusedStatement(const gadu::FileManager& file, std::string_view table,
            " " + statement);
 }
 
+std::string FailedReadText(const gadu::FileManager& file) {
+  return "No se pudo leer la tabla " + file.prefix() + ": " + file.errorText();
+}
+
 bool ReportFailedRead(const gadu::FileManager& file, const std::string& then) {
   if (!file.Failed()) return false;
-  std::string text = "No se pudo leer la tabla " + file.prefix() + ": " + file.errorText();
+  std::string text = FailedReadText(file);
   if (!then.empty()) text += " " + then;
   if (ERRORCLASS* e = ActiveErrorManager())
     e->report(Level::Notify, text);

@@ -51,6 +51,9 @@ void StopRefusedStatement(const gadu::FileManager& file, std::string_view table,
 // failure is shown with the driver's text through the error manager in use
 // (`then` says what was not done, "" nothing) and the answer is true.
 bool ReportFailedRead(const gadu::FileManager& file, const std::string& then = {});
+// The text ReportFailedRead shows for `file`: "No se pudo leer la tabla OBR: "
+// and the driver's text. For a failure said later, with what was not done.
+std::string FailedReadText(const gadu::FileManager& file);
 
 // Module procedures that can be called through the update dispatch.
 using ProcedureFn = void (*)();

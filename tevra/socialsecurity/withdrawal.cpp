@@ -224,7 +224,7 @@ class WithdrawalConfirmation : public Frame {
           // written blank.
           if (ACCESS_OBR.Failed()) {
             ok = false;
-            why = "No se pudo leer la tabla OBR: " + ACCESS_OBR.errorText();
+            why = FailedReadText(ACCESS_OBR);
           }
           OBR.clear();
         }
