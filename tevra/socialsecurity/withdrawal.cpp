@@ -161,7 +161,7 @@ class WithdrawalConfirmation : public Frame {
   int confirm() {
     Update();
     const bool found = fetchPeriod();
-    if (!found && ReportFailedRead(ACCESS_CAT, "No se registró ninguna novedad.")) {
+    if (!found && ReportFailedRead(ACCESS_CAT, "No se registro ninguna novedad.")) {
       Select(Control("?GLO:MES"));
       return Level::Notify;
     }
@@ -197,7 +197,7 @@ class WithdrawalConfirmation : public Frame {
       *r = ESE;
       affiliations.push_back(std::move(r));
     }
-    if (ReportFailedRead(ACCESS_ESE, "No se registró ninguna novedad.")) return false;
+    if (ReportFailedRead(ACCESS_ESE, "No se registro ninguna novedad.")) return false;
     const double salaryBefore = GLO.SALARIO.real();
     std::string why;
     try {
