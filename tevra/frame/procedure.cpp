@@ -347,6 +347,15 @@ int FormFrame::Init() {
   return FinishInit(answer);
 }
 
+int FormFrame::TakeCompleted() {
+  if (!AcceptAll()) return Level::Notify;
+  if ((REQUEST == InsertRecord || REQUEST == ChangeRecord) && !SaveAllowed()) return Level::Notify;
+  if (SaveRecord() != Level::Benign) return Level::Notify;
+  if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
+  SetResponse(RequestCompleted);
+  return Level::Benign;
+}
+
 std::string FormFrame::RequestText() const {
   switch (REQUEST) {
     case ViewRecord: return "View Record";

@@ -195,6 +195,14 @@ class FormFrame : public Frame {
   // before it shows.
   virtual void OpeningCode() {}
 
+  // OK: every entry accepted again, then, on an insert or a change,
+  // SaveAllowed, then the record saved and kept for field recall.
+  int TakeCompleted() override;
+  // Asked on OK for an insert or a change once every entry was accepted
+  // again, before anything is saved: false refuses the save (the check
+  // said why and put the focus).
+  virtual bool SaveAllowed() { return true; }
+
   // How a code chosen in the list goes back into the entry: whole (a code
   // longer than the entry is refused) or cut to the entry's size.
   enum class TakeCode { Whole, Cut };

@@ -41,17 +41,10 @@ class AssignmentForm : public FormFrame {
   // An assignment is stored only with its work and its contractor: both
   // must name stored rows (a blank contractor would also be carried into
   // the assignment's workers).
-  int TakeCompleted() override {
-    if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
-    if (!AcceptAll()) return Level::Notify;
+  bool SaveAllowed() override {
     const bool workEntered = &side_.code() == &COB.CDG_OBR;
-    if (!works::assignmentPartiesStored(*this, COB.CDG_OBR, workEntered ? Control(side_.label) : 0, COB.IDF_CTR,
-                                        workEntered ? 0 : Control(side_.label)))
-      return Level::Notify;
-    if (SaveRecord() != Level::Benign) return Level::Notify;
-    if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
-    SetResponse(RequestCompleted);
-    return Level::Benign;
+    return works::assignmentPartiesStored(*this, COB.CDG_OBR, workEntered ? Control(side_.label) : 0, COB.IDF_CTR,
+                                          workEntered ? 0 : Control(side_.label));
   }
 
   int TakeAccepted() override {
