@@ -57,7 +57,7 @@ class AssignmentForm : public FormFrame {
     } else if (accepted == Control("?CallLookup:2")) {
       works::lookupButtonCut(*this, COB.CDG_OFC, OFC.CDG_OFC, 2);
     } else if (accepted == Control("?COB:CDG_OFC")) {
-      return works::entryLookupCut(*this, accepted, COB.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 2);
+      return EntryLookup(accepted, COB.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 2, false, TakeCode::Cut);
     } else if (accepted == Control("?Button4")) {
       works::calendarButton(*this, COB.FCH_INI);
     } else if (accepted == Control("?Button6")) {
