@@ -54,6 +54,13 @@ bool ReportFailedRead(const gadu::FileManager& file, const std::string& then) {
   return true;
 }
 
+bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name) {
+  if (wm.REQUEST == DeleteRecord || salary.dec().sign() >= 0) return false;
+  rt::Message(name + " no puede ser negativo", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+  wm.Select(entry);
+  return true;
+}
+
 // ---- Frame -------------------------------------------------------------------------
 
 Frame::Frame(std::string procedureKey, const rt::WindowDef& window, std::vector<std::string> rightsList,

@@ -55,6 +55,11 @@ bool ReportFailedRead(const gadu::FileManager& file, const std::string& then = {
 // and the driver's text. For a failure said later, with what was not done.
 std::string FailedReadText(const gadu::FileManager& file);
 
+// A salary below zero accepted in `entry` (bound to `salary`) is refused: the
+// message names the field by `name`, the focus goes back to the entry and
+// the answer is true (the handler answers Notify, so OK saves nothing).
+bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name);
+
 // Module procedures that can be called through the update dispatch.
 using ProcedureFn = void (*)();
 
