@@ -170,12 +170,7 @@ class WithdrawalConfirmation : public Frame {
       Select(Control("?GLO:MES"));
       return Level::Notify;
     }
-    // No event starts before its period: a day count is never negative.
-    if (GLO.FECHA.n() < CAT.F_INI.n()) {
-      rt::Message("Fecha menor a periodo inicial", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
-      Select(Control("?GLO:FECHA"));
-      return Level::Notify;
-    }
+    if (DateBeforePeriodRefused(*this, Control("?GLO:FECHA"))) return Level::Notify;
     if (!ProcessConfirmedNovelty()) return Level::Notify;
     SetResponse(RequestCompleted);
     return Level::Benign;
