@@ -65,13 +65,9 @@ class SystemVariablesForm : public billing::BillingForm {
     if (control == Control("?VSF:CIUDAD"))
       return EntryLookup(control, VSF.CIUDAD, CIU.CIUDAD, CIU.CIULLAVE, kCities, true);
     if (control == Control("?CallLookup")) LookupButton(VSF.CIUDAD, CIU.CIUDAD, kCities);
-    if (control == Control("?VSF:SAL_MIN") && VSF.SAL_MIN.dec().sign() < 0) {
-      // The workers' default salary: never below zero.
-      rt::Message("Salario Minimo no puede ser negativo", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK,
-                  rt::BUTTON_OK);
-      Select(control);
+    // The workers' default salary: never below zero.
+    if (control == Control("?VSF:SAL_MIN") && SalaryBelowZero(*this, control, VSF.SAL_MIN, "Salario Minimo"))
       return Level::Notify;
-    }
     if (control == Control("?VSF:COD_MOTIVO")) {
       VSF.COD_MOTIVO = rt::upper(VSF.COD_MOTIVO.clip());
       if (Window) Window->display(control);

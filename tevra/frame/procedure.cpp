@@ -39,14 +39,25 @@ void StopRefusedStatement(const gadu::FileManager& file, std::string_view table,
            " " + statement);
 }
 
+std::string FailedReadText(const gadu::FileManager& file) {
+  return "No se pudo leer la tabla " + file.prefix() + ": " + file.errorText();
+}
+
 bool ReportFailedRead(const gadu::FileManager& file, const std::string& then) {
   if (!file.Failed()) return false;
-  std::string text = "No se pudo leer la tabla " + file.prefix() + ": " + file.errorText();
+  std::string text = FailedReadText(file);
   if (!then.empty()) text += " " + then;
   if (ERRORCLASS* e = ActiveErrorManager())
     e->report(Level::Notify, text);
   else
     rt::Message(text, "Revise", rt::Icon::Exclamation);
+  return true;
+}
+
+bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name) {
+  if (wm.REQUEST == DeleteRecord || salary.dec().sign() >= 0) return false;
+  rt::Message(name + " no puede ser negativo", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
+  wm.Select(entry);
   return true;
 }
 
@@ -341,6 +352,15 @@ int FormFrame::Init() {
     AddItem(FormToolbar);
   }
   return FinishInit(answer);
+}
+
+int FormFrame::TakeCompleted() {
+  if (!AcceptAll()) return Level::Notify;
+  if ((REQUEST == InsertRecord || REQUEST == ChangeRecord) && !SaveAllowed()) return Level::Notify;
+  if (SaveRecord() != Level::Benign) return Level::Notify;
+  if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
+  SetResponse(RequestCompleted);
+  return Level::Benign;
 }
 
 std::string FormFrame::RequestText() const {

@@ -51,6 +51,14 @@ void StopRefusedStatement(const gadu::FileManager& file, std::string_view table,
 // failure is shown with the driver's text through the error manager in use
 // (`then` says what was not done, "" nothing) and the answer is true.
 bool ReportFailedRead(const gadu::FileManager& file, const std::string& then = {});
+// The text ReportFailedRead shows for `file`: "No se pudo leer la tabla OBR: "
+// and the driver's text. For a failure said later, with what was not done.
+std::string FailedReadText(const gadu::FileManager& file);
+
+// A salary below zero accepted in `entry` (bound to `salary`) is refused: the
+// message names the field by `name`, the focus goes back to the entry and
+// the answer is true (the handler answers Notify, so OK saves nothing).
+bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name);
 
 // Module procedures that can be called through the update dispatch.
 using ProcedureFn = void (*)();
@@ -191,6 +199,14 @@ class FormFrame : public Frame {
   // The procedure's own opening code, run once the window is open and
   // before it shows.
   virtual void OpeningCode() {}
+
+  // OK: every entry accepted again, then, on an insert or a change,
+  // SaveAllowed, then the record saved and kept for field recall.
+  int TakeCompleted() override;
+  // Asked on OK for an insert or a change once every entry was accepted
+  // again, before anything is saved: false refuses the save (the check
+  // said why and put the focus).
+  virtual bool SaveAllowed() { return true; }
 
   // How a code chosen in the list goes back into the entry: whole (a code
   // longer than the entry is refused) or cut to the entry's size.

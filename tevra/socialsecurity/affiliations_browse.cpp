@@ -289,7 +289,6 @@ class AffiliationsBrowse : public ListFrame {
       SetGlobalRequest(InsertRecord);
       FRMESE();
     }
-    events::DropTransfer();
     reload();
   }
 

@@ -15,6 +15,7 @@
 #include "tevra/frame/procedure.h"
 #include "tevra/resources/socialsecurity.h"
 #include "tevra/socialsecurity/events.h"
+#include "tevra/socialsecurity/period.h"
 #include "tevra/socialsecurity/socialsecurity.h"
 
 namespace tevra {
@@ -94,11 +95,7 @@ class DateDialog : public Frame {
       Select(Control("?GLO:FECHA"));
       return Level::Notify;
     }
-    if (GLO.FECHA.n() < CAT.F_INI.n()) {
-      rt::Message("Fecha menor a periodo inicial", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
-      Select(Control("?GLO:FECHA"));
-      return Level::Notify;
-    }
+    if (DateBeforePeriodRefused(*this, Control("?GLO:FECHA"))) return Level::Notify;
     // Nor one the period's rules count below zero (a February period that
     // does not start on the 1st): refused here, not when the form saves.
     if (events::WithdrawalDays(static_cast<std::int32_t>(GLO.FECHA.n()), static_cast<std::int32_t>(CAT.F_INI.n())) <

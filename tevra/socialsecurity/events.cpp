@@ -29,7 +29,7 @@ bool refused(const std::string& why) {
 
 // A read of `file` that failed: why nothing was written.
 bool unread(const gadu::FileManager& file) {
-  return refused("No se pudo leer la tabla " + file.prefix() + ": " + file.errorText());
+  return refused(FailedReadText(file));
 }
 
 // The transfer the date dialog holds for the affiliation form.
@@ -38,7 +38,6 @@ struct HeldTransfer {
   std::int64_t date = 0;
 };
 thread_local HeldTransfer held;
-
 
 int dayOf(std::int32_t date) { return date > 0 ? rt::calendar(date).day : 0; }
 int monthOf(std::int32_t date) { return date > 0 ? rt::calendar(date).month : 0; }

@@ -36,4 +36,11 @@ bool TakeTypedYear(WINDOWMANAGER& window, int calendarList) {
   return true;
 }
 
+bool DateBeforePeriodRefused(WINDOWMANAGER& window, int dateEntry) {
+  if (GLO.FECHA.n() >= CAT.F_INI.n()) return false;
+  rt::Message("Fecha menor a periodo inicial", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
+  window.Select(dateEntry);
+  return true;
+}
+
 }  // namespace tevra

@@ -34,4 +34,9 @@ class PeriodInForce {
 // list offered).
 bool TakeTypedYear(WINDOWMANAGER& window, int calendarList);
 
+// A date in GLO:FECHA before the first day of the period in CAT is refused:
+// no event starts before its period, so no day count is negative. Says so,
+// puts the focus on `dateEntry` and answers true.
+bool DateBeforePeriodRefused(WINDOWMANAGER& window, int dateEntry);
+
 }  // namespace tevra

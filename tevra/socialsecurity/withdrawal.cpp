@@ -161,7 +161,7 @@ class WithdrawalConfirmation : public Frame {
   int confirm() {
     Update();
     const bool found = fetchPeriod();
-    if (!found && ReportFailedRead(ACCESS_CAT, "No se registró ninguna novedad.")) {
+    if (!found && ReportFailedRead(ACCESS_CAT, "No se registro ninguna novedad.")) {
       Select(Control("?GLO:MES"));
       return Level::Notify;
     }
@@ -170,12 +170,7 @@ class WithdrawalConfirmation : public Frame {
       Select(Control("?GLO:MES"));
       return Level::Notify;
     }
-    // No event starts before its period: a day count is never negative.
-    if (GLO.FECHA.n() < CAT.F_INI.n()) {
-      rt::Message("Fecha menor a periodo inicial", "", rt::Icon::Question, rt::BUTTON_OK, rt::BUTTON_OK);
-      Select(Control("?GLO:FECHA"));
-      return Level::Notify;
-    }
+    if (DateBeforePeriodRefused(*this, Control("?GLO:FECHA"))) return Level::Notify;
     if (!ProcessConfirmedNovelty()) return Level::Notify;
     SetResponse(RequestCompleted);
     return Level::Benign;
@@ -197,7 +192,7 @@ class WithdrawalConfirmation : public Frame {
       *r = ESE;
       affiliations.push_back(std::move(r));
     }
-    if (ReportFailedRead(ACCESS_ESE, "No se registró ninguna novedad.")) return false;
+    if (ReportFailedRead(ACCESS_ESE, "No se registro ninguna novedad.")) return false;
     const double salaryBefore = GLO.SALARIO.real();
     std::string why;
     try {
@@ -224,7 +219,7 @@ class WithdrawalConfirmation : public Frame {
           // written blank.
           if (ACCESS_OBR.Failed()) {
             ok = false;
-            why = "No se pudo leer la tabla OBR: " + ACCESS_OBR.errorText();
+            why = FailedReadText(ACCESS_OBR);
           }
           OBR.clear();
         }

@@ -11,7 +11,6 @@
 #include "tevra/frame/exports.h"
 #include "tevra/frame/list.h"
 #include "tevra/resources/workers.h"
-#include "tevra/workers/worker_form_shared.h"
 #include "tevra/workers/workers.h"
 
 namespace tevra {
@@ -161,7 +160,7 @@ class WithdrawalForm : public FormFrame {
       }
       Reset(true);
     } else if (accepted == Control("?SMR:SLR_MNS")) {
-      if (workers::SalaryBelowZero(*this, accepted, SMR.SLR_MNS, "Salario Mensual")) return Level::Notify;
+      if (SalaryBelowZero(*this, accepted, SMR.SLR_MNS, "Salario Mensual")) return Level::Notify;
     }
     return answer;
   }

@@ -143,7 +143,7 @@ class WorkerFormSbct : public workers::WorkerForm {
         // The register names the work: one that could not be read is not
         // written blank.
         if (ACCESS_OBR.Failed())
-          registerError = "No se pudo leer la tabla OBR: " + ACCESS_OBR.errorText();
+          registerError = FailedReadText(ACCESS_OBR);
         else if (ACCESS_SMR.TryInsert() != Level::Benign)
           registerError = ACCESS_SMR.errorText();
       }

@@ -305,13 +305,6 @@ void WorkerForm::ReadOrClear(gadu::Record& rec, gadu::Field& code, const gadu::F
   if (gadu::access(rec.prefix()).TryFetch(key) != gadu::Benign) rec.clear();
 }
 
-bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name) {
-  if (wm.REQUEST == DeleteRecord || salary.dec().sign() >= 0) return false;
-  rt::Message(name + " no puede ser negativo", "Revise", rt::Icon::Exclamation, rt::BUTTON_OK, rt::BUTTON_OK);
-  wm.Select(entry);
-  return true;
-}
-
 int CallValidateNewWorker() {
   SetGlobalResponse(0);
   // An absent check registers no one unchecked.

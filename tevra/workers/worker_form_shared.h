@@ -106,11 +106,6 @@ class WorkerForm : public FormFrame {
   bool variablesRead_ = false;
 };
 
-// A salary below zero accepted in `entry` (bound to `salary`) is refused: the
-// message names the field by `name`, the focus goes back to the entry and
-// the answer is true (the handler answers Notify, so OK saves nothing).
-bool SalaryBelowZero(WINDOWMANAGER& wm, int entry, const gadu::Field& salary, const std::string& name);
-
 // The new-worker check and the payroll synchronisation, by their exported
 // symbols.
 int CallValidateNewWorker();  // 0 accepted, 1 refused

@@ -73,7 +73,7 @@ class ContractorForm : public FormFrame {
     } else if (accepted == Control("?CallLookup:2")) {
       LookupButton(CTT.CDG_RFT, TRFM.CDG_TRF, 2);
     } else if (accepted == Control("?CTT:CDG_OFC")) {
-      return works::entryLookupCut(*this, accepted, CTT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 3);
+      return EntryLookup(accepted, CTT.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 3, false, TakeCode::Cut);
     } else if (accepted == Control("?CallLookup:3")) {
       works::lookupButtonCut(*this, CTT.CDG_OFC, OFC.CDG_OFC, 3);
     } else if (accepted == Control("?Button7")) {

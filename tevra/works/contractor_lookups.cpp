@@ -9,28 +9,6 @@ namespace {
 void copyCut(gadu::Field& to, const gadu::Field& from) { to.setCut(from.clip()); }
 }  // namespace
 
-int entryLookupCut(WINDOWMANAGER& wm, int entry, gadu::Field& formField, gadu::Field& lookedUpField,
-                   gadu::Key& key, int dispatchNumber, bool required) {
-  if (!formField.blank() || required) {
-    lookedUpField = formField;
-    gadu::FileManager& file = gadu::access(lookedUpField.record().prefix());
-    if (file.TryFetch(key) != gadu::Benign) {
-      if (ReportFailedRead(file)) {
-        wm.Select(entry);
-        return gadu::Notify;
-      }
-      if (wm.Run(dispatchNumber, SelectRecord) == RequestCompleted) {
-        copyCut(formField, lookedUpField);
-      } else {
-        wm.Select(entry);
-        return gadu::Notify;
-      }
-    }
-  }
-  if (wm.Window) wm.Window->display();
-  return gadu::Benign;
-}
-
 void lookupButtonCut(WINDOWMANAGER& wm, gadu::Field& formField, gadu::Field& lookedUpField, int dispatchNumber) {
   wm.Update();
   lookedUpField = formField;

@@ -1,18 +1,12 @@
 // Lookups of the contractor forms whose looked-up code is wider than the
 // form's field (a trade code of up to 20 characters into a 4-character
-// speciality): the chosen code is copied back cut to the field.
+// speciality): the chosen code is copied back cut to the field. Their
+// entries take the frame's EntryLookup with TakeCode::Cut.
 #pragma once
 
 #include "tevra/frame/procedure.h"
 
 namespace tevra::works {
-
-// The entry lookup of a form: a code that is not blank (or is required) and
-// not found by `key` opens list `dispatchNumber` in select mode; on 1 the
-// chosen code comes back cut to the form's field, on any other answer the
-// focus goes back to the entry and Level::Notify is answered.
-int entryLookupCut(WINDOWMANAGER& wm, int entry, gadu::Field& formField, gadu::Field& lookedUpField,
-                   gadu::Key& key, int dispatchNumber, bool required = false);
 
 // The lookup button: controls into variables, the list in select mode,
 // the chosen code copied back cut on 1, the window refreshed.

@@ -41,17 +41,10 @@ class AssignmentForm : public FormFrame {
   // An assignment is stored only with its work and its contractor: both
   // must name stored rows (a blank contractor would also be carried into
   // the assignment's workers).
-  int TakeCompleted() override {
-    if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
-    if (!AcceptAll()) return Level::Notify;
+  bool SaveAllowed() override {
     const bool workEntered = &side_.code() == &COB.CDG_OBR;
-    if (!works::assignmentPartiesStored(*this, COB.CDG_OBR, workEntered ? Control(side_.label) : 0, COB.IDF_CTR,
-                                        workEntered ? 0 : Control(side_.label)))
-      return Level::Notify;
-    if (SaveRecord() != Level::Benign) return Level::Notify;
-    if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
-    SetResponse(RequestCompleted);
-    return Level::Benign;
+    return works::assignmentPartiesStored(*this, COB.CDG_OBR, workEntered ? Control(side_.label) : 0, COB.IDF_CTR,
+                                          workEntered ? 0 : Control(side_.label));
   }
 
   int TakeAccepted() override {
@@ -64,7 +57,7 @@ class AssignmentForm : public FormFrame {
     } else if (accepted == Control("?CallLookup:2")) {
       works::lookupButtonCut(*this, COB.CDG_OFC, OFC.CDG_OFC, 2);
     } else if (accepted == Control("?COB:CDG_OFC")) {
-      return works::entryLookupCut(*this, accepted, COB.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 2);
+      return EntryLookup(accepted, COB.CDG_OFC, OFC.CDG_OFC, OFC.OFCLLAVE, 2, false, TakeCode::Cut);
     } else if (accepted == Control("?Button4")) {
       works::calendarButton(*this, COB.FCH_INI);
     } else if (accepted == Control("?Button6")) {

@@ -33,16 +33,9 @@ std::string lookedUp(const char* table, const char* codeField, const std::string
 class FinishedContractForm : public FormFrame {
  public:
   using FormFrame::FormFrame;
-  int TakeCompleted() override {
-    if (REQUEST != InsertRecord && REQUEST != ChangeRecord) return FormFrame::TakeCompleted();
-    if (!AcceptAll()) return Level::Notify;
-    if (!works::assignmentPartiesStored(*this, CTTM.CDG_OBR, Control("?CTTM:CDG_OBR"), CTTM.IDF_CTR,
-                                        Control("?CTTM:IDF_CTR")))
-      return Level::Notify;
-    if (SaveRecord() != Level::Benign) return Level::Notify;
-    if (historyRecord_ && historyBuffer_) *historyBuffer_ = *historyRecord_;
-    SetResponse(RequestCompleted);
-    return Level::Benign;
+  bool SaveAllowed() override {
+    return works::assignmentPartiesStored(*this, CTTM.CDG_OBR, Control("?CTTM:CDG_OBR"), CTTM.IDF_CTR,
+                                          Control("?CTTM:IDF_CTR"));
   }
 };
 
