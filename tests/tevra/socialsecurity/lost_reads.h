@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "display/scripted.h"
+#include "support/on_first_draw.h"
 #include "gadu/files.h"
 #include "tevra/script_support.h"
 
@@ -35,7 +35,7 @@ class LostReads {
   // Runs `script`, losing the reads when the window titled `title` first
   // draws, and gives the database back; answers the transcript.
   std::string run(const std::string& title, const std::string& script) {
-    Display d;
+    OnFirstDraw d;
     d.title = title;
     d.once = [this] { lose(); };
     std::string transcript;
@@ -60,20 +60,6 @@ class LostReads {
   }
 
  private:
-  class Display : public display::ScriptedDisplay {
-   public:
-    std::string title;
-    std::function<void()> once;
-    void refresh(rt::Window& w) override {
-      if (once && w.title == title) {
-        auto f = std::move(once);
-        once = nullptr;
-        f();
-      }
-      ScriptedDisplay::refresh(w);
-    }
-  };
-
   std::string table_;
   bool lost_ = false;
 };

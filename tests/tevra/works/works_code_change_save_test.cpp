@@ -24,6 +24,7 @@
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
 #include "support/dbtest.h"
+#include "support/on_first_draw.h"
 #include "support/session.h"
 #include "tevra/frame/module.h"
 #include "tevra/script_support.h"
@@ -172,18 +173,6 @@ expect response 1
 
 // The form reads its workers' names by SQL when it opens; another user then
 // saves something; the form's own save still goes through.
-class WriteOnFirstDraw : public display::ScriptedDisplay {
- public:
-  std::function<void()> once;
-  void refresh(rt::Window& w) override {
-    if (once && w.title == "Registro de Obras") {
-      auto f = std::move(once);
-      once = nullptr;
-      f();
-    }
-    ScriptedDisplay::refresh(w);
-  }
-};
 
 TEST_P(WorksCodeChangeSave, TheFormSavesAfterAnotherUserWroteWhileItWasOpen) {
   workType();
@@ -201,7 +190,8 @@ TEST_P(WorksCodeChangeSave, TheFormSavesAfterAnotherUserWroteWhileItWasOpen) {
   // the same code, then a new one (each other user adds a department)
   for (const auto& [code, department] : {std::pair<std::string, std::string>{"OB-1", "11"}, {"OB-7", "12"}}) {
     Session other;
-    WriteOnFirstDraw d;
+    tevra::test::OnFirstDraw d;
+    d.title = "Registro de Obras";
     const std::string dpto = department;
     d.once = [&other, dpto] {
       other.run([dpto] {

@@ -16,6 +16,7 @@
 #include "gadu/tables/workers.h"
 #include "gadu/tables/works.h"
 #include "support/dbtest.h"
+#include "support/on_first_draw.h"
 #include "support/session.h"
 #include "tevra/script_support.h"
 
@@ -148,20 +149,7 @@ expect response 1
   EXPECT_EQ(scalar("SELECT COUNT(*) FROM AGO"), 1);
 }
 
-// Runs `step` once, when the window titled `title` is first drawn.
-class OnFirstDraw : public display::ScriptedDisplay {
- public:
-  std::string title;
-  std::function<void()> once;
-  void refresh(rt::Window& w) override {
-    if (once && w.title == title) {
-      auto f = std::move(once);
-      once = nullptr;
-      f();
-    }
-    ScriptedDisplay::refresh(w);
-  }
-};
+using tevra::test::OnFirstDraw;
 
 // With the database gone while the form is open (PostgreSQL: the server
 // ends the session and takes no new one; SQLite: the file loses the work
